@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>Desktop %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>Please select what you want to share</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>Application window</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>Share computer sound at the same time</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>Forbid sharing own program interface when sharing(Multi display not supported)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>Start share</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>Please select the objects to share!</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>Request screen share failure! %1(Error code %2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -3931,6 +3981,147 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Select user</source>
         <translation>Select user</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>The administrator has turned on your screen sharing.</translation>
+    </message>
+    <message>
+        <source>Start_task</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>640*360 (16:9)</source>
+        <translation>640*360 (16:9)</translation>
+    </message>
+    <message>
+        <source>640*480 (4:3)</source>
+        <translation>640*480 (4:3)</translation>
+    </message>
+    <message>
+        <source>800*450 (16:9)</source>
+        <translation>800*450 (16:9)</translation>
+    </message>
+    <message>
+        <source>800*600 (4:3)</source>
+        <translation>800*600 (4:3)</translation>
+    </message>
+    <message>
+        <source>1280*720 (16:9)</source>
+        <translation>1280*720 (16:9)</translation>
+    </message>
+    <message>
+        <source>1280*960 (4:3)</source>
+        <translation>1280*960 (4:3)</translation>
+    </message>
+    <message>
+        <source>1920*1080 (16:9)</source>
+        <translation>1920*1080 (16:9)</translation>
+    </message>
+    <message>
+        <source>1920*1440 (4:3)</source>
+        <translation>1920*1440 (4:3)</translation>
+    </message>
+    <message>
+        <source>Not enough window display screen sharing!</source>
+        <translation>Not enough window display screen sharing!</translation>
+    </message>
+</context>
+<context>
+    <name>SSControlMenu</name>
+    <message>
+        <source>Authorize others to control</source>
+        <translation>Authorize others to control</translation>
+    </message>
+    <message>
+        <source>Stop other people&apos;s control</source>
+        <translation>Stop other people&apos;s control</translation>
+    </message>
+    <message>
+        <source>Receive control request automatically</source>
+        <translation>Receive control request automatically</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>Stop remote control failure! %1(Error code %2)</translation>
+    </message>
+</context>
+<context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>Text message</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>Stop record</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>Share computer sound</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>Forbid sharing own program interface</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>Conference monitoring</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>Switch server</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>More function</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>System setting</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>Exit conference</translation>
+    </message>
+</context>
+<context>
+    <name>SSOptionButton</name>
+    <message>
+        <source>Fill to window</source>
+        <translation>Fill to window</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>Original size</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>Apply remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>Stop remote control failure! %1(Error code %2)</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>桌面%1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>请选择您要共享的内容</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>应用程序窗口</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>同时共享电脑声音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享时禁止共享本程序界面(不支持多显示器)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>开始共享</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>请选择要共享的对象！</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>申请屏幕共享失败！%1(错误码%2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -3931,6 +3981,147 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Select user</source>
         <translation>选择用户</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>管理员开启了您的屏幕共享。</translation>
+    </message>
+    <message>
+        <source>Start_task</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>640*360 (16:9)</source>
+        <translation>640*360 (16:9)</translation>
+    </message>
+    <message>
+        <source>640*480 (4:3)</source>
+        <translation>640*480 (4:3)</translation>
+    </message>
+    <message>
+        <source>800*450 (16:9)</source>
+        <translation>800*450 (16:9)</translation>
+    </message>
+    <message>
+        <source>800*600 (4:3)</source>
+        <translation>800*600 (4:3)</translation>
+    </message>
+    <message>
+        <source>1280*720 (16:9)</source>
+        <translation>1280*720 (16:9)</translation>
+    </message>
+    <message>
+        <source>1280*960 (4:3)</source>
+        <translation>1280*960 (4:3)</translation>
+    </message>
+    <message>
+        <source>1920*1080 (16:9)</source>
+        <translation>1920*1080 (16:9)</translation>
+    </message>
+    <message>
+        <source>1920*1440 (4:3)</source>
+        <translation>1920*1440 (4:3)</translation>
+    </message>
+    <message>
+        <source>Not enough window display screen sharing!</source>
+        <translation>没有足够的窗口显示屏幕共享！</translation>
+    </message>
+</context>
+<context>
+    <name>SSControlMenu</name>
+    <message>
+        <source>Authorize others to control</source>
+        <translation>授权他人控制</translation>
+    </message>
+    <message>
+        <source>Stop other people&apos;s control</source>
+        <translation>停止他人控制</translation>
+    </message>
+    <message>
+        <source>Receive control request automatically</source>
+        <translation>自动接受控制请求</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止远程控制失败！%1(错误码%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>文字聊天</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止录制</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>共享电脑声音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>禁止共享本程序界面</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>会议监控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切换服务器</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出会议</translation>
+    </message>
+</context>
+<context>
+    <name>SSOptionButton</name>
+    <message>
+        <source>Fill to window</source>
+        <translation>填充窗口</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>申请远程控制失败！%1(错误码%2)</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止远程控制失败！%1(错误码%2)</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,56 @@
     </message>
 </context>
 <context>
+    <name>ConfScreenShareObjectLayout</name>
+    <message>
+        <source>Desktop %1</source>
+        <translation>桌面%1</translation>
+    </message>
+</context>
+<context>
+    <name>ConfScreenShareSelectDialog</name>
+    <message>
+        <source>Please select what you want to share</source>
+        <translation>請選擇您要共享的內容</translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Application window</source>
+        <translation>應用程式視窗</translation>
+    </message>
+    <message>
+        <source>Share computer sound at the same time</source>
+        <translation>同時共享電腦聲音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface when sharing(Multi display not supported)</source>
+        <translation>共享時禁止共享本程式介面(不支援多顯示器)</translation>
+    </message>
+    <message>
+        <source>Start share</source>
+        <translation>開始共享</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Please select the objects to share!</source>
+        <translation>請選擇要共享的物件！</translation>
+    </message>
+    <message>
+        <source>Request screen share failure! %1(Error code %2)</source>
+        <translation>申請螢幕共享失敗！%1(錯誤碼%2)</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Init data error!</source>
@@ -3931,6 +3981,147 @@ After deletion, users under the group will be restored to the unassigned list.</
     <message>
         <source>Select user</source>
         <translation>選擇使用者</translation>
+    </message>
+    <message>
+        <source>The administrator has turned on your screen sharing.</source>
+        <translation>管理員開啟了您的螢幕共享。</translation>
+    </message>
+    <message>
+        <source>Start_task</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Pause_task</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Remove_task</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Open_task</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>640*360 (16:9)</source>
+        <translation>640*360 (16:9)</translation>
+    </message>
+    <message>
+        <source>640*480 (4:3)</source>
+        <translation>640*480 (4:3)</translation>
+    </message>
+    <message>
+        <source>800*450 (16:9)</source>
+        <translation>800*450 (16:9)</translation>
+    </message>
+    <message>
+        <source>800*600 (4:3)</source>
+        <translation>800*600 (4:3)</translation>
+    </message>
+    <message>
+        <source>1280*720 (16:9)</source>
+        <translation>1280*720 (16:9)</translation>
+    </message>
+    <message>
+        <source>1280*960 (4:3)</source>
+        <translation>1280*960 (4:3)</translation>
+    </message>
+    <message>
+        <source>1920*1080 (16:9)</source>
+        <translation>1920*1080 (16:9)</translation>
+    </message>
+    <message>
+        <source>1920*1440 (4:3)</source>
+        <translation>1920*1440 (4:3)</translation>
+    </message>
+    <message>
+        <source>Not enough window display screen sharing!</source>
+        <translation>沒有足夠的視窗顯示螢幕共享！</translation>
+    </message>
+</context>
+<context>
+    <name>SSControlMenu</name>
+    <message>
+        <source>Authorize others to control</source>
+        <translation>授權他人控制</translation>
+    </message>
+    <message>
+        <source>Stop other people&apos;s control</source>
+        <translation>停止他人控制</translation>
+    </message>
+    <message>
+        <source>Receive control request automatically</source>
+        <translation>自動接受控制請求</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止遠端控制失敗！%1(錯誤碼%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SSMoreButton</name>
+    <message>
+        <source>Video</source>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>Text message</source>
+        <translation>文字聊天</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄製</translation>
+    </message>
+    <message>
+        <source>Stop record</source>
+        <translation>停止錄製</translation>
+    </message>
+    <message>
+        <source>Share computer sound</source>
+        <translation>共享電腦聲音</translation>
+    </message>
+    <message>
+        <source>Forbid sharing own program interface</source>
+        <translation>禁止共享本程式介面</translation>
+    </message>
+    <message>
+        <source>Conference monitoring</source>
+        <translation>會議監控</translation>
+    </message>
+    <message>
+        <source>Switch server</source>
+        <translation>切換伺服器</translation>
+    </message>
+    <message>
+        <source>More function</source>
+        <translation>更多功能</translation>
+    </message>
+    <message>
+        <source>System setting</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Exit conference</source>
+        <translation>退出會議</translation>
+    </message>
+</context>
+<context>
+    <name>SSOptionButton</name>
+    <message>
+        <source>Fill to window</source>
+        <translation>填滿視窗</translation>
+    </message>
+    <message>
+        <source>Original size</source>
+        <translation>原始尺寸</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>申請遠端控制失敗！%1(錯誤碼%2)</translation>
+    </message>
+    <message>
+        <source>Stop remote control failure! %1(Error code %2)</source>
+        <translation>停止遠端控制失敗！%1(錯誤碼%2)</translation>
     </message>
 </context>
 <context>
