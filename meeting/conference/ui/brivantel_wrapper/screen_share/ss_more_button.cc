@@ -157,6 +157,12 @@ void SSMoreButton::slot_ActionGroup(QAction* action) {
       dialog->show();
       break;
     }
+    case kMonitoring:
+      DataCenter()->ShowMonitorWindow(DataCenter()->GetSelfAccount());
+      break;
+    case kSwitchServer:
+      DataCenter()->ShowSwitchServerWindow();
+      break;
     case kSystemSetting:
       control->ShowSettingDialog(0);
       break;
@@ -164,8 +170,7 @@ void SSMoreButton::slot_ActionGroup(QAction* action) {
       emit control->sig_Exit();
       break;
     default:
-      // Recording, monitoring and server switching come with their
-      // windows.
+      // Recording comes with its window.
       break;
   }
 }

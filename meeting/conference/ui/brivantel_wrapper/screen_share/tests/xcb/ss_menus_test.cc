@@ -269,12 +269,14 @@ TEST_F(ShareMenusTest, MoreMenuEntriesFollowTheShare) {
     }
     SSMoreButton menu(c.own ? "chair" : "bob", bar_.get());
     EXPECT_EQ(Shown(menu.group()), c.shown);
-    for (int data : {SSMoreButton::kRecord, SSMoreButton::kMonitoring,
-                     SSMoreButton::kSwitchServer}) {
+    QAction* record = Entry(menu.group(), SSMoreButton::kRecord);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), "Not available in this version");
+    for (int data : {SSMoreButton::kMonitoring, SSMoreButton::kSwitchServer}) {
       QAction* entry = Entry(menu.group(), data);
       ASSERT_NE(entry, nullptr) << data;
-      EXPECT_FALSE(entry->isEnabled()) << data;
-      EXPECT_EQ(entry->toolTip(), "Not available in this version") << data;
+      EXPECT_TRUE(entry->isEnabled()) << data;
     }
     EXPECT_TRUE(Entry(menu.group(), SSMoreButton::kSystemSetting)->isEnabled());
     if (c.shared != 0) {
@@ -309,11 +311,23 @@ TEST_F(ShareMenusTest, MoreMenuEntriesAct) {
     EXPECT_EQ(exits, 1);
   }
   {
+    // Monitoring opens the own account's window, server switching its one.
+    static std::vector<std::string> opened;
+    opened.clear();
+    ConfDataCenter::DiagnosticsWindowOpeners openers;
+    openers.show_monitor = [](const std::string& account) {
+      opened.push_back("monitor " + account);
+    };
+    openers.show_switch_server = [] { opened.push_back("switch server"); };
+    center()->SetDiagnosticsWindowOpeners(openers);
     SSMoreButton menu("chair", bar_.get());
     EXPECT_TRUE(Entry(menu.group(), SSMoreButton::kShareSound)->isChecked());
-    // The entries of missing windows do nothing.
     Entry(menu.group(), SSMoreButton::kMonitoring)->trigger();
+    Entry(menu.group(), SSMoreButton::kSwitchServer)->trigger();
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"monitor chair", "switch server"}));
     EXPECT_EQ(exits, 1);
+    center()->SetDiagnosticsWindowOpeners({});
   }
   QObject::disconnect(shown);
   QObject::disconnect(exit);
