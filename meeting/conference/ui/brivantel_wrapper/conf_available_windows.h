@@ -78,7 +78,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kScreenShareSource, false},
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},
-    {ConfWindow::kMediaPlayer, false},
+    {ConfWindow::kMediaPlayer, true},
     {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWhiteboardSetting, false},
     {ConfWindow::kVideoSnapshotToWhiteboard, false},
