@@ -138,6 +138,8 @@ void ConfMediaPlayerFullscreenControlWidget::StopHideTimer() {
 
 void ConfMediaPlayerFullscreenControlWidget::enterEvent(QEvent* event) {
   hovered_ = true;
+  // A hide already asked for would fade the strip out under the pointer.
+  StopHideTimer();
   if (ConfControlCenter* control = MediaControl())
     emit control->sig_ShowMediaPlayFullscreenControlWidget(true);
   QWidget::enterEvent(event);

@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -40,6 +43,7 @@
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
@@ -52,6 +56,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_play_time.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_display_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_mode_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playlist.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playlist_widget.h"
@@ -80,6 +85,7 @@ constexpr int kChromaSlack = 20;
 constexpr double kFileHz = 440;
 constexpr double kNobodyHz = 1250;
 constexpr double kFileSeconds = 10;
+constexpr time_t kAgedSeconds = 1000000;
 
 int ChromaU(const vv::test::Rgb& c) {
   return static_cast<int>(128 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b + 0.5);
@@ -215,6 +221,10 @@ class MediaPlayerRoomTest : public testing::Test {
       return state && !state->IsMediaPlaying();
     });
     settings()->media_player.play.mode = 0;
+    if (ConfMediaPlayerPlaylistWidget* popup =
+            ConfMediaPlayerPlaylistWidget::FindInstance()) {
+      popup->hide();
+    }
     CloseNotices();
   }
 
@@ -305,6 +315,41 @@ class MediaPlayerRoomTest : public testing::Test {
     return stats.value("pictures", json::object()).value("chair", json());
   }
 
+  // Saves the settings and dates the file back, so that a later save
+  // shows as a newer modification time.
+  void SaveAndAge() {
+    ASSERT_TRUE(settings()->Save());
+    const timespec times[2] = {{kAgedSeconds, 0}, {kAgedSeconds, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, settings()->user_file().value().c_str(),
+                           times, 0));
+  }
+  bool SavedFileRewritten() const {
+    struct stat info {};
+    if (stat(settings()->user_file().value().c_str(), &info) != 0)
+      return false;
+    return info.st_mtim.tv_sec != kAgedSeconds || info.st_mtim.tv_nsec != 0;
+  }
+  // Until the bar reports a failed open (the right then goes back).
+  bool WaitOpenFailure() const {
+    return PumpUntil([] {
+      for (const ShownToast& toast : ShownToasts()) {
+        if (toast.text.startsWith(QStringLiteral("Open media play failure!")))
+          return true;
+      }
+      return false;
+    });
+  }
+  // A playlist entry the settings hold, added without the control
+  // center's signals (nothing starts playing).
+  int StoreEntry(const std::string& path, uint8_t type) {
+    tag_MediaPlaylistInfo entry;
+    entry.id = center()->TakePlaylistId();
+    entry.type = type;
+    entry.path = path;
+    settings()->media_playlist.push_back(entry);
+    return entry.id;
+  }
+
   static VideoAreaRoom* room_;
   static ConfMainframe* frame_;
   static integration::PulseRoomDevices* devices_;
@@ -391,6 +436,568 @@ TEST_F(MediaPlayerRoomTest, AFileOpenedOnTheHomePageIsSeenAndHeardByBob) {
   EXPECT_FALSE(bar()->progress_row()->isVisible());
   EXPECT_TRUE(BarLabel("used_time_label").isEmpty());
   cc()->ApplySpeak(false);
+}
+
+TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
+  const struct Case {
+    int64_t seconds;
+    const char* text;
+  } kCases[] = {
+      {0, "00:00"},
+      {7, "00:07"},
+      {90, "01:30"},
+      {3725, "01:02:05"},
+      {90000, "25:00:00"},
+      {-5, "00:00"},
+      {2147483647, "596523:14:07"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(FormatPlayTime(c.seconds).toStdString(), c.text) << c.seconds;
+  // Seconds beyond the slider's range stay at its ends.
+  EXPECT_EQ(ClampPlaySeconds(int64_t{1} << 40), 2147483647);
+  EXPECT_EQ(ClampPlaySeconds(-(int64_t{1} << 40)), -2147483647 - 1);
+  EXPECT_EQ(ClampPlaySeconds(3725), 3725);
+}
+
+// The playlist's answers, over a table shown by itself with three rows.
+class PlaylistTableTest : public MediaPlayerRoomTest {
+ protected:
+  void SetUp() override {
+    MediaPlayerRoomTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    table_ = std::make_unique<ConfMediaPlayerPlaylist>(nullptr);
+    for (int id : {100, 101, 102})
+      table_->AddEntry({id, 1, "/media/file" + std::to_string(id) + ".mp4"});
+    table_->resize(300, 200);
+    table_->show();
+  }
+  void TearDown() override {
+    table_.reset();
+    MediaPlayerRoomTest::TearDown();
+  }
+  void Click(int row, int column) {
+    QTableWidgetItem* item = table_->item(row, column);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(table_->viewport(), Qt::LeftButton, {},
+                      table_->visualItemRect(item).center());
+  }
+  std::vector<int> Order() const {
+    return {table_->play_order().begin(), table_->play_order().end()};
+  }
+  std::unique_ptr<ConfMediaPlayerPlaylist> table_;
+};
+
+TEST_F(PlaylistTableTest, AnswersTheNextAndPreviousEntryByMode) {
+  const struct Case {
+    int mode;
+    int current;  // -1 none
+    bool need_find;
+    bool is_back;
+    int want;
+  } kCases[] = {
+      // The end of the order: order play stops, the loops start again.
+      {2, 102, true, true, -1},
+      {2, 102, false, true, -1},
+      {3, 102, true, true, 100},
+      {3, 102, false, true, 100},
+      {2, 100, true, true, 101},
+      // The start of the order going back.
+      {2, 100, true, false, -1},
+      {3, 100, true, false, 102},
+      {2, 101, true, false, 100},
+      // Nothing current: forward the first, back the last in list loop only.
+      {2, -1, true, true, 100},
+      {3, -1, true, false, 102},
+      {2, -1, true, false, -1},
+      {0, -1, true, false, -1},
+      {1, -1, true, false, -1},
+      // The end of a medium: single play stops, single cycle repeats.
+      {0, 101, false, true, -1},
+      {1, 101, false, true, 101},
+      {1, -1, false, true, 100},
+      // Asked by a button, single play and cycle walk the list.
+      {0, 101, true, true, 102},
+      {1, 102, true, true, 100},
+  };
+  for (const Case& c : kCases) {
+    // Rows added under the mode: the order is the table's.
+    settings()->media_player.play.mode = c.mode;
+    table_ = std::make_unique<ConfMediaPlayerPlaylist>(nullptr);
+    for (int id : {100, 101, 102})
+      table_->AddEntry({id, 1, "/media/file" + std::to_string(id) + ".mp4"});
+    if (c.current != -1)
+      table_->SetCurrentMedia(c.current);
+    int index = -7;
+    table_->GetNextIndex(index, c.is_back, c.need_find);
+    EXPECT_EQ(index, c.want)
+        << "mode " << c.mode << " current " << c.current << " need_find "
+        << c.need_find << " back " << c.is_back;
+  }
+  // Random play: the loops of the shuffled order.
+  settings()->media_player.play.mode = 4;
+  table_->ChangePlaybackMode(4);
+  table_->SetCurrentMedia(table_->play_order().back());
+  int index = -7;
+  table_->GetNextIndex(index, true, false);
+  EXPECT_EQ(index, table_->play_order().front());
+}
+
+TEST_F(PlaylistTableTest, ModesOrderTheEntriesAndAnEmptyListAnswersNone) {
+  EXPECT_EQ(Order(), (std::vector<int>{100, 101, 102}));
+  settings()->media_player.play.mode = 4;
+  table_->ChangePlaybackMode(4);
+  std::vector<int> shuffled = Order();
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, (std::vector<int>{100, 101, 102}));
+  // A new entry in random play goes somewhere after the current one.
+  table_->SetCurrentMedia(Order().front());
+  table_->AddEntry({103, 1, "/media/file103.mp4"});
+  EXPECT_EQ(Order().size(), 4u);
+  EXPECT_EQ(Order().front(), table_->current_index());
+  settings()->media_player.play.mode = 0;
+  table_->ChangePlaybackMode(0);
+  EXPECT_EQ(Order(), (std::vector<int>{100, 101, 102, 103}));
+  // The same index again adds no row, but enters the order again.
+  table_->AddEntry({101, 1, "/media/file101.mp4"});
+  EXPECT_EQ(table_->rowCount(), 4);
+  EXPECT_EQ(Order().size(), 5u);
+
+  // Clean-up while 102 plays keeps it alone; then everything goes.
+  table_->SetCurrentMedia(102);
+  table_->CleanUp(false);
+  EXPECT_EQ(table_->rowCount(), 1);
+  EXPECT_EQ(table_->IndexOfRow(0), 102);
+  EXPECT_EQ(Order(), (std::vector<int>{102}));
+  settings()->media_playlist.push_back({5000, 1, "/media/kept.mp4"});
+  table_->CleanUp(true);
+  EXPECT_EQ(table_->rowCount(), 0);
+  EXPECT_TRUE(Order().empty());
+  EXPECT_EQ(table_->current_index(), -1);
+  EXPECT_TRUE(settings()->media_playlist.empty());
+  int index = -7;
+  table_->GetNextIndex(index, true, true);
+  EXPECT_EQ(index, -1);
+  index = -7;
+  table_->GetIdleIndex(index);
+  EXPECT_EQ(index, -1);
+  QSignalSpy applied(cc(), &ConfControlCenter::sig_ApplyMediaPlay);
+  table_->OnMediaStartPlay();
+  EXPECT_EQ(applied.count(), 0);
+}
+
+TEST_F(PlaylistTableTest, SelectedRowsPlayAndRemove) {
+  QSignalSpy applied(cc(), &ConfControlCenter::sig_ApplyMediaPlay);
+  QSignalSpy stopped(cc(), &ConfControlCenter::sig_MediaStop);
+  // The first click only selects and shows the row's buttons.
+  ASSERT_NO_FATAL_FAILURE(Click(1, ConfMediaPlayerPlaylist::kColumnPlay));
+  EXPECT_EQ(table_->selected_row(), 1);
+  EXPECT_FALSE(
+      table_->item(1, ConfMediaPlayerPlaylist::kColumnPlay)->icon().isNull());
+  EXPECT_TRUE(
+      table_->item(0, ConfMediaPlayerPlaylist::kColumnPlay)->icon().isNull());
+  EXPECT_EQ(applied.count(), 0);
+  // The second asks to play that entry.
+  ASSERT_NO_FATAL_FAILURE(Click(1, ConfMediaPlayerPlaylist::kColumnPlay));
+  ASSERT_EQ(applied.count(), 1);
+  EXPECT_EQ(applied.at(0).at(0).toInt(), 101);
+  // The entry is not in the settings: the bar says so.
+  EXPECT_TRUE(ToastShows(QStringLiteral("Invalid playback path!")));
+
+  // Removing the playing entry stops it and leaves no mark.
+  table_->SetCurrentMedia(101);
+  EXPECT_FALSE(
+      table_->item(1, ConfMediaPlayerPlaylist::kColumnMark)->icon().isNull());
+  ASSERT_NO_FATAL_FAILURE(Click(1, ConfMediaPlayerPlaylist::kColumnRemove));
+  EXPECT_EQ(stopped.count(), 1);
+  EXPECT_EQ(table_->rowCount(), 2);
+  EXPECT_EQ(table_->current_index(), -1);
+  EXPECT_EQ(table_->ItemOf(101), nullptr);
+  EXPECT_EQ(Order(), (std::vector<int>{100, 102}));
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    EXPECT_TRUE(table_->item(row, ConfMediaPlayerPlaylist::kColumnMark)
+                    ->icon()
+                    .isNull());
+  }
+  // Another entry's removal stops nothing.
+  ASSERT_NO_FATAL_FAILURE(Click(0, ConfMediaPlayerPlaylist::kColumnName));
+  ASSERT_NO_FATAL_FAILURE(Click(0, ConfMediaPlayerPlaylist::kColumnRemove));
+  EXPECT_EQ(stopped.count(), 1);
+  EXPECT_EQ(table_->rowCount(), 1);
+  EXPECT_EQ(table_->IndexOfRow(0), 102);
+}
+
+TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
+  auto* volume = Child<ConfMediaPlayerVolumeButton>(bar(), "volume_button");
+  ASSERT_NE(volume, nullptr);
+  QSlider* slider = volume->slider();
+  // Dragging stores nothing until the handle is let go.
+  settings()->media_player.play.volume = 40;
+  slider->setSliderDown(true);
+  slider->setSliderPosition(0);
+  EXPECT_EQ(settings()->media_player.play.volume, 40);
+  slider->setSliderDown(false);
+  EXPECT_EQ(settings()->media_player.play.volume, 0);
+  EXPECT_EQ(volume->property("volume_look").toString(),
+            QStringLiteral("media_volume_min.qss"));
+  EXPECT_EQ(volume->toolTip(), QStringLiteral("0"));
+  slider->setSliderDown(true);
+  slider->setSliderPosition(100);
+  slider->setSliderDown(false);
+  EXPECT_EQ(settings()->media_player.play.volume, 100);
+  EXPECT_EQ(volume->property("volume_look").toString(),
+            QStringLiteral("media_volume_max.qss"));
+
+  // The stored resolution chosen again saves nothing but is announced.
+  auto* quality = Child<ConfMediaPlayerQualityButton>(bar(), "quality_button");
+  ASSERT_NE(quality, nullptr);
+  std::vector<int> resolutions;
+  std::vector<int> qualities;
+  QObject context;
+  QObject::connect(cc(),
+                   &ConfControlCenter::sig_ChangeMediaPlayRemoteResolution,
+                   &context, [&](MediaPlaybackResolution resolution) {
+                     resolutions.push_back(resolution);
+                   });
+  QObject::connect(
+      cc(), &ConfControlCenter::sig_ChangeMediaPlayRemoteQuality, &context,
+      [&](MediaPlaybackQuality quality) { qualities.push_back(quality); });
+  const QList<QAction*> actions = quality->popup_menu->actions();
+  ASSERT_EQ(actions.size(), 6);  // three, a separator, two
+  settings()->media_player.remote_resolution = 1;
+  ASSERT_NO_FATAL_FAILURE(SaveAndAge());
+  actions[1]->trigger();
+  EXPECT_FALSE(SavedFileRewritten());
+  EXPECT_EQ(resolutions, std::vector<int>{1});
+  actions[2]->trigger();
+  EXPECT_TRUE(SavedFileRewritten());
+  EXPECT_EQ(settings()->media_player.remote_resolution, 2);
+  actions[5]->trigger();
+  EXPECT_EQ(settings()->media_player.remote_quality, 1);
+  EXPECT_EQ(resolutions, (std::vector<int>{1, 2}));
+  EXPECT_EQ(qualities, std::vector<int>{1});
+  // A stored resolution outside the menu checks none of its entries.
+  settings()->media_player.remote_resolution = 3;
+  ConfMediaPlayerQualityButton fresh(nullptr);
+  const QList<QAction*> fresh_actions = fresh.popup_menu->actions();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(fresh_actions[i]->isChecked()) << i;
+  EXPECT_TRUE(fresh_actions[5]->isChecked());
+
+  // "Random play" stores 4 and shows its look.
+  auto* mode = Child<ConfMediaPlayerPlaybackModeButton>(bar(), "mode_button");
+  ASSERT_NE(mode, nullptr);
+  QSignalSpy modes(cc(), &ConfControlCenter::sig_ChangeMediaPlaybackMode);
+  mode->popup_menu->actions()[4]->trigger();
+  EXPECT_EQ(settings()->media_player.play.mode, 4);
+  ASSERT_EQ(modes.count(), 1);
+  EXPECT_EQ(modes.at(0).at(0).toInt(), 4);
+  EXPECT_EQ(mode->toolTip(), QStringLiteral("Random play"));
+  EXPECT_EQ(mode->property("mode_look").toString(),
+            QStringLiteral("media_random_play.qss"));
+  ASSERT_NO_FATAL_FAILURE(SaveAndAge());
+  mode->popup_menu->actions()[4]->trigger();
+  EXPECT_FALSE(SavedFileRewritten());
+  EXPECT_EQ(modes.count(), 2);
+  settings()->media_player.remote_resolution = 0;
+  settings()->media_player.remote_quality = 0;
+  settings()->media_player.play.volume = 80;
+}
+
+TEST_F(MediaPlayerRoomTest, TheBarsFollowThePlayState) {
+  struct Case {
+    MediaPlayState state;
+    bool back, previous, play, play_shown, pause, pause_shown, stop, next,
+        progress;
+  } const kCases[] = {
+      {MEDIA_PLAY_STATE_DISABLED, false, false, false, true, false, false,
+       false, false, false},
+      {MEDIA_PLAY_STATE_STOPPED, false, false, true, true, false, false, false,
+       false, false},
+      {MEDIA_PLAY_STATE_READY, false, true, true, true, false, false, false,
+       true, false},
+      {MEDIA_PLAY_STATE_PLAYING, true, true, true, false, true, true, true,
+       true, true},
+      {MEDIA_PLAY_STATE_PAUSED, true, true, true, true, true, false, true, true,
+       true},
+  };
+  ConfMediaPlayerFullscreenControlWidget* strip = window()->strip();
+  for (const Case& c : kCases) {
+    cc()->ChangeMediaPlayState(c.state);
+    const struct Button {
+      const char* name;
+      bool enabled;
+      int shown;
+      bool on_strip;
+    } kButtons[] = {
+        {"back_button", c.back, -1, false},
+        {"forward_button", c.back, -1, false},
+        {"previous_button", c.previous, -1, true},
+        {"play_button", c.play, c.play_shown, true},
+        {"pause_button", c.pause, c.pause_shown, true},
+        {"stop_button", c.stop, -1, true},
+        {"next_button", c.next, -1, true},
+    };
+    for (const Button& b : kButtons) {
+      for (QWidget* host :
+           {static_cast<QWidget*>(bar()), static_cast<QWidget*>(strip)}) {
+        if (host == strip && !b.on_strip)
+          continue;
+        auto* button = Child<QAbstractButton>(host, b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->isEnabled(), b.enabled)
+            << b.name << " in state " << c.state;
+        if (b.shown != -1) {
+          EXPECT_EQ(!button->isHidden(), b.shown == 1)
+              << b.name << " in state " << c.state;
+        }
+      }
+    }
+    EXPECT_EQ(!bar()->progress_row()->isHidden(), c.progress) << c.state;
+    auto* progress =
+        Child<MovingLabelSlider>(bar(), "playback_progress_slider");
+    EXPECT_EQ(progress->isEnabled(), c.progress) << c.state;
+  }
+  // State 5 (another participant's media) changes nothing.
+  cc()->ChangeMediaPlayState(MEDIA_PLAY_STATE_WATCHING);
+  EXPECT_TRUE(Child<QAbstractButton>(bar(), "back_button")->isEnabled());
+  EXPECT_FALSE(Child<QAbstractButton>(strip, "play_button")->isHidden());
+  cc()->ChangeMediaPlayState(MEDIA_PLAY_STATE_STOPPED);
+  // The menu and playlist buttons are never off.
+  EXPECT_TRUE(Child<QAbstractButton>(bar(), "playlist_button")->isEnabled());
+  EXPECT_TRUE(Child<QAbstractButton>(bar(), "menu_button")->isEnabled());
+
+  // Pause while nothing plays: the -2000 text.
+  emit cc()->sig_MediaPause();
+  EXPECT_TRUE(ToastShows(
+      ErrorCodeText("Pause media failure! %1(Error code %2)", -2000)));
+}
+
+TEST_F(MediaPlayerRoomTest, OpenUrlDialogAsksForAddresses) {
+  ConfMediaPlayerOpenUrlDialog dialog(nullptr);
+  auto* edit = Child<QTextEdit>(&dialog, "url_text_edit");
+  auto* save = Child<QPushButton>(&dialog, "save_btn");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isEnabled());
+  edit->setPlainText(QStringLiteral("rtsp://a"));
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_EQ(dialog.GetUrlText(), QStringLiteral("rtsp://a"));
+  edit->clear();
+  EXPECT_FALSE(save->isEnabled());
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_FALSE(dialog.isVisible());
+
+  const struct Case {
+    const char* text;
+    std::vector<std::string> urls;
+  } kCases[] = {
+      {";;", {}},
+      {";", {}},
+      {"rtmp://a;;http://b", {"rtmp://a", "http://b"}},
+      {"rtmp://a; http://b", {"rtmp://a", " http://b"}},
+      {"http://h/a b.mp4", {"http://h/a b.mp4"}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> got;
+    for (const QString& url :
+         ConfMediaPlayerOpenUrlDialog::SplitUrls(QString::fromUtf8(c.text))) {
+      got.push_back(url.toStdString());
+    }
+    EXPECT_EQ(got, c.urls) << c.text;
+  }
+}
+
+TEST_F(MediaPlayerRoomTest, FoldersAndDropsAddTheirMediaInNameOrder) {
+  const base::FilePath dir = dir_.GetPath();
+  for (const char* name : {"b.mp4", "A.MP3", "c.txt"})
+    ASSERT_TRUE(base::WriteFile(dir.AppendASCII(name), "x"));
+  ASSERT_TRUE(base::CreateDirectory(dir.AppendASCII("sub")));
+  ASSERT_TRUE(
+      base::WriteFile(dir.AppendASCII("sub").AppendASCII("d.mp4"), "x"));
+  const QStringList found = ConfMediaPlayerHomePage::FolderMediaFiles(Folder());
+  ASSERT_EQ(found.size(), 2) << found.join(' ').toStdString();
+  EXPECT_TRUE(found[0].endsWith(QStringLiteral("/A.MP3")));
+  EXPECT_TRUE(found[1].endsWith(QStringLiteral("/b.mp4")));
+
+  // A folder dropped on the home page, then on the playback container.
+  std::vector<tag_MediaPlaylistInfo> added;
+  QObject context;
+  QObject::connect(
+      cc(), &ConfControlCenter::sig_AddMediaPlaylistInfo, &context,
+      [&](const tag_MediaPlaylistInfo& info) { added.push_back(info); });
+  for (QWidget* page : {static_cast<QWidget*>(window()->home_page()),
+                        static_cast<QWidget*>(window()->container())}) {
+    cc()->MediaStop();  // nothing listed, nothing plays
+    added.clear();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Folder())});
+    // The drag enters first: the application routes the drop to the
+    // widget that accepted it.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &drop);
+    ASSERT_EQ(added.size(), 2u);
+    const tag_MediaPlaylistInfo& first = added[0];
+    const tag_MediaPlaylistInfo& second = added[1];
+    EXPECT_EQ(first.type, 1);
+    EXPECT_TRUE(QString::fromStdString(first.path).endsWith("/A.MP3"));
+    EXPECT_TRUE(QString::fromStdString(second.path).endsWith("/b.mp4"));
+    EXPECT_GT(second.id, first.id);
+    // The files are no media: the open fails and the right goes back.
+    EXPECT_TRUE(WaitOpenFailure());
+    EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+    CloseNotices();
+  }
+
+  // A left release on the home page asks for the strip, a right one not.
+  QSignalSpy strip(
+      cc(), &ConfControlCenter::sig_ShowMediaPlayFullscreenControlWidget);
+  QTest::mouseRelease(window()->home_page(), Qt::RightButton);
+  EXPECT_EQ(strip.count(), 0);
+  QTest::mouseRelease(window()->home_page(), Qt::LeftButton);
+  ASSERT_EQ(strip.count(), 1);
+  EXPECT_TRUE(strip.at(0).at(0).toBool());
+}
+
+TEST_F(MediaPlayerRoomTest, ThreeFilesOfAFolderRememberItOnce) {
+  for (const char* name : {"one.mp4", "two.mp4", "three.mp4"})
+    ASSERT_TRUE(base::WriteFile(dir_.GetPath().AppendASCII(name), "x"));
+  settings()->media_player.last_open_path.clear();
+  ASSERT_NO_FATAL_FAILURE(SaveAndAge());
+  ASSERT_NO_FATAL_FAILURE(OpenFiles({"one.mp4", "two.mp4", "three.mp4"}));
+  EXPECT_EQ(playlist()->rowCount(), 3);
+  EXPECT_EQ(settings()->media_player.last_open_path, Folder());
+  EXPECT_TRUE(SavedFileRewritten());
+  EXPECT_TRUE(WaitOpenFailure());
+  cc()->MediaStop();
+  ASSERT_NO_FATAL_FAILURE(SaveAndAge());
+  ASSERT_NO_FATAL_FAILURE(OpenFiles({"two.mp4"}));
+  EXPECT_FALSE(SavedFileRewritten());
+}
+
+TEST_F(MediaPlayerRoomTest, ContainerCellsAndTheIdlePicture) {
+  ConfMediaPlayerPlaybackContainer* container = window()->container();
+  VideoContainer* first = container->AcquirePlaybackCell();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->IsFlagged());
+  EXPECT_EQ(container->AcquirePlaybackCell(), nullptr);
+  const int id = first->GetID();
+  container->ReleasePlaybackCell(first);
+  VideoContainer* second = container->AcquirePlaybackCell();
+  ASSERT_NE(second, nullptr);
+  EXPECT_GT(second->GetID(), id);
+  container->ReleasePlaybackCell(second);
+
+  // The idle picture: the background over the window, the icon centred,
+  // an icon larger than the window from the top-left corner, clipped.
+  EXPECT_EQ(ConfMediaPlayerPlaybackDisplayWindow::IconPosition(QSize(100, 80),
+                                                               QSize(20, 10)),
+            QPoint(40, 35));
+  EXPECT_EQ(ConfMediaPlayerPlaybackDisplayWindow::IconPosition(QSize(100, 80),
+                                                               QSize(200, 10)),
+            QPoint(0, 35));
+  QImage background(8, 8, QImage::Format_RGB32);
+  background.fill(Qt::red);
+  QImage icon(20, 10, QImage::Format_RGB32);
+  icon.fill(Qt::blue);
+  const QImage saved_background =
+      ConfMediaPlayerPlaybackDisplayWindow::background_image();
+  const QImage saved_icon = ConfMediaPlayerPlaybackDisplayWindow::icon_image();
+  ConfMediaPlayerPlaybackDisplayWindow display(nullptr);
+  display.resize(100, 80);
+  display.setUpdatesEnabled(true);
+  ConfMediaPlayerPlaybackDisplayWindow::SetIdleImages(background, icon);
+  QImage grab = display.grab().toImage();
+  EXPECT_EQ(QColor(grab.pixel(5, 5)), QColor(Qt::red));
+  EXPECT_EQ(QColor(grab.pixel(50, 40)), QColor(Qt::blue));
+  QImage wide(300, 10, QImage::Format_RGB32);
+  wide.fill(Qt::blue);
+  ConfMediaPlayerPlaybackDisplayWindow::SetIdleImages(background, wide);
+  grab = display.grab().toImage();
+  EXPECT_EQ(QColor(grab.pixel(0, 40)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(grab.pixel(99, 40)), QColor(Qt::blue));
+  EXPECT_EQ(QColor(grab.pixel(50, 5)), QColor(Qt::red));
+  // Without a background nothing of the idle picture is painted.
+  ConfMediaPlayerPlaybackDisplayWindow::SetIdleImages(QImage(), icon);
+  grab = display.grab().toImage();
+  EXPECT_NE(QColor(grab.pixel(50, 40)), QColor(Qt::blue));
+  EXPECT_NE(QColor(grab.pixel(5, 5)), QColor(Qt::red));
+  ConfMediaPlayerPlaybackDisplayWindow::SetIdleImages(saved_background,
+                                                      saved_icon);
+  // A left release asks for the strip, a right one does not.
+  QSignalSpy strip(
+      cc(), &ConfControlCenter::sig_ShowMediaPlayFullscreenControlWidget);
+  QTest::mouseRelease(&display, Qt::RightButton);
+  EXPECT_EQ(strip.count(), 0);
+  QTest::mouseRelease(&display, Qt::LeftButton);
+  EXPECT_EQ(strip.count(), 1);
+}
+
+TEST_F(MediaPlayerRoomTest, TheStripFadesInAndOut) {
+  ConfMediaPlayerFullscreenControlWidget* strip = window()->strip();
+  strip->FadeIn();
+  ASSERT_NE(strip->fade_in(), nullptr);
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_EQ(strip->fade_in()->state(), QAbstractAnimation::Running);
+  // A second fade-in does not start over.
+  strip->fade_in()->setCurrentTime(300);
+  strip->FadeIn();
+  EXPECT_EQ(strip->fade_in()->currentTime(), 300);
+  strip->fade_in()->setCurrentTime(
+      ConfMediaPlayerFullscreenControlWidget::kFadeMs);
+  EXPECT_EQ(strip->fade_in()->state(), QAbstractAnimation::Stopped);
+  ASSERT_NE(strip->hide_timer(), nullptr);
+  EXPECT_TRUE(strip->hide_timer()->isActive());
+  EXPECT_EQ(strip->hide_timer()->interval(),
+            ConfMediaPlayerFullscreenControlWidget::kHideDelayMs);
+
+  // The pointer on the strip keeps it: no timer.
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(strip, &enter);
+  EXPECT_TRUE(strip->hovered());
+  EXPECT_FALSE(strip->hide_timer()->isActive());
+  strip->StartHideTimer();
+  EXPECT_FALSE(strip->hide_timer()->isActive());
+  // Leaving it asks for hiding when the timer runs out.
+  QSignalSpy asked(
+      cc(), &ConfControlCenter::sig_ShowMediaPlayFullscreenControlWidget);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(strip, &leave);
+  EXPECT_TRUE(strip->hide_timer()->isActive());
+  QSignalSpy timeout(strip->hide_timer(), &QTimer::timeout);
+  ASSERT_TRUE(timeout.wait(5000));
+  ASSERT_GE(asked.count(), 1);
+  EXPECT_FALSE(asked.last().at(0).toBool());
+  // The window fades it out over 800 ms, then it is hidden.
+  ASSERT_NE(strip->fade_out(), nullptr);
+  EXPECT_EQ(strip->fade_out()->state(), QAbstractAnimation::Running);
+  strip->fade_out()->setCurrentTime(400);
+  const double halfway = strip->windowOpacity();
+  EXPECT_LT(halfway, 1.0);
+  // A fade-in now starts from where the fade-out stands.
+  strip->FadeIn();
+  EXPECT_EQ(strip->fade_out()->state(), QAbstractAnimation::Stopped);
+  EXPECT_DOUBLE_EQ(strip->fade_in()->startValue().toDouble(), halfway);
+  strip->fade_in()->setCurrentTime(
+      ConfMediaPlayerFullscreenControlWidget::kFadeMs);
+  strip->FadeOut(false);
+  strip->fade_out()->setCurrentTime(
+      ConfMediaPlayerFullscreenControlWidget::kFadeMs);
+  EXPECT_FALSE(strip->isVisible());
+  // FadeOut(true) hides at once and stops a running fade-in.
+  strip->FadeIn();
+  EXPECT_TRUE(strip->isVisible());
+  strip->FadeOut(true);
+  EXPECT_FALSE(strip->isVisible());
+  EXPECT_EQ(strip->fade_in()->state(), QAbstractAnimation::Stopped);
+  strip->StopHideTimer();
 }
 
 }  // namespace
