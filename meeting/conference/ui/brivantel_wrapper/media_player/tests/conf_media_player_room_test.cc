@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,8 @@ constexpr double kFileHz = 440;
 constexpr double kNobodyHz = 1250;
 constexpr double kFileSeconds = 10;
 constexpr time_t kAgedSeconds = 1000000;
+// The bit of an attendee's record while it holds the media-play right.
+constexpr uint32_t kServerMediaPlayFlag = 0x200;
 
 int ChromaU(const vv::test::Rgb& c) {
   return static_cast<int>(128 - 0.148 * c.r - 0.291 * c.g + 0.439 * c.b + 0.5);
@@ -436,6 +439,176 @@ TEST_F(MediaPlayerRoomTest, AFileOpenedOnTheHomePageIsSeenAndHeardByBob) {
   EXPECT_FALSE(bar()->progress_row()->isVisible());
   EXPECT_TRUE(BarLabel("used_time_label").isEmpty());
   cc()->ApplySpeak(false);
+}
+
+TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
+  constexpr vv::test::Rgb kBlue{20, 20, 230};
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  MakeFile("blue.mp4", kBlue, kFileSeconds);
+  settings()->media_player.play.mode = 2;
+  ASSERT_NO_FATAL_FAILURE(OpenFiles({"red.mp4", "blue.mp4"}));
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+  ASSERT_EQ(playlist()->rowCount(), 2);
+  const int red = playlist()->IndexOfRow(0);
+  const int blue = playlist()->IndexOfRow(1);
+  EXPECT_EQ(playlist()->current_index(), red);
+  ASSERT_TRUE(
+      PumpUntil([&] { return BarLabel("total_time_label") == "00:10"; }));
+  MediaPlayer* player = center()->media_player_wrapper()->media_player();
+  auto* slider = Child<MovingLabelSlider>(bar(), "playback_progress_slider");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->maximum(), 10);
+  // The hover label writes the time under the pointer.
+  QString hover;
+  emit slider->sig_ShowLabelString(65, hover);
+  EXPECT_EQ(hover, QStringLiteral("01:05"));
+
+  // A release at 7 s plays from there.
+  emit slider->sig_SliderReleasedAt(7);
+  EXPECT_EQ(BarLabel("used_time_label"), QStringLiteral("00:07"));
+  EXPECT_TRUE(PumpUntil([&] { return player->GetPosition() >= 7000; }));
+  // Back from 4 s goes to the start.
+  emit slider->sig_SliderReleasedAt(4);
+  ASSERT_TRUE(PumpUntil([&] { return slider->value() == 4; }));
+  Child<QAbstractButton>(bar(), "back_button")->click();
+  EXPECT_EQ(slider->value(), 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    const int64_t position = player->GetPosition();
+    return position >= 0 && position < 3000;
+  }));
+
+  // The send quality and resolution of the played video.
+  const uint32_t device = center()->FindMediaPlayerDevice("chair");
+  ASSERT_NE(device, kNoDevice);
+  Video* video = center()->video_wrapper()->video();
+  auto* quality = Child<ConfMediaPlayerQualityButton>(bar(), "quality_button");
+  const QList<QAction*> actions = quality->popup_menu->actions();
+  const struct Case {
+    int action;
+    int encode_quality;
+  } kQualities[] = {{5, 100}, {4, 80}};
+  for (const Case& c : kQualities) {
+    actions[c.action]->trigger();
+    VideoCaptureSettings config;
+    video->GetCaptureConfig(device, &config);
+    EXPECT_EQ(config.encode_quality, c.encode_quality);
+  }
+  VideoCaptureSettings config;
+  video->GetCaptureConfig(device, &config);
+  std::vector<VideoResolution> sizes;
+  video->GetDeviceResolutions(
+      &sizes, device,
+      VideoResolution{config.capture_width, config.capture_height});
+  if (!sizes.empty()) {
+    const VideoResolution largest = sizes.back();
+    auto even = [](double value) {
+      const int whole = static_cast<int>(value);
+      return whole - whole % 2;
+    };
+    const struct Size {
+      int action;
+      int width, height;
+    } kSizes[] = {
+        {0, even(largest.width * 0.5), even(largest.height * 0.5)},
+        {1, even(largest.width * 0.75), even(largest.height * 0.75)},
+        {2, largest.width, largest.height},
+    };
+    for (const Size& c : kSizes) {
+      actions[c.action]->trigger();
+      video->GetCaptureConfig(device, &config);
+      EXPECT_EQ(config.encode_width, c.width) << c.action;
+      EXPECT_EQ(config.encode_height, c.height) << c.action;
+    }
+  } else {
+    ADD_FAILURE() << "the played video offers no sizes";
+  }
+
+  // Near the end, order play goes on with the blue file, which bob sees.
+  emit slider->sig_SliderReleasedAt(8);
+  ASSERT_TRUE(PumpUntil([&] { return playlist()->current_index() == blue; }));
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+  EXPECT_TRUE(RoomPlaying());
+  EXPECT_FALSE(playlist()
+                   ->item(1, ConfMediaPlayerPlaylist::kColumnMark)
+                   ->icon()
+                   .isNull());
+  EXPECT_TRUE(playlist()
+                  ->item(0, ConfMediaPlayerPlaylist::kColumnMark)
+                  ->icon()
+                  .isNull());
+  ASSERT_TRUE(BobViewsPlayedVideo().has_value());
+  json last;
+  EXPECT_TRUE(PumpUntil([&] {
+    last = Bob({{"op", "media_stats"}})
+               .value("pictures", json::object())
+               .value("chair", json::object());
+    return std::abs(last.value("u", -1) - ChromaU(kBlue)) <= kChromaSlack &&
+           std::abs(last.value("v", -1) - ChromaV(kBlue)) <= kChromaSlack;
+  })) << last;
+
+  // In single play the end stops and gives the right back.
+  settings()->media_player.play.mode = 0;
+  emit slider->sig_SliderReleasedAt(8);
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  EXPECT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  EXPECT_EQ(player->GetState(), -1);
+  EXPECT_EQ(window()->pages()->currentIndex(), 0);
+  EXPECT_EQ(window()->own_cell(), nullptr);
+}
+
+// Records the room's answers to the own applications for media play.
+class GrantRecorder : public ConfBusinessWrapper::Observer {
+ public:
+  explicit GrantRecorder(ConfBusinessWrapper* wrapper) : wrapper_(wrapper) {
+    wrapper_->AddObserver(this);
+  }
+  ~GrantRecorder() { wrapper_->RemoveObserver(this); }
+  void OnStartMediaPlayResult(int32_t result,
+                              const std::string& /*media_path*/,
+                              int32_t value) override {
+    answers.push_back({result, value});
+  }
+  std::vector<std::pair<int32_t, int32_t>> answers;
+
+ private:
+  ConfBusinessWrapper* const wrapper_;
+};
+
+TEST_F(MediaPlayerRoomTest, AGrantForARemovedEntryGivesTheRightBack) {
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  GrantRecorder grants(center()->business_wrapper());
+  const int index =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  bar()->ApplyStartMediaPlay(index);
+  // The entry leaves the list before the room's answer comes.
+  cc()->RemovePlaylistItem(index);
+  ASSERT_TRUE(PumpUntil([&] { return !grants.answers.empty(); }));
+  EXPECT_EQ(grants.answers[0], std::make_pair(0, index));
+  // The right goes back: the server's record of chair loses it, and the
+  // room's run state shows nobody playing.
+  EXPECT_TRUE(PumpUntil([&] {
+    const std::optional<ConfAttendee> record =
+        room_->server()->FindAttendee("chair");
+    return record && (record->flags() & kServerMediaPlayFlag) == 0;
+  }));
+  EXPECT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
+
+  // An index the list does not hold says so.
+  bar()->ApplyStartMediaPlay(index);
+  EXPECT_TRUE(ToastShows(QStringLiteral("Invalid playback path!")));
+  // Play while the medium still opens: the -2000 text.
+  const int again =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  emit cc()->sig_ApplyMediaPlay(again);
+  ASSERT_TRUE(PumpUntil([&] {
+    return center()->media_player_wrapper()->media_player()->GetState() == 0;
+  }));
+  emit cc()->sig_MediaPlay();
+  EXPECT_TRUE(ToastShows(
+      ErrorCodeText("Play media failure! %1(Error code %2)", -2000)));
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
 }
 
 TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
