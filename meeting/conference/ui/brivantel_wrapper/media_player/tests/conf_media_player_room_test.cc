@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QHostAddress>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -33,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -611,6 +615,111 @@ TEST_F(MediaPlayerRoomTest, AGrantForARemovedEntryGivesTheRightBack) {
   EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
 }
 
+// Enters `text` in the open-URL dialog that "Open url" runs and accepts it.
+void EnterUrls(QWidget* window, const QString& text) {
+  auto* open =
+      window->findChild<QPushButton*>(QStringLiteral("open_url_button"));
+  ASSERT_NE(open, nullptr);
+  QTimer timer;
+  timer.setInterval(10);
+  bool answered = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (answered || !dialog)
+      return;
+    auto* edit = dialog->findChild<QTextEdit*>(QStringLiteral("url_text_edit"));
+    auto* save = dialog->findChild<QPushButton*>(QStringLiteral("save_btn"));
+    if (!edit || !save)
+      return;
+    answered = true;
+    edit->setPlainText(text);
+    save->click();
+  });
+  timer.start();
+  open->click();
+  timer.stop();
+  EXPECT_TRUE(answered);
+}
+
+// A child process of the test, ended with it.
+class ChildProcess {
+ public:
+  ChildProcess(const QString& program, const QStringList& args) {
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program, args);
+  }
+  ~ChildProcess() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  QProcess& process() { return process_; }
+
+ private:
+  QProcess process_;
+};
+
+TEST_F(MediaPlayerRoomTest, NetworkAddressesPlayLikeFiles) {
+  // "a b.mp4" served over loopback HTTP, entered with its blank.
+  const std::string red = MakeFile("red.mp4", kRed, kFileSeconds);
+  ASSERT_TRUE(base::CopyFile(base::FilePath(red),
+                             dir_.GetPath().AppendASCII("a b.mp4")));
+  ChildProcess http(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-u"), QStringLiteral("-m"),
+                     QStringLiteral("http.server"), QStringLiteral("0"),
+                     QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                     QStringLiteral("--directory"), Folder()});
+  QByteArray said;
+  int port = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    said += http.process().readAll();
+    const int at = said.indexOf(" port ");
+    if (at < 0)
+      return false;
+    port = said.mid(at + 6).split(' ').value(0).toInt();
+    return port > 0;
+  })) << said.toStdString();
+  const QString address =
+      QStringLiteral("http://127.0.0.1:%1/a b.mp4").arg(port);
+  ASSERT_NO_FATAL_FAILURE(EnterUrls(window(), address));
+  ASSERT_EQ(playlist()->rowCount(), 1);
+  EXPECT_EQ(playlist()->item(0, ConfMediaPlayerPlaylist::kColumnName)->text(),
+            address);
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+  EXPECT_TRUE(
+      PumpUntil([&] { return BarLabel("total_time_label") == "00:10"; }));
+  // The server was asked for the name with "%20" in place of the blank.
+  said += http.process().readAll();
+  EXPECT_TRUE(said.contains("GET /a%20b.mp4")) << said.toStdString();
+  emit cc()->sig_MediaStop();
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  cc()->MediaStop();
+
+  // A live stream over UDP: no duration, so no total time.
+  QUdpSocket probe;
+  ASSERT_TRUE(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+  const int udp_port = probe.localPort();
+  probe.close();
+  const QString stream = QStringLiteral("udp://127.0.0.1:%1").arg(udp_port);
+  ASSERT_NO_FATAL_FAILURE(EnterUrls(window(), stream));
+  ChildProcess sender(
+      QStringLiteral("/usr/bin/ffmpeg"),
+      {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+       QStringLiteral("error"), QStringLiteral("-re"),
+       QStringLiteral("-stream_loop"), QStringLiteral("-1"),
+       QStringLiteral("-i"), QString::fromStdString(red), QStringLiteral("-c"),
+       QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mpegts"),
+       stream + QStringLiteral("?pkt_size=1316")});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING))
+      << sender.process().readAll().toStdString();
+  const std::optional<json> pictures = BobViewsPlayedVideo();
+  ASSERT_TRUE(pictures.has_value());
+  EXPECT_NEAR(pictures->value("u", -1), ChromaU(kRed), kChromaSlack);
+  EXPECT_NEAR(pictures->value("v", -1), ChromaV(kRed), kChromaSlack);
+  auto* slider = Child<MovingLabelSlider>(bar(), "playback_progress_slider");
+  EXPECT_EQ(slider->maximum(), 0);
+  EXPECT_TRUE(BarLabel("total_time_label").isEmpty());
+}
+
 TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
   const struct Case {
     int64_t seconds;
@@ -757,6 +866,63 @@ TEST_F(PlaylistTableTest, ModesOrderTheEntriesAndAnEmptyListAnswersNone) {
   QSignalSpy applied(cc(), &ConfControlCenter::sig_ApplyMediaPlay);
   table_->OnMediaStartPlay();
   EXPECT_EQ(applied.count(), 0);
+}
+
+// Random sequences of operations: every answer is none or a listed
+// entry, and in modes 0 to 3 the play order is the table's order.
+TEST_F(PlaylistTableTest, AnswersStayInTheListOverRandomOperations) {
+  std::mt19937 random(20261219);
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  int next_id = 200;
+  int mode = 0;
+  settings()->media_player.play.mode = mode;
+  table_->ChangePlaybackMode(mode);
+  for (int step = 0; step < 3000; ++step) {
+    std::vector<int> rows;
+    for (int row = 0; row < table_->rowCount(); ++row)
+      rows.push_back(table_->IndexOfRow(row));
+    switch (pick(0, 5)) {
+      case 0:
+        table_->AddEntry({next_id, 1, "/media/" + std::to_string(next_id)});
+        ++next_id;
+        break;
+      case 1:
+        if (!rows.empty())
+          table_->RemoveRow(pick(0, static_cast<int>(rows.size()) - 1));
+        break;
+      case 2:
+        mode = pick(0, 4);
+        settings()->media_player.play.mode = mode;
+        table_->ChangePlaybackMode(mode);
+        break;
+      case 3:
+        if (!rows.empty())
+          table_->SetCurrentMedia(rows[pick(0, rows.size() - 1)]);
+        break;
+      default: {
+        int index = -7;
+        if (pick(0, 2) == 0)
+          table_->GetIdleIndex(index);
+        else
+          table_->GetNextIndex(index, pick(0, 1) == 1, pick(0, 1) == 1);
+        const bool listed =
+            std::find(rows.begin(), rows.end(), index) != rows.end();
+        ASSERT_TRUE(index == -1 || listed) << "step " << step;
+        break;
+      }
+    }
+    rows.clear();
+    for (int row = 0; row < table_->rowCount(); ++row)
+      rows.push_back(table_->IndexOfRow(row));
+    if (mode <= 3)
+      ASSERT_EQ(Order(), rows) << "step " << step << " mode " << mode;
+    for (int index : Order()) {
+      ASSERT_NE(std::find(rows.begin(), rows.end(), index), rows.end())
+          << "step " << step;
+    }
+  }
 }
 
 TEST_F(PlaylistTableTest, SelectedRowsPlayAndRemove) {
