@@ -34,6 +34,9 @@ ConfMediaPlayerPlaylist::~ConfMediaPlayerPlaylist() {
 }
 
 void ConfMediaPlayerPlaylist::InitUI() {
+  playing_icon_ = QIcon(MediaImagePath("mediaplayer/playing.png"));
+  play_icon_ = QIcon(MediaImagePath("mediaplayer/list_play.png"));
+  remove_icon_ = QIcon(MediaImagePath("mediaplayer/remove.png"));
   setColumnCount(4);
   setRowCount(0);
   setAttribute(Qt::WA_MouseTracking);
@@ -121,7 +124,7 @@ void ConfMediaPlayerPlaylist::AddEntry(const tag_MediaPlaylistInfo& info) {
   if (mode < kModeSingle || mode > kModeRandom)
     return;
   if (mode != kModeRandom) {
-    play_order_.push_back(info.id);
+    OrderAppend(info.id);
     return;
   }
   InsertRandomly(info.id);
@@ -129,48 +132,72 @@ void ConfMediaPlayerPlaylist::AddEntry(const tag_MediaPlaylistInfo& info) {
 
 void ConfMediaPlayerPlaylist::InsertRandomly(int index) {
   if (play_order_.empty()) {
-    play_order_.push_back(index);
+    OrderAppend(index);
     return;
   }
   const int count = static_cast<int>(play_order_.size());
   if (current_index_ == -1) {
     const int n = RandomBetween(0, count - 1);
     if (n == count - 1)
-      play_order_.push_back(index);
+      OrderAppend(index);
     else
-      play_order_.insert(std::next(play_order_.begin(), n), index);
+      OrderInsert(std::next(play_order_.begin(), n), index);
     return;
   }
-  auto current =
-      std::find(play_order_.begin(), play_order_.end(), current_index_);
-  if (current == play_order_.end())
+  const auto found = OrderFind(current_index_);
+  if (found == play_order_.end())
     return;
+  // A mutable iterator at the same place.
+  const auto current = play_order_.erase(found, found);
   const int k = static_cast<int>(std::distance(play_order_.begin(), current));
   // Steps after the current entry; 0 appends.
   const int m = RandomBetween(0, count - (k + 1));
   if (m == 0)
-    play_order_.push_back(index);
+    OrderAppend(index);
   else
-    play_order_.insert(std::next(current, m), index);
+    OrderInsert(std::next(current, m), index);
+}
+
+void ConfMediaPlayerPlaylist::OrderAppend(int index) {
+  OrderInsert(play_order_.end(), index);
+}
+
+void ConfMediaPlayerPlaylist::OrderInsert(std::list<int>::iterator before,
+                                          int index) {
+  positions_.emplace(index, play_order_.insert(before, index));
+}
+
+void ConfMediaPlayerPlaylist::OrderErase(int index) {
+  play_order_.remove(index);
+  positions_.erase(index);
+}
+
+void ConfMediaPlayerPlaylist::OrderClear() {
+  play_order_.clear();
+  positions_.clear();
+}
+
+std::list<int>::const_iterator ConfMediaPlayerPlaylist::OrderFind(
+    int index) const {
+  const auto [first, last] = positions_.equal_range(index);
+  if (first == last)
+    return play_order_.end();
+  // An index that stands twice (added again) is looked for from the start.
+  if (std::next(first) != last)
+    return std::find(play_order_.begin(), play_order_.end(), index);
+  return first->second;
 }
 
 void ConfMediaPlayerPlaylist::ShowRowButtons(int row, bool show) {
-  struct Button {
-    int column;
-    const char* image;
-  } const kButtons[] = {{kColumnPlay, "mediaplayer/list_play.png"},
-                        {kColumnRemove, "mediaplayer/remove.png"}};
-  for (const Button& button : kButtons) {
-    if (QTableWidgetItem* cell = item(row, button.column))
-      cell->setIcon(show ? QIcon(MediaImagePath(button.image)) : QIcon());
-  }
+  if (QTableWidgetItem* cell = item(row, kColumnPlay))
+    cell->setIcon(show ? play_icon_ : QIcon());
+  if (QTableWidgetItem* cell = item(row, kColumnRemove))
+    cell->setIcon(show ? remove_icon_ : QIcon());
 }
 
 void ConfMediaPlayerPlaylist::ShowPlayingMark(int row, bool show) {
-  if (QTableWidgetItem* cell = item(row, kColumnMark)) {
-    cell->setIcon(show ? QIcon(MediaImagePath("mediaplayer/playing.png"))
-                       : QIcon());
-  }
+  if (QTableWidgetItem* cell = item(row, kColumnMark))
+    cell->setIcon(show ? playing_icon_ : QIcon());
 }
 
 void ConfMediaPlayerPlaylist::SelectRow(int row) {
@@ -232,7 +259,7 @@ void ConfMediaPlayerPlaylist::RemoveRow(int row) {
   if (control)
     control->RemovePlaylistItem(index);
   items_.erase(index);
-  play_order_.remove(index);
+  OrderErase(index);
 }
 
 void ConfMediaPlayerPlaylist::OnCellDoubleClicked(int row, int /*column*/) {
@@ -261,7 +288,7 @@ void ConfMediaPlayerPlaylist::CleanUp(bool clean_all) {
     setRowCount(0);
     selected_row_ = -1;
     items_.clear();
-    play_order_.clear();
+    OrderClear();
     current_index_ = -1;
     if (ConfSettingData* settings = MediaSettings())
       settings->media_playlist.clear();
@@ -272,9 +299,9 @@ void ConfMediaPlayerPlaylist::CleanUp(bool clean_all) {
     if (index != current_index_)
       ForgetRow(row, index);
   }
-  play_order_.clear();
+  OrderClear();
   if (current_index_ != -1)
-    play_order_.push_back(current_index_);
+    OrderAppend(current_index_);
 }
 
 void ConfMediaPlayerPlaylist::GetIdleIndex(int& index) const {
@@ -306,8 +333,7 @@ void ConfMediaPlayerPlaylist::GetNextIndex(int& index,
       index = play_order_.back();
     return;
   }
-  auto current =
-      std::find(play_order_.begin(), play_order_.end(), current_index_);
+  const auto current = OrderFind(current_index_);
   if (current == play_order_.end())
     return;
   if (is_back) {
@@ -336,12 +362,12 @@ void ConfMediaPlayerPlaylist::SetCurrentMedia(int index) {
 
 void ConfMediaPlayerPlaylist::ChangePlaybackMode(int mode) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  play_order_.clear();
+  OrderClear();
   if (rowCount() == 0 || mode < kModeSingle)
     return;
   if (mode <= kModeListLoop) {
     for (int row = 0; row < rowCount(); ++row)
-      play_order_.push_back(IndexOfRow(row));
+      OrderAppend(IndexOfRow(row));
     return;
   }
   if (mode != kModeRandom)
@@ -351,7 +377,7 @@ void ConfMediaPlayerPlaylist::ChangePlaybackMode(int mode) {
     scratch.push_back(IndexOfRow(row));
   while (!scratch.empty()) {
     const int k = RandomBetween(0, static_cast<int>(scratch.size()) - 1);
-    play_order_.push_back(scratch[k]);
+    OrderAppend(scratch[k]);
     scratch.erase(scratch.begin() + k);
   }
 }

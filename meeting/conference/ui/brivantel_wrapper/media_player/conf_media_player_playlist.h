@@ -15,7 +15,9 @@
 #include <list>
 #include <map>
 #include <random>
+#include <unordered_map>
 
+#include <QIcon>
 #include <QTableWidget>
 
 #include "base/sequence_checker.h"
@@ -71,11 +73,26 @@ class ConfMediaPlayerPlaylist : public QTableWidget {
   int RandomBetween(int low, int high);
   void InsertRandomly(int index);
   void ForgetRow(int row, int index);
+  // The play order's changes, which keep `positions_` in step.
+  void OrderAppend(int index);
+  void OrderInsert(std::list<int>::iterator before, int index);
+  void OrderErase(int index);
+  void OrderClear();
+  // Where an index stands in the play order, or the order's end.
+  std::list<int>::const_iterator OrderFind(int index) const;
 
   int selected_row_ = -1;
   std::map<int, QTableWidgetItem*> items_;
   std::list<int> play_order_;
+  // Each index's first place in the play order, so that the next-entry
+  // question of a long list does not search it.
+  std::unordered_multimap<int, std::list<int>::iterator> positions_;
   int current_index_ = -1;
+  // The theme's marks, loaded once: the playing mark moves with every
+  // medium.
+  QIcon playing_icon_;
+  QIcon play_icon_;
+  QIcon remove_icon_;
   std::mt19937 random_;
   SEQUENCE_CHECKER(sequence_checker_);
 };

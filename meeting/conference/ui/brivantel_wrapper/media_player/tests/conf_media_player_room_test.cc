@@ -295,9 +295,11 @@ class MediaPlayerRoomTest : public testing::Test {
     return answer ? *answer : json();
   }
 
-  // Bob views chair's media-player device until two seconds of pictures
-  // came; their chroma then.
-  std::optional<json> BobViewsPlayedVideo() {
+  // Bob (again) asks chair for its media-player device and views it until
+  // two seconds of pictures came and the latest is in `colour`: a player
+  // opened later lists a device of the same id, which bob's earlier
+  // viewer shows once chair sends it again. The pictures' summary then.
+  std::optional<json> BobViewsPlayedVideo(const vv::test::Rgb& colour) {
     uint32_t device = kNoDevice;
     if (!PumpUntil([&] {
           device = center()->FindMediaPlayerDevice("chair");
@@ -306,20 +308,51 @@ class MediaPlayerRoomTest : public testing::Test {
       ADD_FAILURE() << "chair's record never listed the played video";
       return std::nullopt;
     }
-    Bob({{"op", "open_remote_video"},
-         {"account", "chair"},
-         {"device", device}});
-    Bob({{"op", "add_viewer"}, {"account", "chair"}, {"device", device}});
-    json stats;
+    auto frames = [&] {
+      return Bob({{"op", "media_stats"}})
+          .value("frames", json::object())
+          .value("chair", int64_t{0});
+    };
+    const int64_t before = frames();
+    int polls = 0;
+    json pictures;
     if (!PumpUntil([&] {
-          stats = Bob({{"op", "media_stats"}});
+          if (polls++ % 25 == 0) {
+            // Closed first: bob's client sends an open it holds only once.
+            // A viewer bob has already is refused; that is fine here.
+            std::string refused;
+            room_->PeerStep("bob",
+                            {{"op", "open_remote_video"},
+                             {"account", "chair"},
+                             {"device", device},
+                             {"open", false}},
+                            &refused);
+            room_->PeerStep("bob",
+                            {{"op", "open_remote_video"},
+                             {"account", "chair"},
+                             {"device", device}},
+                            &refused);
+            room_->PeerStep("bob",
+                            {{"op", "add_viewer"},
+                             {"account", "chair"},
+                             {"device", device}},
+                            &refused);
+          }
+          const json stats = Bob({{"op", "media_stats"}});
+          pictures =
+              stats.value("pictures", json::object()).value("chair", json());
           return stats.value("frames", json::object())
-                     .value("chair", int64_t{0}) >= 50;
+                         .value("chair", int64_t{0}) >= before + 50 &&
+                 pictures.is_object() &&
+                 std::abs(pictures.value("u", -1) - ChromaU(colour)) <=
+                     kChromaSlack &&
+                 std::abs(pictures.value("v", -1) - ChromaV(colour)) <=
+                     kChromaSlack;
         })) {
-      ADD_FAILURE() << "bob saw no pictures: " << stats;
+      ADD_FAILURE() << "bob did not see the played pictures: " << pictures;
       return std::nullopt;
     }
-    return stats.value("pictures", json::object()).value("chair", json());
+    return pictures;
   }
 
   // Saves the settings and dates the file back, so that a later save
@@ -401,8 +434,9 @@ TEST_F(MediaPlayerRoomTest, AFileOpenedOnTheHomePageIsSeenAndHeardByBob) {
   ASSERT_TRUE(
       PumpUntil([&] { return BarLabel("used_time_label") >= "00:01"; }));
 
-  const std::optional<json> pictures = BobViewsPlayedVideo();
+  const std::optional<json> pictures = BobViewsPlayedVideo(kRed);
   ASSERT_TRUE(pictures.has_value());
+  // Every picture so far was the file's red.
   const struct {
     const char* range;
     int want;
@@ -453,9 +487,19 @@ TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
   ASSERT_NO_FATAL_FAILURE(OpenFiles({"red.mp4", "blue.mp4"}));
   ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
   ASSERT_EQ(playlist()->rowCount(), 2);
-  const int red = playlist()->IndexOfRow(0);
-  const int blue = playlist()->IndexOfRow(1);
-  EXPECT_EQ(playlist()->current_index(), red);
+  // The list's first entry plays first, the second after it; which file
+  // each is follows the file dialog's order.
+  const int first = playlist()->IndexOfRow(0);
+  const int second = playlist()->IndexOfRow(1);
+  EXPECT_EQ(playlist()->current_index(), first);
+  const bool second_is_blue =
+      playlist()
+          ->item(1, ConfMediaPlayerPlaylist::kColumnName)
+          ->text()
+          .startsWith(QStringLiteral("blue"));
+  const vv::test::Rgb second_colour = second_is_blue ? kBlue : kRed;
+  const vv::test::Rgb first_colour = second_is_blue ? kRed : kBlue;
+  EXPECT_TRUE(BobViewsPlayedVideo(first_colour).has_value());
   ASSERT_TRUE(
       PumpUntil([&] { return BarLabel("total_time_label") == "00:10"; }));
   MediaPlayer* player = center()->media_player_wrapper()->media_player();
@@ -527,9 +571,9 @@ TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
     ADD_FAILURE() << "the played video offers no sizes";
   }
 
-  // Near the end, order play goes on with the blue file, which bob sees.
+  // Near the end, order play goes on with the second file, which bob sees.
   emit slider->sig_SliderReleasedAt(8);
-  ASSERT_TRUE(PumpUntil([&] { return playlist()->current_index() == blue; }));
+  ASSERT_TRUE(PumpUntil([&] { return playlist()->current_index() == second; }));
   EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
   EXPECT_TRUE(RoomPlaying());
   EXPECT_FALSE(playlist()
@@ -540,15 +584,7 @@ TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
                   ->item(0, ConfMediaPlayerPlaylist::kColumnMark)
                   ->icon()
                   .isNull());
-  ASSERT_TRUE(BobViewsPlayedVideo().has_value());
-  json last;
-  EXPECT_TRUE(PumpUntil([&] {
-    last = Bob({{"op", "media_stats"}})
-               .value("pictures", json::object())
-               .value("chair", json::object());
-    return std::abs(last.value("u", -1) - ChromaU(kBlue)) <= kChromaSlack &&
-           std::abs(last.value("v", -1) - ChromaV(kBlue)) <= kChromaSlack;
-  })) << last;
+  EXPECT_TRUE(BobViewsPlayedVideo(second_colour).has_value());
 
   // In single play the end stops and gives the right back.
   settings()->media_player.play.mode = 0;
@@ -711,10 +747,7 @@ TEST_F(MediaPlayerRoomTest, NetworkAddressesPlayLikeFiles) {
        stream + QStringLiteral("?pkt_size=1316")});
   ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING))
       << sender.process().readAll().toStdString();
-  const std::optional<json> pictures = BobViewsPlayedVideo();
-  ASSERT_TRUE(pictures.has_value());
-  EXPECT_NEAR(pictures->value("u", -1), ChromaU(kRed), kChromaSlack);
-  EXPECT_NEAR(pictures->value("v", -1), ChromaV(kRed), kChromaSlack);
+  EXPECT_TRUE(BobViewsPlayedVideo(kRed).has_value());
   auto* slider = Child<MovingLabelSlider>(bar(), "playback_progress_slider");
   EXPECT_EQ(slider->maximum(), 0);
   EXPECT_TRUE(BarLabel("total_time_label").isEmpty());
