@@ -41,6 +41,8 @@ ConfMediaPlayerWindow::ConfMediaPlayerWindow() : BaseWidget(nullptr) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   if (ConfVideoWrapper* video = center->video_wrapper())
     video->AddObserver(this);
+  if (ConfBusinessWrapper* business = center->business_wrapper())
+    business->AddObserver(this);
   center->SetDockableWindow(ConfDockableKind::kMediaPlayer, this);
 }
 
@@ -51,6 +53,8 @@ ConfMediaPlayerWindow::~ConfMediaPlayerWindow() {
       center->SetDockableWindow(ConfDockableKind::kMediaPlayer, nullptr);
     if (ConfVideoWrapper* video = center->video_wrapper())
       video->RemoveObserver(this);
+    if (ConfBusinessWrapper* business = center->business_wrapper())
+      business->RemoveObserver(this);
   }
   CloseOwnMedia();
   if (strip_)
@@ -131,8 +135,10 @@ void ConfMediaPlayerWindow::ShowOwnMedia() {
     return;
   const uint32_t device =
       center->FindMediaPlayerDevice(center->GetSelfAccount());
-  if (device == kNoDevice)
+  if (device == kNoDevice) {
+    CloseOwnMedia();
     return;
+  }
   pages_->setCurrentIndex(kPlaybackPage);
   if (own_cell_ && own_device_ == device)
     return;
@@ -164,6 +170,27 @@ void ConfMediaPlayerWindow::CloseOwnMedia() {
   own_device_ = kNoDevice;
 }
 
+void ConfMediaPlayerWindow::FollowOwnDevices() {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (!center)
+    return;
+  const MediaPlayState state = center->media_play_state();
+  if (state == MEDIA_PLAY_STATE_PLAYING || state == MEDIA_PLAY_STATE_PAUSED)
+    ShowOwnMedia();
+}
+
+void ConfMediaPlayerWindow::OnVideoDevicesChanged(
+    const std::string& account,
+    const std::vector<QVideoDeviceState>& /*old_devices*/,
+    const std::vector<QVideoDeviceState>& /*new_devices*/,
+    uint32_t /*old_main*/,
+    uint32_t /*new_main*/) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (center && center->IsSelfAccount(account))
+    FollowOwnDevices();
+}
+
 void ConfMediaPlayerWindow::OnVideoDeviceChanged(
     vv::DeviceIdentity device,
     bool added,
@@ -171,17 +198,11 @@ void ConfMediaPlayerWindow::OnVideoDeviceChanged(
     vv::DeviceIdentity /*previous_main*/,
     vv::DeviceIdentity /*main*/) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
-  if (!center)
-    return;
-  const MediaPlayState state = center->media_play_state();
-  if (state != MEDIA_PLAY_STATE_PLAYING && state != MEDIA_PLAY_STATE_PAUSED)
-    return;
   if (!added && device.value == own_device_) {
     CloseOwnMedia();
     return;
   }
-  ShowOwnMedia();
+  FollowOwnDevices();
 }
 
 }  // namespace conf

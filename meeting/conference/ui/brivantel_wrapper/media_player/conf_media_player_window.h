@@ -18,6 +18,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
 
 class QStackedLayout;
@@ -32,6 +33,7 @@ class VideoContainer;
 
 class ConfMediaPlayerWindow : public BaseWidget,
                               public ConfDockableWindow,
+                              public ConfBusinessWrapper::Observer,
                               public ConfVideoWrapper::Observer {
  public:
   // The strip's distance from the window's right and bottom edges.
@@ -62,6 +64,14 @@ class ConfMediaPlayerWindow : public BaseWidget,
   // screen) or fades it out.
   void ShowFullscreenStrip(bool show);
 
+  // ConfBusinessWrapper::Observer: the own record's devices, which list
+  // the player's picture after the player reported it.
+  void OnVideoDevicesChanged(const std::string& account,
+                             const std::vector<QVideoDeviceState>& old_devices,
+                             const std::vector<QVideoDeviceState>& new_devices,
+                             uint32_t old_main,
+                             uint32_t new_main) override;
+
   // ConfVideoWrapper::Observer.
   void OnVideoDeviceChanged(vv::DeviceIdentity device,
                             bool added,
@@ -72,8 +82,11 @@ class ConfMediaPlayerWindow : public BaseWidget,
  private:
   void InitUI();
   void OnPlayState(MediaPlayState state);
-  // Puts the own media-player device's video into a cell.
+  // Puts the own media-player device's video into a cell, or closes the
+  // cell when the own record lists none.
   void ShowOwnMedia();
+  // ShowOwnMedia while the own player plays or pauses.
+  void FollowOwnDevices();
   void CloseOwnMedia();
 
   int frame_index_ = -1;
