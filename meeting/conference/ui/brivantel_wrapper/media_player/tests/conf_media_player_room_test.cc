@@ -586,6 +586,23 @@ TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
                   .isNull());
   EXPECT_TRUE(BobViewsPlayedVideo(second_colour).has_value());
 
+  // The playlist pops up over its button; Escape hides it and keeps it.
+  ConfMediaPlayerPlaylistWidget* popup =
+      ConfMediaPlayerPlaylistWidget::GetInstance();
+  Child<QAbstractButton>(bar(), "playlist_button")->click();
+  EXPECT_TRUE(popup->isVisible());
+  QTest::keyClick(popup, Qt::Key_Escape);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(ConfMediaPlayerPlaylistWidget::GetInstance(), popup);
+  EXPECT_EQ(playlist()->rowCount(), 2);
+  // Clearing up while a medium plays keeps exactly the playing entry.
+  Child<QAbstractButton>(popup, "clear_up_btn")->click();
+  ASSERT_EQ(playlist()->rowCount(), 1);
+  EXPECT_EQ(playlist()->IndexOfRow(0), second);
+  ASSERT_EQ(settings()->media_playlist.size(), 1u);
+  EXPECT_EQ(settings()->media_playlist[0].id, second);
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_PLAYING);
+
   // In single play the end stops and gives the right back.
   settings()->media_player.play.mode = 0;
   emit slider->sig_SliderReleasedAt(8);
@@ -594,6 +611,10 @@ TEST_F(MediaPlayerRoomTest, SeeksAndWalksTheListByMode) {
   EXPECT_EQ(player->GetState(), -1);
   EXPECT_EQ(window()->pages()->currentIndex(), 0);
   EXPECT_EQ(window()->own_cell(), nullptr);
+  // Clearing up while stopped empties the list.
+  Child<QAbstractButton>(popup, "clear_up_btn")->click();
+  EXPECT_EQ(playlist()->rowCount(), 0);
+  EXPECT_TRUE(settings()->media_playlist.empty());
 }
 
 // Records the room's answers to the own applications for media play.
