@@ -23,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
@@ -108,6 +109,8 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallVoteDialogMaker();
       conf::InstallSignInDialogMaker();
       conf::InstallRollCallDialogMaker();
+      // The module panel's media player.
+      conf::InstallMediaPlayerWindowMaker();
       // The room's subtitle strip, which the control center shows, and the
       // dialog that composes it.
       conf::InstallSubtitleWindowMaker();

@@ -78,7 +78,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kScreenShareSource, true},
     {ConfWindow::kScreenShareViewer, false},
     {ConfWindow::kFileShare, false},
-    {ConfWindow::kMediaPlayer, false},
+    {ConfWindow::kMediaPlayer, true},
     {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWhiteboardSetting, true},
     {ConfWindow::kVideoSnapshotToWhiteboard, false},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <QCoreApplication>
 
@@ -58,18 +59,20 @@ int ConfControlCenter::AddMediaPlaylistInfo(const QStringList& paths,
   std::vector<tag_MediaPlaylistInfo>& playlist =
       center->settings()->media_playlist;
   const bool was_empty = playlist.empty();
+  // The listed paths of this kind, looked up once each: a dropped folder of
+  // thousands of files must not compare every new path with every entry.
+  std::unordered_set<std::string> listed;
+  for (const tag_MediaPlaylistInfo& entry : playlist) {
+    if (entry.type == type)
+      listed.insert(entry.path);
+  }
   int added = 0;
   bool duplicate = false;
   for (const QString& path : paths) {
     const std::string utf8 = path.toStdString();
     if (utf8.empty())
       continue;
-    const bool listed =
-        std::any_of(playlist.begin(), playlist.end(),
-                    [&](const tag_MediaPlaylistInfo& entry) {
-                      return entry.type == type && entry.path == utf8;
-                    });
-    if (listed) {
+    if (!listed.insert(utf8).second) {
       duplicate = true;
       continue;
     }

@@ -103,6 +103,7 @@ void ConfDataCenter::Uninit() {
   if (!initialised_)
     return;
   emoji_manager_.reset();
+  DestroyMediaPlayerWindow();
   DestroyWhiteboardWindow();
   TearDown();
   initialised_ = false;

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 
 class QComboBox;
@@ -424,6 +425,17 @@ class ConfDataCenter : public ConfWrapperHost,
   }
   bool CreateWhiteboardWindow();
   void DestroyWhiteboardWindow();
+  // The media player lives in a library above this one, which installs its
+  // maker (null: none). CreateMediaPlayerWindow runs it at the conference's
+  // start unless the room's start-up options switch the media player off;
+  // the window registers itself as the dockable media player. Whether it
+  // exists. DestroyMediaPlayerWindow (and Uninit) delete it.
+  using MediaPlayerWindowMaker = QWidget* (*)();
+  void SetMediaPlayerWindowMaker(MediaPlayerWindowMaker maker) {
+    media_player_window_maker_ = maker;
+  }
+  bool CreateMediaPlayerWindow();
+  void DestroyMediaPlayerWindow();
   ConfWhiteboardWindow* whiteboard_window() const {
     return whiteboard_window_.get();
   }
@@ -679,6 +691,8 @@ class ConfDataCenter : public ConfWrapperHost,
   SideWindowMaker participants_window_maker_ = nullptr;
   SideWindowMaker device_window_maker_ = nullptr;
   WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
+  MediaPlayerWindowMaker media_player_window_maker_ = nullptr;
+  QPointer<QWidget> media_player_window_;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   GroupDiscussionMakers group_discussion_makers_;
   DialogOpener room_authority_dialog_opener_ = nullptr;

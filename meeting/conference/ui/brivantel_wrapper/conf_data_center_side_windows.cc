@@ -1,6 +1,7 @@
 // The data center's part of the windows that panels dock and that live in
 // libraries above it: the "My device" side window's maker, and the
-// whiteboard host, made only when a whiteboard window can be.
+// whiteboard host, made only when a whiteboard window can be, and the media
+// player.
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
@@ -46,6 +47,27 @@ void ConfDataCenter::DestroyWhiteboardWindow() {
     SetDockableWindow(ConfDockableKind::kWhiteboard, nullptr);
   }
   whiteboard_window_.reset();
+}
+
+bool ConfDataCenter::CreateMediaPlayerWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (media_player_window_)
+    return true;
+  if (!media_player_window_maker_)
+    return false;
+  if (const std::optional<QConfStartupOptions> options = GetStartupOptions();
+      options && options->Get().disable_media_player()) {
+    return false;
+  }
+  media_player_window_ = media_player_window_maker_();
+  return media_player_window_ != nullptr;
+}
+
+void ConfDataCenter::DestroyMediaPlayerWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A frame that held the window may have deleted it already.
+  delete media_player_window_.data();
+  media_player_window_ = nullptr;
 }
 
 }  // namespace conf

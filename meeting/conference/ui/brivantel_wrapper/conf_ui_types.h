@@ -34,10 +34,16 @@ enum FunctionPanelModule : int32_t {
 
 // The media player's state as its windows report it.
 enum MediaPlayState : int32_t {
+  // Every media command is off.
+  MEDIA_PLAY_STATE_DISABLED = 0,
+  // Nothing is open; only Play works.
   MEDIA_PLAY_STATE_STOPPED = 1,
+  // Play, Previous and Next work.
+  MEDIA_PLAY_STATE_READY = 2,
   MEDIA_PLAY_STATE_PLAYING = 3,
   MEDIA_PLAY_STATE_PAUSED = 4,
-  MEDIA_PLAY_STATE_URL_OPEN = 5,
+  // Another participant's media is shown; the media bars ignore it.
+  MEDIA_PLAY_STATE_WATCHING = 5,
 };
 
 // One playlist entry; ids count from 0 in each conference.
@@ -54,8 +60,17 @@ enum PvVoiceIOModes : int32_t {};
 enum PvShowTextInVideoType : int32_t {};
 enum PvShareDesktopDisplayModes : int32_t {};
 enum SVCBitStreamReceiveType : int32_t {};
-enum MediaPlaybackResolution : int32_t {};
-enum MediaPlaybackQuality : int32_t {};
+// The size at which the own played video is sent: half, three quarters
+// or all of the largest size the player's device offers.
+enum MediaPlaybackResolution : int32_t {
+  MEDIA_PLAYBACK_RESOLUTION_ORDINARY = 0,
+  MEDIA_PLAYBACK_RESOLUTION_CLEAR = 1,
+  MEDIA_PLAYBACK_RESOLUTION_ORIGINAL = 2,
+};
+enum MediaPlaybackQuality : int32_t {
+  MEDIA_PLAYBACK_QUALITY_NETWORK_SPEED = 0,
+  MEDIA_PLAYBACK_QUALITY_IMAGE = 1,
+};
 
 }  // namespace conf
 

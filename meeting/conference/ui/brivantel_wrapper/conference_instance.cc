@@ -195,6 +195,8 @@ int StartConference(common::ClientNetGateway* gateway,
   // The module panel's whiteboard, when this program has a whiteboard
   // window to show.
   data_center->CreateWhiteboardWindow();
+  // The module panel's media player, when this program has one.
+  data_center->CreateMediaPlayerWindow();
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {

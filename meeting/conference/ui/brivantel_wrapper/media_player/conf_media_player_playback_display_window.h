@@ -1,0 +1,44 @@
+// ConfMediaPlayerPlaybackDisplayWindow: the native window of a media cell
+// into which the engine renders the played video. Qt's painting starts off
+// (the renderer owns the pixels); while the cell lets Qt paint, the window
+// shows the idle picture: the background scaled over it and the icon
+// unscaled in its middle (from the top-left corner, clipped, when larger).
+// A left-button release asks for the full-screen control strip.
+//
+// UI thread only; the renderer draws from the engine's threads into the
+// window while Qt's painting is off.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_DISPLAY_WINDOW_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_DISPLAY_WINDOW_H_
+
+#include <QImage>
+
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
+
+namespace conf {
+
+class ConfMediaPlayerPlaybackDisplayWindow : public BaseNativeWindow {
+ public:
+  explicit ConfMediaPlayerPlaybackDisplayWindow(QWidget* parent);
+  ConfMediaPlayerPlaybackDisplayWindow(
+      const ConfMediaPlayerPlaybackDisplayWindow&) = delete;
+  ConfMediaPlayerPlaybackDisplayWindow& operator=(
+      const ConfMediaPlayerPlaybackDisplayWindow&) = delete;
+  ~ConfMediaPlayerPlaybackDisplayWindow() override;
+
+  // The idle picture of every display window; a null image paints nothing
+  // of its kind (and without a background nothing at all).
+  static void SetIdleImages(const QImage& background, const QImage& icon);
+  static const QImage& background_image();
+  static const QImage& icon_image();
+
+  // Where the icon goes in a window of `window` size.
+  static QPoint IconPosition(const QSize& window, const QSize& icon);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_DISPLAY_WINDOW_H_
