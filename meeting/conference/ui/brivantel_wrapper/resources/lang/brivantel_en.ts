@@ -4038,6 +4038,144 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Not enough window display screen sharing!</source>
         <translation>Not enough window display screen sharing!</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>Media file(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;Audio file(*.mp3;*.wma);;Video file(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;All file(*)</source>
+        <translation>Media file(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;Audio file(*.mp3;*.wma);;Video file(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;All file(*)</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>Open files</translation>
+    </message>
+    <message>
+        <source>Open url</source>
+        <translation>Open url</translation>
+    </message>
+    <message>
+        <source>Please input url</source>
+        <translation>Please input url</translation>
+    </message>
+    <message>
+        <source>Support rtmp rtp rtsp http mms and other network protocols.
+Separate multiple connections with semicolons(;)</source>
+        <translation>Support rtmp rtp rtsp http mms and other network protocols.
+Separate multiple connections with semicolons(;)</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Playback quality</source>
+        <translation>Playback quality</translation>
+    </message>
+    <message>
+        <source>Invalid playback path!</source>
+        <translation>Invalid playback path!</translation>
+    </message>
+    <message>
+        <source>Apply start media play failure! %1(Error code %2)</source>
+        <translation>Apply start media play failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Open media play failure! %1(Error code %2)</source>
+        <translation>Open media play failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Play media failure! %1(Error code %2)</source>
+        <translation>Play media failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Jump play failed failure! %1(Error code %2)</source>
+        <translation>Jump play failed failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote resolution failure! %1(Error code %2)</source>
+        <translation>Change media play remote resolution failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote quality failure! %1(Error code %2)</source>
+        <translation>Change media play remote quality failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Pause media failure! %1(Error code %2)</source>
+        <translation>Pause media failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start media play failure! %1(Error code %2)</source>
+        <translation>Start media play failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Single play</source>
+        <translation>Single play</translation>
+    </message>
+    <message>
+        <source>Single cycle</source>
+        <translation>Single cycle</translation>
+    </message>
+    <message>
+        <source>Order play</source>
+        <translation>Order play</translation>
+    </message>
+    <message>
+        <source>List loop</source>
+        <translation>List loop</translation>
+    </message>
+    <message>
+        <source>Random play</source>
+        <translation>Random play</translation>
+    </message>
+    <message>
+        <source>Ordinary picture quality</source>
+        <translation>Ordinary picture quality</translation>
+    </message>
+    <message>
+        <source>Clear picture quality</source>
+        <translation>Clear picture quality</translation>
+    </message>
+    <message>
+        <source>Original picture quality</source>
+        <translation>Original picture quality</translation>
+    </message>
+    <message>
+        <source>Network speed priority</source>
+        <translation>Network speed priority</translation>
+    </message>
+    <message>
+        <source>Image quality priority</source>
+        <translation>Image quality priority</translation>
+    </message>
+    <message>
+        <source>Not enough playback window!</source>
+        <translation>Not enough playback window!</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

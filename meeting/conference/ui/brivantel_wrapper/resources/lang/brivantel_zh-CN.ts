@@ -4038,6 +4038,144 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Not enough window display screen sharing!</source>
         <translation>没有足够的窗口显示屏幕共享！</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>菜单</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放列表</translation>
+    </message>
+    <message>
+        <source>Media file(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;Audio file(*.mp3;*.wma);;Video file(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;All file(*)</source>
+        <translation>媒体文件(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;音频文件(*.mp3;*.wma);;视频文件(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;所有文件(*)</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>Open url</source>
+        <translation>打开网址</translation>
+    </message>
+    <message>
+        <source>Please input url</source>
+        <translation>请输入网址</translation>
+    </message>
+    <message>
+        <source>Support rtmp rtp rtsp http mms and other network protocols.
+Separate multiple connections with semicolons(;)</source>
+        <translation>支持 rtmp、rtp、rtsp、http、mms 等网络协议。
+多个地址请用分号(;)隔开</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>Playback quality</source>
+        <translation>播放质量</translation>
+    </message>
+    <message>
+        <source>Invalid playback path!</source>
+        <translation>无效的播放路径！</translation>
+    </message>
+    <message>
+        <source>Apply start media play failure! %1(Error code %2)</source>
+        <translation>申请媒体播放失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Open media play failure! %1(Error code %2)</source>
+        <translation>打开媒体失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Play media failure! %1(Error code %2)</source>
+        <translation>播放媒体失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Jump play failed failure! %1(Error code %2)</source>
+        <translation>跳转播放失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote resolution failure! %1(Error code %2)</source>
+        <translation>修改媒体播放发送分辨率失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote quality failure! %1(Error code %2)</source>
+        <translation>修改媒体播放发送质量失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Pause media failure! %1(Error code %2)</source>
+        <translation>暂停媒体失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Start media play failure! %1(Error code %2)</source>
+        <translation>开始媒体播放失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Single play</source>
+        <translation>单个播放</translation>
+    </message>
+    <message>
+        <source>Single cycle</source>
+        <translation>单个循环</translation>
+    </message>
+    <message>
+        <source>Order play</source>
+        <translation>顺序播放</translation>
+    </message>
+    <message>
+        <source>List loop</source>
+        <translation>列表循环</translation>
+    </message>
+    <message>
+        <source>Random play</source>
+        <translation>随机播放</translation>
+    </message>
+    <message>
+        <source>Ordinary picture quality</source>
+        <translation>普通画质</translation>
+    </message>
+    <message>
+        <source>Clear picture quality</source>
+        <translation>清晰画质</translation>
+    </message>
+    <message>
+        <source>Original picture quality</source>
+        <translation>原始画质</translation>
+    </message>
+    <message>
+        <source>Network speed priority</source>
+        <translation>网速优先</translation>
+    </message>
+    <message>
+        <source>Image quality priority</source>
+        <translation>画质优先</translation>
+    </message>
+    <message>
+        <source>Not enough playback window!</source>
+        <translation>没有足够的播放窗口！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

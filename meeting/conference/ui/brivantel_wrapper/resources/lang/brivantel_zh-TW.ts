@@ -4038,6 +4038,144 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Not enough window display screen sharing!</source>
         <translation>沒有足夠的視窗顯示螢幕共享！</translation>
     </message>
+    <message>
+        <source>Menu</source>
+        <translation>選單</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一個</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一個</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>播放清單</translation>
+    </message>
+    <message>
+        <source>Media file(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;Audio file(*.mp3;*.wma);;Video file(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;All file(*)</source>
+        <translation>媒體檔案(*.mp3;*.wma;*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;音訊檔案(*.mp3;*.wma);;視訊檔案(*.avi;*.mp4;*.mpg;*.mkv;*.wmv;*.rm;*.rmvb;*.flv);;所有檔案(*)</translation>
+    </message>
+    <message>
+        <source>Open files</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Open url</source>
+        <translation>開啟網址</translation>
+    </message>
+    <message>
+        <source>Please input url</source>
+        <translation>請輸入網址</translation>
+    </message>
+    <message>
+        <source>Support rtmp rtp rtsp http mms and other network protocols.
+Separate multiple connections with semicolons(;)</source>
+        <translation>支援 rtmp、rtp、rtsp、http、mms 等網路協定。
+多個位址請用分號(;)隔開</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>後退</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前進</translation>
+    </message>
+    <message>
+        <source>Playback quality</source>
+        <translation>播放品質</translation>
+    </message>
+    <message>
+        <source>Invalid playback path!</source>
+        <translation>無效的播放路徑！</translation>
+    </message>
+    <message>
+        <source>Apply start media play failure! %1(Error code %2)</source>
+        <translation>申請媒體播放失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Open media play failure! %1(Error code %2)</source>
+        <translation>開啟媒體失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Play media failure! %1(Error code %2)</source>
+        <translation>播放媒體失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Jump play failed failure! %1(Error code %2)</source>
+        <translation>跳轉播放失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote resolution failure! %1(Error code %2)</source>
+        <translation>修改媒體播放發送解析度失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Change media play remote quality failure! %1(Error code %2)</source>
+        <translation>修改媒體播放發送品質失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Pause media failure! %1(Error code %2)</source>
+        <translation>暫停媒體失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Start media play failure! %1(Error code %2)</source>
+        <translation>開始媒體播放失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Single play</source>
+        <translation>單個播放</translation>
+    </message>
+    <message>
+        <source>Single cycle</source>
+        <translation>單個循環</translation>
+    </message>
+    <message>
+        <source>Order play</source>
+        <translation>順序播放</translation>
+    </message>
+    <message>
+        <source>List loop</source>
+        <translation>清單循環</translation>
+    </message>
+    <message>
+        <source>Random play</source>
+        <translation>隨機播放</translation>
+    </message>
+    <message>
+        <source>Ordinary picture quality</source>
+        <translation>普通畫質</translation>
+    </message>
+    <message>
+        <source>Clear picture quality</source>
+        <translation>清晰畫質</translation>
+    </message>
+    <message>
+        <source>Original picture quality</source>
+        <translation>原始畫質</translation>
+    </message>
+    <message>
+        <source>Network speed priority</source>
+        <translation>網速優先</translation>
+    </message>
+    <message>
+        <source>Image quality priority</source>
+        <translation>畫質優先</translation>
+    </message>
+    <message>
+        <source>Not enough playback window!</source>
+        <translation>沒有足夠的播放視窗！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
