@@ -23,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
@@ -117,6 +118,8 @@ int RunBrivantel(int argc, char* argv[]) {
       // The audio and video test of the device menus, the waiting room and
       // the first entry into a room.
       conf::InstallAVTestDialogMaker();
+      // Another participant's settings, from the participants' menus.
+      conf::InstallRemoteSettingDialogOpener();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

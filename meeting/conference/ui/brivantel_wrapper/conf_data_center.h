@@ -477,6 +477,14 @@ class ConfDataCenter : public ConfWrapperHost,
   AVTestDialogMaker av_test_dialog_maker() const {
     return av_test_dialog_maker_;
   }
+  // The remote setting dialog lives above this library too: its opener
+  // shows the one dialog of the participant `account` (null: none).
+  using AccountDialogOpener = void (*)(const std::string& account);
+  void SetRemoteSettingDialogOpener(AccountDialogOpener opener) {
+    remote_setting_dialog_opener_ = opener;
+  }
+  // False (and nothing opened) without an opener.
+  bool ShowRemoteSettingDialog(const std::string& account);
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -680,6 +688,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool frame_full_screen_before_screenshot_ = false;
   bool frame_maximized_before_screenshot_ = false;
   AVTestDialogMaker av_test_dialog_maker_ = nullptr;
+  AccountDialogOpener remote_setting_dialog_opener_ = nullptr;
   std::string remote_control_account_;
   int32_t next_device_entry_id_ = 0;
   std::map<std::string, std::unique_ptr<ConfAccountInfo>> account_infos_;

@@ -204,6 +204,14 @@ std::vector<std::string> ConfDataCenter::GetSerialPortNames() {
   return serial_ports_->EnumerateSerialPorts();
 }
 
+bool ConfDataCenter::ShowRemoteSettingDialog(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!remote_setting_dialog_opener_)
+    return false;
+  remote_setting_dialog_opener_(account);
+  return true;
+}
+
 RemoteSettingControl* ConfDataCenter::GetRemoteSettingControl() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!remote_setting_control_)

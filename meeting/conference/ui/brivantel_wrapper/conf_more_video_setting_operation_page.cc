@@ -226,8 +226,11 @@ void ConfMoreVideoSettingOperationPage::OnButtonClicked(int id) {
       emit control->sig_KickoutAccount(dialog_->GetAccount());
       break;
     case kRemoteSetting:
+      ConfDataCenter::GetInstance(true)->ShowRemoteSettingDialog(
+          dialog_->GetAccount());
+      break;
     case kRemoteMonitor:
-      // Their windows are not in this version; the buttons are disabled.
+      // Its window is not in this version; the button is disabled.
       break;
     default:
       break;

@@ -394,9 +394,10 @@ void ConfParticipantsMoreSettingDialog::OnActionClicked(int id) {
   if (id == kKickoutAction) {
     if (ConfControlCenter* control = ParticipantsControl())
       emit control->sig_KickoutAccount(account_);
+  } else if (id == kRemoteSettingAction) {
+    ParticipantsCenter()->ShowRemoteSettingDialog(account_);
   }
-  // The remote setting dialog and the monitor come with a later version;
-  // their buttons are disabled.
+  // The monitor comes with a later version; its button is disabled.
 }
 
 void ConfParticipantsMoreSettingDialog::OnAuthorityToggled(int id,

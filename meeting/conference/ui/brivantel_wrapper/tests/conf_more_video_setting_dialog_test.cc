@@ -370,12 +370,20 @@ TEST_F(ConfMoreVideoSettingDialogTest, OperationRowsByUserAndTarget) {
     EXPECT_EQ(RowsOf(Page(dialog.get(), 1)), c.rows);
     if (auto* admin = dialog->findChild<QCheckBox*>("admin_auth_checkbox"))
       EXPECT_EQ(admin->isChecked(), std::string(c.target) == "dora");
-    for (const char* name :
-         {"remote_setting_button", "remote_monitor_button"}) {
-      if (QPushButton* button = Button(dialog.get(), name)) {
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_EQ(button->toolTip(), "Not available in this version");
-      }
+    if (QPushButton* button = Button(dialog.get(), "remote_monitor_button")) {
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_EQ(button->toolTip(), "Not available in this version");
+    }
+    // "Remote setting" opens the target's remote setting dialog.
+    if (QPushButton* button = Button(dialog.get(), "remote_setting_button")) {
+      EXPECT_TRUE(button->isEnabled());
+      static std::vector<std::string>* opened = new std::vector<std::string>;
+      opened->clear();
+      center()->SetRemoteSettingDialogOpener(
+          [](const std::string& account) { opened->push_back(account); });
+      button->click();
+      center()->SetRemoteSettingDialogOpener(nullptr);
+      EXPECT_EQ(*opened, std::vector<std::string>{c.target});
     }
   }
 

@@ -1101,13 +1101,23 @@ TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
             }),
         entries.end());
     EXPECT_EQ(c.entries, entries);
-    for (int id : {ConfParticipantsMoreSettingDialog::kRemoteSettingAction,
-                   ConfParticipantsMoreSettingDialog::kRemoteMonitorAction}) {
-      if (QAbstractButton* button = menu.action_button(id)) {
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_EQ("Not available in this version",
-                  button->toolTip().toStdString());
-      }
+    if (QAbstractButton* button = menu.action_button(
+            ConfParticipantsMoreSettingDialog::kRemoteMonitorAction)) {
+      EXPECT_FALSE(button->isEnabled());
+      EXPECT_EQ("Not available in this version",
+                button->toolTip().toStdString());
+    }
+    // "Remote setting" opens the participant's remote setting dialog.
+    if (QAbstractButton* button = menu.action_button(
+            ConfParticipantsMoreSettingDialog::kRemoteSettingAction)) {
+      EXPECT_TRUE(button->isEnabled());
+      static std::vector<std::string>* opened = new std::vector<std::string>;
+      opened->clear();
+      center()->SetRemoteSettingDialogOpener(
+          [](const std::string& account) { opened->push_back(account); });
+      button->click();
+      center()->SetRemoteSettingDialogOpener(nullptr);
+      EXPECT_EQ(*opened, std::vector<std::string>{c.target});
     }
   }
   // An ordinary attendee gets only the device rows it may operate.
