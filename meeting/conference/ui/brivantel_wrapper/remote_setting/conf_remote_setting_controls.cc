@@ -1,15 +1,47 @@
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_controls.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "widgets/clicked_slider.h"
 #include "widgets/custom_combo_box.h"
+#include "widgets/custom_scroll_area.h"
 
 namespace conf {
+
+QWidget* MakeRemoteSettingContent(QWidget* page) {
+  auto* page_layout = new QVBoxLayout(page);
+  page_layout->setSpacing(0);
+  page_layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new CustomScrollArea(page);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  page_layout->addWidget(scroll);
+  auto* content = new QWidget(scroll);
+  auto* content_layout = new QVBoxLayout(content);
+  content_layout->setSpacing(20);
+  content_layout->setContentsMargins(10, 10, 10, 10);
+  scroll->setWidget(content);
+  return content;
+}
+
+void AddRemoteSettingBox(QButtonGroup* group,
+                         QGridLayout* grid,
+                         int row,
+                         int column,
+                         int span,
+                         int id,
+                         const QString& text) {
+  auto* box = new QCheckBox(text, grid->parentWidget());
+  group->addButton(box, id);
+  grid->addWidget(box, row, column, 1, span);
+}
 
 QGroupBox* MakeRemoteSettingGroup(const QString& title,
                                   QWidget* parent,

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QButtonGroup;
 class QGridLayout;
 class QGroupBox;
 class QSlider;
@@ -17,6 +18,17 @@ namespace conf {
 
 class ConfRelayMessage;
 
+// The page's scroll area (without a horizontal bar) filling `page`, and
+// its content widget, whose vertical layout takes the page's groups.
+QWidget* MakeRemoteSettingContent(QWidget* page);
+// A check box in `group` under `id`, placed in `grid`.
+void AddRemoteSettingBox(QButtonGroup* group,
+                         QGridLayout* grid,
+                         int row,
+                         int column,
+                         int span,
+                         int id,
+                         const QString& text);
 // A group box with a grid of vertical spacing 15 and the given side and
 // top (also bottom) margins.
 QGroupBox* MakeRemoteSettingGroup(const QString& title,

@@ -13,6 +13,7 @@
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_list_page_layout.h"
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_audio_remote_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_video_remote_setting_page.h"
 #include "widgets/message_box_widget.h"
@@ -131,28 +132,9 @@ void ConfRemoteSettingDialog::SetupContent(QWidget* workspace) {
   if (!style.isEmpty())
     setStyleSheet(style);
 
-  auto* row = new QHBoxLayout(workspace);
-  row->setSpacing(0);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* list_column = new QVBoxLayout();
-  list_column->setSpacing(0);
-  list_column->setContentsMargins(0, 10, 0, 0);
-  auto* list = new QListWidget(workspace);
-  list->setObjectName(QStringLiteral("item_list"));
-  list->setFixedWidth(kListWidth);
-  list_column->addWidget(list);
-  row->addLayout(list_column);
-  auto* split_bar = new QWidget(workspace);
-  split_bar->setObjectName(QStringLiteral("v_split_bar"));
-  auto* split_layout = new QHBoxLayout(split_bar);
-  split_layout->setContentsMargins(1, 0, 0, 0);
-  row->addWidget(split_bar);
-  auto* page_column = new QVBoxLayout();
-  page_column->setContentsMargins(20, 20, 20, 20);
-  auto* stack = new QStackedLayout();
-  stack->setObjectName(QStringLiteral("stackedLayout"));
-  page_column->addLayout(stack);
-  row->addLayout(page_column);
+  const ConfListPageLayout layout = BuildListPageLayout(workspace, kListWidth);
+  QListWidget* list = layout.list;
+  QStackedLayout* stack = layout.stack;
 
   const struct {
     const char* text;
@@ -162,10 +144,8 @@ void ConfRemoteSettingDialog::SetupContent(QWidget* workspace) {
       {QT_TRANSLATE_NOOP("QObject", "Video"), kVideoPage},
   };
   for (const auto& entry : kEntries) {
-    auto* item = new QListWidgetItem(
-        QCoreApplication::translate("QObject", entry.text), list);
-    item->setData(Qt::UserRole, entry.page);
-    item->setTextAlignment(Qt::AlignCenter);
+    AddListPageEntry(list, QCoreApplication::translate("QObject", entry.text),
+                     entry.page);
   }
   // The general part of a snapshot is not shown: its page stays empty.
   stack->addWidget(new QWidget(workspace));

@@ -88,24 +88,11 @@ QComboBox* ConfVideoRemoteSettingPage::Combo(const char* name) const {
 void ConfVideoRemoteSettingPage::InitUI() {
   buttons_ = new QButtonGroup(this);
   buttons_->setExclusive(false);
-  auto* page_layout = new QVBoxLayout(this);
-  page_layout->setSpacing(0);
-  page_layout->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new CustomScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  page_layout->addWidget(scroll);
-  auto* content = new QWidget(scroll);
-  auto* content_layout = new QVBoxLayout(content);
-  content_layout->setSpacing(20);
-  content_layout->setContentsMargins(10, 10, 10, 10);
-  scroll->setWidget(content);
-
+  QWidget* content = MakeRemoteSettingContent(this);
+  auto* content_layout = static_cast<QVBoxLayout*>(content->layout());
   auto add_box = [&](QGridLayout* grid, int row, int column, int span, int id,
                      const QString& text) {
-    auto* box = new QCheckBox(text, content);
-    buttons_->addButton(box, id);
-    grid->addWidget(box, row, column, 1, span);
+    AddRemoteSettingBox(buttons_, grid, row, column, span, id, text);
   };
 
   // Devices.
