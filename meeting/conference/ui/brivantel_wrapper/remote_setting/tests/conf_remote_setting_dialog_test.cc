@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_video_remote_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "widgets/message_box_widget.h"
 
 namespace conf {
 namespace {
@@ -402,6 +405,94 @@ TEST_F(RemoteSettingDialogTest, EachControlSendsItsRequest) {
   main->click();
   EXPECT_TRUE(main->isChecked());
   EXPECT_EQ(dialog->video_page()->main_device_id(), kCameraB);
+}
+
+// Runs `act` while a modal box is expected; the box is read and rejected
+// from the event loop. The box's text, empty when none came.
+QString BoxTextDuring(const std::function<void()>& act) {
+  QString text;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text().contains("Error code"))
+          text = label->text();
+      }
+    }
+    MessageBoxWidget::CloseAll();
+  });
+  act();
+  return text;
+}
+
+TEST_F(RemoteSettingDialogTest, FailedSendsPromptAndTheDialogFollowsThePeer) {
+  // Nobody of that account is in the room: the request is refused, the
+  // box says why and no dialog stays.
+  ConfRemoteSettingDialog* stranger = nullptr;
+  const QString refused = BoxTextDuring(
+      [&] { stranger = ConfRemoteSettingDialog::GetInstance("nobody"); });
+  EXPECT_EQ(stranger, nullptr);
+  EXPECT_TRUE(refused.contains("Get remote setting failed!"))
+      << refused.toStdString();
+  EXPECT_TRUE(refused.contains("-2020")) << refused.toStdString();
+  EXPECT_EQ(ConfRemoteSettingDialog::Find("nobody"), nullptr);
+
+  // A page whose send fails shows its box and hides; the dialog stays.
+  ConfRemoteSettingDialog* dialog =
+      ConfRemoteSettingDialog::GetInstance("chair");
+  ASSERT_NE(dialog, nullptr);
+  dialog->show();
+  EXPECT_EQ(NextRequest(), "snapshot bob");
+  ASSERT_TRUE(Answer(dialog, MakeSnapshot(), 2));
+  ASSERT_TRUE(dialog->audio_page()->isVisible());
+  // Chair leaves the room: the dialog closes with it.
+  ASSERT_TRUE(server_->RemoveAttendee("chair"));
+  EXPECT_TRUE(PumpUntil(
+      [] { return ConfRemoteSettingDialog::Find("chair") == nullptr; }));
+}
+
+TEST_F(RemoteSettingDialogTest, AFailedChangeHidesItsPage) {
+  auto page = std::make_unique<ConfAudioRemoteSettingPage>("nobody", nullptr);
+  page->show();
+  page->SetAudioSetting(MakeSnapshot().audio());
+  const QString text = BoxTextDuring([&] {
+    page->findChild<QButtonGroup*>()
+        ->button(ConfAudioRemoteSettingPage::kInputMute)
+        ->click();
+  });
+  EXPECT_TRUE(text.contains("Audio remote setting failed!"))
+      << text.toStdString();
+  EXPECT_FALSE(page->isVisible());
+  // The box kept the user's choice.
+  EXPECT_TRUE(page->findChild<QButtonGroup*>()
+                  ->button(ConfAudioRemoteSettingPage::kInputMute)
+                  ->isChecked());
+
+  auto video = std::make_unique<ConfVideoRemoteSettingPage>("nobody", nullptr);
+  video->show();
+  video->SetVideoSetting(MakeSnapshot().video());
+  const QString video_text = BoxTextDuring([&] {
+    video->findChild<QButtonGroup*>()
+        ->button(ConfVideoRemoteSettingPage::kAntiJitter)
+        ->click();
+  });
+  EXPECT_TRUE(video_text.contains("Video remote setting failed!"))
+      << video_text.toStdString();
+  EXPECT_FALSE(video->isVisible());
+}
+
+TEST_F(RemoteSettingDialogTest, EscapeClosesTheDialog) {
+  ConfRemoteSettingDialog* dialog =
+      ConfRemoteSettingDialog::GetInstance("chair");
+  ASSERT_NE(dialog, nullptr);
+  dialog->show();
+  EXPECT_EQ(NextRequest(), "snapshot bob");
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  EXPECT_EQ(ConfRemoteSettingDialog::Find("chair"), nullptr);
+  // A new opening builds a new dialog and asks again.
+  ConfRemoteSettingDialog* again =
+      ConfRemoteSettingDialog::GetInstance("chair");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(NextRequest(), "snapshot bob");
 }
 
 }  // namespace
