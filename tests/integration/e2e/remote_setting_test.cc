@@ -15,6 +15,7 @@
 #include "meeting/conference/common/conf_relay_message.h"
 #include "tests/integration/e2e/program_run.h"
 #include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/pulse_room_devices.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace integration {
@@ -31,6 +32,9 @@ const auto* const kDisplay =
 
 // The room's host, whose requests alice answers.
 constexpr Companion kChairCompanion = {"chair", {128, 200}, 550};
+// Carol takes no part here: her microphone is one of the machine's that
+// nobody uses until chair moves alice to it.
+constexpr Companion kSpare = kCarolCompanion;
 
 std::string Hex(const std::string& bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -126,7 +130,7 @@ TEST_F(RemoteSettingOfTheProgram, TheHostMovesTheProgramToAnotherMicrophone) {
 
   // The snapshot lists the machine's microphones with alice's in use.
   const std::string own = PulseRoomDevices::InputOf(kProgramAccount);
-  const std::string other = PulseRoomDevices::InputOf(kChairCompanion.account);
+  const std::string other = PulseRoomDevices::InputOf(kSpare.account);
   // Alice answers once she has heard of chair: ask until she does.
   bool answered = false;
   for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
@@ -136,7 +140,11 @@ TEST_F(RemoteSettingOfTheProgram, TheHostMovesTheProgramToAnotherMicrophone) {
   ASSERT_TRUE(answered) << "no snapshot from alice";
   const conf::ConfRemoteSetting::Audio& audio = chair.snapshot.audio();
   EXPECT_EQ(audio.input_device_guid(), own);
-  ASSERT_TRUE(audio.input_device_map().count(other)) << other;
+  std::string listed;
+  for (const auto& [guid, name] : audio.input_device_map())
+    listed += " " + guid;
+  ASSERT_TRUE(audio.input_device_map().count(other))
+      << other << " not among" << listed;
 
   // A microphone the machine does not have is refused with its code.
   ASSERT_EQ(0, chair.codec.SendChangeAudioDeviceRequest(kProgramAccount, true,
@@ -144,7 +152,8 @@ TEST_F(RemoteSettingOfTheProgram, TheHostMovesTheProgramToAnotherMicrophone) {
   ASSERT_TRUE(chair.ReadAnswer());
   EXPECT_NE(chair.result, 0);
 
-  // Chair's microphone: applied, answered 0, and the next snapshot has it.
+  // The spare microphone: applied, answered 0, and the next snapshot has
+  // it.
   ASSERT_EQ(0, chair.codec.SendChangeAudioDeviceRequest(kProgramAccount, true,
                                                         other));
   ASSERT_TRUE(chair.ReadAnswer());
