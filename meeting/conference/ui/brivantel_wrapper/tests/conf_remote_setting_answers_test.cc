@@ -363,6 +363,18 @@ TEST_F(RemoteSettingAnswersTest, SerialCameraControlTakesOnlyListedPorts) {
   EXPECT_EQ(center()->GetPtzSerialSetting(camera, false), nullptr);
   EXPECT_EQ(Own().GetVideoDevicePtzType(camera), 0u);
 
+  // A device that is no local camera cannot have a line: refused with the
+  // failure code; without a line a camera reports no speeds.
+  EXPECT_EQ(Ask([&](ConfRelayMessage* c) {
+              return c->SendSetSerialPTZInfoRequest(
+                  "bob", 0x00020001u, vv::kVisca, pair.cam_path(), 9600, 1);
+            }),
+            "bob " + std::to_string(common::FAILED));
+  EXPECT_EQ(Ask([&](ConfRelayMessage* c) {
+              return c->SendGetPtzControlInfoRequest("bob", camera);
+            }),
+            "bob info 0 presets 0 speeds 0 0 0");
+
   // A listed port: stored, saved, opened and published as VISCA.
   EXPECT_EQ(Ask([&](ConfRelayMessage* c) {
               return c->SendSetSerialPTZInfoRequest("bob", camera, vv::kVisca,
