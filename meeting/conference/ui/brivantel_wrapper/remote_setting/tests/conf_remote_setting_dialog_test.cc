@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QTest>
@@ -128,6 +130,45 @@ class ChairEnd final : public ConfRelayMessage::Observer {
   }
   void OnEnableVideoJitterRequest(const std::string&, bool enable) override {
     lines.push_back(Line("jitter", enable));
+  }
+  void OnSetAutoUseNewAudioDeviceRequest(const std::string&,
+                                         bool is_input,
+                                         bool on) override {
+    lines.push_back(Line("auto_use", is_input, on));
+  }
+  void OnChangeVideoRenameRequest(const std::string&,
+                                  uint32_t device,
+                                  const std::string& name) override {
+    lines.push_back(Line("rename", device, name));
+  }
+  void OnChangeVideoShowNameRequest(const std::string&,
+                                    uint32_t device,
+                                    const std::string& name) override {
+    lines.push_back(Line("show_name", device, name));
+  }
+  void OnDisablePreviewVideoRequest(const std::string&,
+                                    uint32_t device,
+                                    bool disable) override {
+    lines.push_back(Line("preview", device, disable));
+  }
+  void OnChangeRemoteQualityRequest(const std::string&,
+                                    uint32_t device,
+                                    uint32_t quality) override {
+    lines.push_back(Line("quality", device, quality));
+  }
+  void OnSetVideoTextPositionRequest(const std::string&,
+                                     uint32_t position) override {
+    lines.push_back(Line("position", position));
+  }
+  void OnChangeVideoFillModeRequest(const std::string&,
+                                    uint32_t mode) override {
+    lines.push_back(Line("fill", mode));
+  }
+  void OnVideoShowVolumeBarRequest(const std::string&, bool show) override {
+    lines.push_back(Line("volume_bar", show));
+  }
+  void OnVideoShowDebugInfoRequest(const std::string&, bool show) override {
+    lines.push_back(Line("debug", show));
   }
 
   std::vector<std::string> lines;
@@ -345,6 +386,8 @@ TEST_F(RemoteSettingDialogTest, EachControlSendsItsRequest) {
   auto video_button = [&](int id) {
     return dialog->video_page()->findChild<QButtonGroup*>()->button(id);
   };
+  // The local engine offers packet times for the snapshot's codec.
+  ASSERT_GT(combo("delay_mode_combo")->count(), 0);
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -390,6 +433,47 @@ TEST_F(RemoteSettingDialogTest, EachControlSendsItsRequest) {
        "fps 2 10"},
       {"no text is type -1", [&] { activate("text_type_combo", 0); },
        "text -1"},
+      {"new loudspeakers used",
+       [&] {
+         audio_button(ConfAudioRemoteSettingPage::kAutoUseNewOutput)->click();
+       },
+       "auto_use 0 1"},
+      {"packet time with the codec shown",
+       [&] { activate("delay_mode_combo", 0); },
+       "codec 0 " +
+           std::to_string(combo("delay_mode_combo")->itemData(0).toInt())},
+      {"remote preview off",
+       [&] {
+         video_button(ConfVideoRemoteSettingPage::kDisablePreview)->click();
+       },
+       "preview 2 1"},
+      {"send quality",
+       [&] {
+         dialog->findChild<QSlider*>("remote_quality_slider")->setValue(80);
+       },
+       "quality 2 80"},
+      {"text position", [&] { activate("text_position_combo", 4); },
+       "position 8"},
+      {"fill mode", [&] { activate("video_fill_mode_combo", 2); }, "fill 2"},
+      {"volume bar",
+       [&] { video_button(ConfVideoRemoteSettingPage::kVolumeBar)->click(); },
+       "volume_bar 1"},
+      {"debug information",
+       [&] { video_button(ConfVideoRemoteSettingPage::kDebugInfo)->click(); },
+       "debug 1"},
+      {"rename through the name dialog",
+       [&] {
+         QTimer::singleShot(0, [] {
+           QWidget* box = QApplication::activeModalWidget();
+           ASSERT_NE(box, nullptr);
+           auto* edit = box->findChild<QLineEdit*>("name_eidt");
+           ASSERT_NE(edit, nullptr);
+           edit->setText("Front");
+           box->findChild<QPushButton*>("save_btn")->click();
+         });
+         video_button(ConfVideoRemoteSettingPage::kRename)->click();
+       },
+       "rename 2 Front"},
       {"serial camera control",
        [&] { activate("ptz_type", combo("ptz_type")->findData(1)); },
        "serial 2 1 /dev/ttyUSB0 110 0"},
