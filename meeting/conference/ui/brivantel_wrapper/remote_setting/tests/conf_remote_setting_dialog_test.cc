@@ -358,6 +358,13 @@ TEST_F(RemoteSettingDialogTest, SnapshotsFillBothPagesOnceAndSendNothing) {
   EXPECT_EQ(fps->value(), 25);
   EXPECT_EQ(dialog->findChild<QComboBox*>("ptz_com_port")->count(), 2);
 
+  // The participant's renames reach the list; another's do not.
+  dialog->video_page()->OnVideoDeviceNameChanged("chair", kCameraB,
+                                                 "Back <b>door</b>");
+  dialog->video_page()->OnVideoDeviceNameChanged("someone", kCameraA, "X");
+  EXPECT_EQ(devices->itemText(1), "Back <b>door</b>");
+  EXPECT_EQ(devices->itemText(0), "Desk");
+
   // Nothing was sent by filling: the next request is the user's.
   auto* jitter = dialog->video_page()->findChild<QButtonGroup*>()->button(
       ConfVideoRemoteSettingPage::kAntiJitter);
