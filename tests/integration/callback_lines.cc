@@ -1,5 +1,6 @@
 #include "tests/integration/callback_lines.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -250,8 +251,11 @@ nlohmann::json RecordOf(const conf::ConfTextMessage& message) {
 }
 
 // Texts and relayed payloads name their sender, and texts give their whole
-// record; a relay line carries the payload's size only, since it may be
-// any bytes.
+// record; a relay line carries the payload's size and its first
+// kMaxRelayHexBytes bytes as hex ("truncated" when there were more).
+// Enough for a settings snapshot of a client with many devices.
+constexpr size_t kMaxRelayHexBytes = 64 * 1024;
+
 void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
                           conf::BusinessCallbacks* callbacks) {
   callbacks->on_text_to_all = [printer](const std::string& sender,
@@ -286,10 +290,20 @@ void AddTextAndRelayLines(const std::shared_ptr<Printer>& printer,
   };
   callbacks->on_relay_to_one = [printer](const std::string& sender,
                                          const std::string& receiver,
-                                         const uint8_t*, size_t size) {
-    printer->Print(
-        "relay_data",
-        {{"sender", sender}, {"receiver", receiver}, {"size", size}});
+                                         const uint8_t* data, size_t size) {
+    const size_t shown = std::min(size, kMaxRelayHexBytes);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(shown * 2);
+    for (size_t i = 0; i < shown; ++i) {
+      hex.push_back(kDigits[data[i] >> 4]);
+      hex.push_back(kDigits[data[i] & 0xF]);
+    }
+    printer->Print("relay_data", {{"sender", sender},
+                                  {"receiver", receiver},
+                                  {"size", size},
+                                  {"hex", hex},
+                                  {"truncated", size > shown}});
   };
 }
 

@@ -29,6 +29,31 @@ std::vector<uint8_t> Bytes(const json& args, const char* name) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+// A relay payload: `hex` (two digits a byte, any bytes) when given, else
+// the text of `data`.
+std::vector<uint8_t> RelayPayload(const json& args) {
+  if (!args.contains("hex"))
+    return Bytes(args, "data");
+  const std::string hex = Text(args, "hex");
+  if (hex.size() % 2 != 0)
+    throw StepError("hex has an odd number of digits");
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    throw StepError("hex holds a character that is no hex digit");
+  };
+  std::vector<uint8_t> bytes;
+  bytes.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2)
+    bytes.push_back(
+        static_cast<uint8_t>(digit(hex[i]) * 16 + digit(hex[i + 1])));
+  return bytes;
+}
+
 json AttendeeOf(const conf::QConfAttendee& attendee) {
   json cameras = json::array();
   for (const auto& device : attendee.Get().video_devices())
@@ -339,7 +364,7 @@ const StepOp kStepOps[] = {
     {"send_relay",
      [](const StepContext& c, const json& args) {
        return Result(c.business->SendRelayData(Text(args, "account"),
-                                               Bytes(args, "data")));
+                                               RelayPayload(args)));
      }},
     {"latency_probe",
      [](const StepContext& c, const json& args) {

@@ -50,7 +50,8 @@
 //                auto_move, allow_select, allow_return (false unless
 //                given), auto_end_minutes (0 unless given);  stop_group;
 //   move_to_groups  moves ([{account, group}]);  query_group
-//   broadcast_relay  data;  send_relay  account, data
+//   broadcast_relay  data;  send_relay  account, data or hex (any bytes,
+//                    two hex digits each)
 //   latency_probe    enable
 //
 // The media steps (media_steps.cc), answered with an error by a runner

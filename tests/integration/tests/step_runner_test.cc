@@ -424,6 +424,12 @@ TEST_F(StepRunnerTest, EveryLineGetsOneAnswer) {
        "step", -2008, ""},
       {R"({"op": "send_relay", "account": "bob", "data": "xyz"})", "step",
        -2020, ""},
+      {R"({"op": "send_relay", "account": "bob", "hex": "00Ff7a"})", "step",
+       -2020, ""},
+      {R"({"op": "send_relay", "account": "bob", "hex": "0f1"})", "error", 0,
+       "odd number"},
+      {R"({"op": "send_relay", "account": "bob", "hex": "0g"})", "error", 0,
+       "no hex digit"},
       {R"({"op": "latency_probe", "enable": true})", "step", -1, ""},
       // A host's record: its fields are checked as they are read.
       {R"({"op": "send_sync_state"})", "error", 0, "bad or missing"},

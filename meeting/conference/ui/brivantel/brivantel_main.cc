@@ -25,6 +25,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
@@ -124,6 +125,8 @@ int RunBrivantel(int argc, char* argv[]) {
       // The monitoring and server switching windows of the main menu and
       // the participants' operations.
       conf::InstallDiagnosticsWindowOpeners();
+      // Another participant's settings, from the participants' menus.
+      conf::InstallRemoteSettingDialogOpener();
       ConferenceCallback callback;
       switch (conf::StartConference(nullptr, &callback, nullptr)) {
         case conf::kConferenceStarted:

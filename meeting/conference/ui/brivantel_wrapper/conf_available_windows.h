@@ -63,7 +63,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kMoreVideoSetting, true},
     {ConfWindow::kRecordSetting, false},
     {ConfWindow::kLiveSetting, false},
-    {ConfWindow::kRemoteParticipantSetting, false},
+    {ConfWindow::kRemoteParticipantSetting, true},
     {ConfWindow::kNetworkSignal, true},
     {ConfWindow::kServerSwitching, true},
     {ConfWindow::kMonitoring, true},

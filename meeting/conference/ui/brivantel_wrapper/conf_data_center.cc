@@ -11,6 +11,7 @@
 #include "meeting/conference/record/mix_background_image.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_remote_setting_control.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_proxy.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"

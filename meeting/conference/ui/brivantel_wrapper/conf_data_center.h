@@ -35,6 +35,7 @@ class QWidget;
 #include "base/weak_ptr.h"
 #include "core/vv/video/video_format.h"
 #include "meeting/conference/common/pb/conf_remote_setting.pb.h"
+#include "meeting/conference/common/remote_setting_control.h"
 #include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
@@ -75,6 +76,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfControlCenter;
+class ConfRemoteSettingControl;
 class ConfVideoArea;
 class ConfWhiteboardWindow;
 class EmojiManager;
@@ -316,6 +318,10 @@ class ConfDataCenter : public ConfWrapperHost,
   // there, the machine's serial ports, the video text and the video
   // options; untouched while the engine has no own attendee record.
   void FillRemoteVideoSetting(ConfRemoteSetting::Video* video);
+  // The two parts' sources; GetLocalVideoState() answers false (and leaves
+  // `state` alone) while the engine has no own attendee record.
+  LocalAudioState GetLocalAudioState();
+  bool GetLocalVideoState(LocalVideoState* state);
   // The serial ports a camera's control may use, as the enumerator below
   // names them; a peer's port name is checked against the same list.
   std::vector<std::string> GetSerialPortNames();
@@ -361,6 +367,8 @@ class ConfDataCenter : public ConfWrapperHost,
                      const std::vector<int32_t>& choices,
                      const base::Time& time) override;
   void SetCurrentGroup(const QConfGroup& group) override;
+  RemoteSettingControl* GetRemoteSettingControl() override;
+  SerialPortEnumerator* GetSerialPortEnumerator() override;
 
   // ConfWhiteboardHost (GetEngine is the wrappers' host's).
   wb_launcher::WhiteboardSetting GetWhiteboardSetting() override;
@@ -494,6 +502,14 @@ class ConfDataCenter : public ConfWrapperHost,
   // False (and nothing opened) without an opener.
   bool ShowMonitorWindow(const std::string& account);
   bool ShowSwitchServerWindow();
+  // The remote setting dialog lives above this library too: its opener
+  // shows the one dialog of the participant `account` (null: none).
+  using AccountDialogOpener = void (*)(const std::string& account);
+  void SetRemoteSettingDialogOpener(AccountDialogOpener opener) {
+    remote_setting_dialog_opener_ = opener;
+  }
+  // False (and nothing opened) without an opener.
+  bool ShowRemoteSettingDialog(const std::string& account);
   // The account that asked to control, or controls, the own desktop;
   // forgotten when it leaves the room.
   const std::string& remote_control_account() const {
@@ -670,6 +686,10 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<common::ClientNetGateway> owned_gateway_;
   std::unique_ptr<ConfEngineHolder> engine_holder_;
   std::unique_ptr<ConfControlCenter> control_center_;
+  // What applies other participants' remote-setting requests; made with
+  // the business wrapper, which uses it, and kept until the data center
+  // goes.
+  std::unique_ptr<ConfRemoteSettingControl> remote_setting_control_;
   // The module wrappers, made in this order and deleted in the reverse.
   std::unique_ptr<ConfBusinessWrapper> business_wrapper_;
   std::unique_ptr<ConfAudioWrapper> audio_wrapper_;
@@ -702,6 +722,7 @@ class ConfDataCenter : public ConfWrapperHost,
   bool frame_maximized_before_screenshot_ = false;
   AVTestDialogMaker av_test_dialog_maker_ = nullptr;
   DiagnosticsWindowOpeners diagnostics_window_openers_;
+  AccountDialogOpener remote_setting_dialog_opener_ = nullptr;
   std::string remote_control_account_;
   int64_t screen_share_source_ = 0;
   int32_t next_device_entry_id_ = 0;

@@ -1,6 +1,7 @@
 // The snapshot of this client's audio and video settings that another
 // participant reads before it changes any of them: what the engine holds
-// now, with the stored choices the engine does not keep.
+// now, with the stored choices the engine does not keep; and the control
+// through which the business wrapper applies such a participant's changes.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "meeting/conference/common/remote_setting_snapshot.h"
 #include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_remote_setting_control.h"
 
 namespace conf {
 
@@ -91,6 +93,11 @@ void ConfDataCenter::FillRemoteSetting(ConfRemoteSetting* setting) {
 
 void ConfDataCenter::FillRemoteAudioSetting(ConfRemoteSetting::Audio* audio) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  FillRemoteAudioPart(GetLocalAudioState(), audio);
+}
+
+LocalAudioState ConfDataCenter::GetLocalAudioState() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   LocalAudioState state;
   Voice* voice = audio_wrapper_ ? audio_wrapper_->voice() : nullptr;
   if (voice) {
@@ -124,16 +131,24 @@ void ConfDataCenter::FillRemoteAudioSetting(ConfRemoteSetting::Audio* audio) {
     state.comfortable_noise = voice->IsComfortNoiseEnabled();
     state.io_mode = static_cast<uint32_t>(voice->GetAudioIoMode());
   }
-  FillRemoteAudioPart(state, audio);
+  return state;
 }
 
 void ConfDataCenter::FillRemoteVideoSetting(ConfRemoteSetting::Video* video) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  LocalVideoState state;
+  if (GetLocalVideoState(&state))
+    FillRemoteVideoPart(state, GetSerialPortNames(), video);
+}
+
+bool ConfDataCenter::GetLocalVideoState(LocalVideoState* out) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::optional<QConfAttendee> own = FindAttendee(GetSelfAccount());
   Video* module = video_wrapper_ ? video_wrapper_->video() : nullptr;
   if (!own || !module)
-    return;
-  LocalVideoState state;
+    return false;
+  LocalVideoState& state = *out;
+  state = LocalVideoState();
   std::vector<LocalVideoDevice> devices;
   module->GetLocalVideoDevices(&devices);
   for (const LocalVideoDevice& device : devices)
@@ -179,7 +194,7 @@ void ConfDataCenter::FillRemoteVideoSetting(ConfRemoteSetting::Video* video) {
       static_cast<uint32_t>(module->GetDegradationPreference());
   state.quality_scale = module->GetQualityScale();
   state.show_debug_info = module->IsVideoDebugInfoShown();
-  FillRemoteVideoPart(state, GetSerialPortNames(), video);
+  return true;
 }
 
 std::vector<std::string> ConfDataCenter::GetSerialPortNames() {
@@ -187,6 +202,26 @@ std::vector<std::string> ConfDataCenter::GetSerialPortNames() {
   if (!serial_ports_)
     serial_ports_ = std::make_unique<DeviceSerialPortEnumerator>();
   return serial_ports_->EnumerateSerialPorts();
+}
+
+bool ConfDataCenter::ShowRemoteSettingDialog(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!remote_setting_dialog_opener_)
+    return false;
+  remote_setting_dialog_opener_(account);
+  return true;
+}
+
+RemoteSettingControl* ConfDataCenter::GetRemoteSettingControl() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!remote_setting_control_)
+    remote_setting_control_ = std::make_unique<ConfRemoteSettingControl>(this);
+  return remote_setting_control_.get();
+}
+
+SerialPortEnumerator* ConfDataCenter::GetSerialPortEnumerator() {
+  GetRemoteSettingControl();
+  return remote_setting_control_->serial_ports();
 }
 
 void ConfDataCenter::SetSerialPortEnumeratorForTesting(

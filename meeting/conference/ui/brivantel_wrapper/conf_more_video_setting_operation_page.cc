@@ -230,7 +230,8 @@ void ConfMoreVideoSettingOperationPage::OnButtonClicked(int id) {
           dialog_->GetAccount());
       break;
     case kRemoteSetting:
-      // Its window is not in this version; the button is disabled.
+      ConfDataCenter::GetInstance(true)->ShowRemoteSettingDialog(
+          dialog_->GetAccount());
       break;
     default:
       break;

@@ -395,11 +395,11 @@ void ConfParticipantsMoreSettingDialog::OnActionClicked(int id) {
   if (id == kKickoutAction) {
     if (ConfControlCenter* control = ParticipantsControl())
       emit control->sig_KickoutAccount(account_);
+  } else if (id == kRemoteSettingAction) {
+    ParticipantsCenter()->ShowRemoteSettingDialog(account_);
   }
   if (id == kRemoteMonitorAction)
     ConfDataCenter::GetInstance(true)->ShowMonitorWindow(account_);
-  // The remote setting dialog comes with a later version; its button is
-  // disabled.
 }
 
 void ConfParticipantsMoreSettingDialog::OnAuthorityToggled(int id,

@@ -8,6 +8,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_list_page_layout.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_audio_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_general_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_hot_key_setting_page.h"
@@ -126,36 +127,15 @@ void ConfSettingDialog::SetupContent(QWidget* workspace) {
     setStyleSheet(style);
   const std::array<bool, kPageCount> offered = OfferedPages();
 
-  auto* row = new QHBoxLayout(workspace);
-  row->setSpacing(0);
-  row->setContentsMargins(0, 0, 0, 0);
-  auto* list_column = new QVBoxLayout();
-  list_column->setSpacing(0);
-  list_column->setContentsMargins(0, 10, 0, 0);
-  auto* list = new QListWidget(workspace);
-  list->setObjectName(QStringLiteral("item_list"));
-  list->setFixedWidth(kListWidth);
-  list_column->addWidget(list);
-  row->addLayout(list_column);
-  auto* split_bar = new QWidget(workspace);
-  split_bar->setObjectName(QStringLiteral("v_split_bar"));
-  auto* split_layout = new QHBoxLayout(split_bar);
-  split_layout->setContentsMargins(1, 0, 0, 0);
-  row->addWidget(split_bar);
-  auto* page_column = new QVBoxLayout();
-  page_column->setContentsMargins(20, 20, 20, 20);
-  auto* stack = new QStackedLayout();
-  stack->setObjectName(QStringLiteral("stackedLayout"));
-  page_column->addLayout(stack);
-  row->addLayout(page_column);
+  const ConfListPageLayout layout = BuildListPageLayout(workspace, kListWidth);
+  QListWidget* list = layout.list;
+  QStackedLayout* stack = layout.stack;
 
   for (int page = 0; page < kPageCount; ++page) {
     if (!offered[page])
       continue;
-    auto* item = new QListWidgetItem(
-        QCoreApplication::translate("QObject", kPageTexts[page]), list);
-    item->setData(Qt::UserRole, page);
-    item->setTextAlignment(Qt::AlignCenter);
+    AddListPageEntry(
+        list, QCoreApplication::translate("QObject", kPageTexts[page]), page);
   }
   list->setCurrentRow(0);
   connect(list, &QListWidget::itemClicked, this,

@@ -380,10 +380,6 @@ TEST_F(ConfMoreVideoSettingDialogTest, OperationRowsByUserAndTarget) {
     EXPECT_EQ(RowsOf(Page(dialog.get(), 1)), c.rows);
     if (auto* admin = dialog->findChild<QCheckBox*>("admin_auth_checkbox"))
       EXPECT_EQ(admin->isChecked(), std::string(c.target) == "dora");
-    if (QPushButton* button = Button(dialog.get(), "remote_setting_button")) {
-      EXPECT_FALSE(button->isEnabled());
-      EXPECT_EQ(button->toolTip(), "Not available in this version");
-    }
     // "Remote monitor" opens the participant's monitoring window.
     if (QPushButton* button = Button(dialog.get(), "remote_monitor_button")) {
       EXPECT_TRUE(button->isEnabled());
@@ -394,6 +390,17 @@ TEST_F(ConfMoreVideoSettingDialogTest, OperationRowsByUserAndTarget) {
       button->click();
       center()->SetDiagnosticsWindowOpeners({});
       EXPECT_EQ(MonitorOpenings(), std::vector<std::string>{c.target});
+    }
+    // "Remote setting" opens the target's remote setting dialog.
+    if (QPushButton* button = Button(dialog.get(), "remote_setting_button")) {
+      EXPECT_TRUE(button->isEnabled());
+      static std::vector<std::string>* opened = new std::vector<std::string>;
+      opened->clear();
+      center()->SetRemoteSettingDialogOpener(
+          [](const std::string& account) { opened->push_back(account); });
+      button->click();
+      center()->SetRemoteSettingDialogOpener(nullptr);
+      EXPECT_EQ(*opened, std::vector<std::string>{c.target});
     }
   }
 

@@ -10,12 +10,13 @@ namespace conf {
 
 ConfBusinessWrapper::ConfBusinessWrapper(Business* business,
                                          ConfWrapperHost* host)
-    : business_(business), host_(host) {
+    : RemoteSettingResponder(host->GetRemoteSettingControl(),
+                             host->GetSerialPortEnumerator()),
+      business_(business),
+      host_(host) {
   DCHECK(business_);
-  DCHECK(host_);
   // The module keeps its own copy of the table.
   business_->SetCallbacks(MakeCallbacks());
-  relay_ = std::make_unique<ConfRelayMessage>(this);
 }
 
 ConfBusinessWrapper::~ConfBusinessWrapper() {
@@ -23,7 +24,6 @@ ConfBusinessWrapper::~ConfBusinessWrapper() {
   // The module outlives the wrapper: an event after this point must find
   // an empty entry, not a handler bound to freed memory.
   business_->SetCallbacks(BusinessCallbacks());
-  relay_.reset();
 }
 
 int ConfBusinessWrapper::AddObserver(Observer* observer) {
@@ -95,7 +95,7 @@ void ConfBusinessWrapper::HandleRelayToOne(const std::string& sender,
   // Envelopes of other channels or versions, envelopes addressed to
   // somebody else and bytes that do not decode reach nobody; the codec's
   // result says which, and nobody needs it.
-  relay_->Receive(sender, receiver, bytes);
+  relay_message()->Receive(sender, receiver, bytes);
 }
 
 void ConfBusinessWrapper::HandleVoteList(const std::vector<ConfVote>& votes) {

@@ -5,10 +5,12 @@
 // Observer. The vote and group handlers also keep the data center's vote
 // list and current group in step (ConfWrapperHost).
 //
-// The wrapper owns the relay codec and is its observer: outgoing relay
-// messages go through the business module's relay request, and relayed
-// answers of other participants reach the observers. Relayed requests are
-// dropped unanswered.
+// The wrapper is the answering side of the remote-setting relay and so owns
+// the relay codec: outgoing relay messages go through the business
+// module's relay request, relayed answers of other participants reach the
+// observers, and relayed requests are applied through the host's
+// remote-setting control and answered to their sender (requests of a
+// sender without the right are dropped unanswered).
 //
 // Business requests do not pass through the wrapper: callers use the
 // interface business() returns.
@@ -31,6 +33,7 @@
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/conf_records.h"
 #include "meeting/conference/common/conf_relay_message.h"
+#include "meeting/conference/common/remote_setting_responder.h"
 #include "meeting/conference/common/run_state_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_wrapper_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/wrapper_observer_list.h"
@@ -40,7 +43,7 @@ namespace conf {
 class Business;
 struct BusinessCallbacks;
 
-class ConfBusinessWrapper : public ConfRelayMessage::Observer {
+class ConfBusinessWrapper : public RemoteSettingResponder {
  public:
   // Every operation has an empty body; observers override what they need.
   // Texts, records and lists are lent for the call. Flag words are the
@@ -457,8 +460,8 @@ class ConfBusinessWrapper : public ConfRelayMessage::Observer {
   int RemoveObserver(Observer* observer);
 
   Business* business() const { return business_; }
-  // The codec through which the remote-setting pages send their requests.
-  ConfRelayMessage* relay_message() const { return relay_.get(); }
+  // relay_message() is the codec through which the remote-setting pages
+  // send their requests.
 
   // ConfRelayMessage::Observer: the transport, through the business
   // module: -2020 when `target` is not in the room, -2008 when not entered.
@@ -505,7 +508,6 @@ class ConfBusinessWrapper : public ConfRelayMessage::Observer {
   Business* const business_;
   ConfWrapperHost* const host_;
   WrapperObserverList<Observer> observers_;
-  std::unique_ptr<ConfRelayMessage> relay_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ConfBusinessWrapper> weak_factory_{this};
 };

@@ -1,8 +1,10 @@
 // What the module wrappers need of the conference data center: the own
-// account, the per-account information map, the engine, and the room's
-// vote list and current discussion group that the business wrapper keeps
-// in step with the business events. The data center implements it; the
-// wrappers never depend on the data center itself.
+// account, the per-account information map, the engine, the room's vote
+// list and current discussion group that the business wrapper keeps in
+// step with the business events, and what answers other participants'
+// remote-setting requests (the client's settings and its serial ports). The
+// data center implements it; the wrappers never depend on the data center
+// itself.
 //
 // Called on the UI thread only, from inside the wrappers' event handlers.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_CONF_WRAPPER_HOST_H_
@@ -18,6 +20,8 @@
 namespace conf {
 
 class Base;
+class RemoteSettingControl;
+class SerialPortEnumerator;
 
 class ConfWrapperHost {
  public:
@@ -50,6 +54,11 @@ class ConfWrapperHost {
   // Drops the kept group, then keeps a copy of `group` when its creator
   // (`creater`) is not empty.
   virtual void SetCurrentGroup(const QConfGroup& group) = 0;
+
+  // The business wrapper asks for both once, when it is made; both must
+  // outlive it.
+  virtual RemoteSettingControl* GetRemoteSettingControl() = 0;
+  virtual SerialPortEnumerator* GetSerialPortEnumerator() = 0;
 
  protected:
   ~ConfWrapperHost() = default;

@@ -1111,12 +1111,6 @@ TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
             }),
         entries.end());
     EXPECT_EQ(c.entries, entries);
-    if (QAbstractButton* button = menu.action_button(
-            ConfParticipantsMoreSettingDialog::kRemoteSettingAction)) {
-      EXPECT_FALSE(button->isEnabled());
-      EXPECT_EQ("Not available in this version",
-                button->toolTip().toStdString());
-    }
     // "Remote monitor" opens the participant's monitoring window.
     if (QAbstractButton* button = menu.action_button(
             ConfParticipantsMoreSettingDialog::kRemoteMonitorAction)) {
@@ -1128,6 +1122,18 @@ TEST_F(ParticipantsPagesTest, TheMenuOffersWhatTheRolesAllow) {
       button->click();
       center()->SetDiagnosticsWindowOpeners({});
       EXPECT_EQ(MonitorOpenings(), std::vector<std::string>{c.target});
+    }
+    // "Remote setting" opens the participant's remote setting dialog.
+    if (QAbstractButton* button = menu.action_button(
+            ConfParticipantsMoreSettingDialog::kRemoteSettingAction)) {
+      EXPECT_TRUE(button->isEnabled());
+      static std::vector<std::string>* opened = new std::vector<std::string>;
+      opened->clear();
+      center()->SetRemoteSettingDialogOpener(
+          [](const std::string& account) { opened->push_back(account); });
+      button->click();
+      center()->SetRemoteSettingDialogOpener(nullptr);
+      EXPECT_EQ(*opened, std::vector<std::string>{c.target});
     }
   }
   // An ordinary attendee gets only the device rows it may operate.

@@ -1,9 +1,12 @@
 // Relayed data through the business wrapper: its transport reaches the
 // other participant only inside the room and only for an attendee, the
 // other participant's relayed answers reach the answer operations with the
-// sender's account, and everything else relayed to this client (requests,
-// other channels, other versions, bytes that are no envelope) reaches no
+// sender's account, requests of an entitled sender are applied through the
+// host's control and answered to the sender with their results, and
+// everything else relayed to this client (requests of anyone else, other
+// channels, other versions, bytes that are no envelope) reaches no
 // observer and is never answered.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/conf_relay_message.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/wrapper_room.h"
 
 namespace conf {
@@ -200,7 +204,7 @@ TEST_F(BusinessWrapperRelayTest, AnswersReachTheirOperationsAndRestNothing) {
        },
        {},
        nullptr},
-      {"requests are dropped unanswered",
+      {"requests of a sender without the right are dropped unanswered",
        [](T* t) {
          auto* test = static_cast<BusinessWrapperRelayTest*>(t);
          ConfRelayMessage* codec = test->bob_codec_.get();
@@ -218,6 +222,89 @@ TEST_F(BusinessWrapperRelayTest, AnswersReachTheirOperationsAndRestNothing) {
        }},
   };
   RunRows(rows);
+}
+
+// What bob's codec heard back, one "id result" line per answer.
+class BobAnswers final : public ConfRelayMessage::Observer {
+ public:
+  int SendRelayData(const std::string&, const std::string&) override {
+    return -1;
+  }
+  bool IsOwnAccount(const std::string& account) override {
+    return account == "bob";
+  }
+  void OnSettingRespond(const std::string& sender, int32_t result) override {
+    lines.push_back(sender + " setting " + std::to_string(result));
+  }
+  void OnPtzRespond(const std::string& sender, int32_t result) override {
+    lines.push_back(sender + " ptz " + std::to_string(result));
+  }
+  void OnGetPtzControlInfoRespond(const std::string& sender,
+                                  int32_t result,
+                                  const PtzPresetInfo& info,
+                                  int32_t pan,
+                                  int32_t tilt,
+                                  int32_t zoom) override {
+    lines.push_back(sender + " info " + std::to_string(result) + " " +
+                    std::to_string(info.preset_map_size()) + " " +
+                    std::to_string(pan) + " " + std::to_string(tilt) + " " +
+                    std::to_string(zoom));
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(BusinessWrapperRelayTest, EntitledRequestsAreAppliedAndAnswered) {
+  EnterWithBobsCodec();
+  host_.remote_setting.entitled = "bob";
+  host_.remote_setting.results["SetToneAdjustment"] = -7;
+  host_.remote_setting.results["PtzStop"] = -1;
+  ConfRelayMessage* codec = bob_codec_.get();
+  // Each request with what the control saw and what bob hears back.
+  struct Case {
+    const char* name;
+    std::function<int()> send;
+    std::vector<std::string> calls;
+    std::string answer;
+  } const kCases[] = {
+      {"mute",
+       [&] { return codec->SendMuteAudioRequest("chair", true, true); },
+       {"AudioInputMute(1,1)"},
+       "chair setting 0"},
+      {"a refused tone is answered with its code",
+       [&] { return codec->SendChangeAudioTonesRequest("chair", 3); },
+       {"SetToneAdjustment(3)"},
+       "chair setting -7"},
+      {"a volume out of range is not applied",
+       [&] { return codec->SendChangeAudioVolumeRequest("chair", false, 2.0); },
+       {},
+       "chair setting -10013"},
+      {"a camera without control",
+       [&] { return codec->SendPtzStopRequest("chair", 5); },
+       {"PtzStop(5)"},
+       "chair ptz -1"},
+      {"camera information",
+       [&] { return codec->SendGetPtzControlInfoRequest("chair", 5); },
+       {"GetPtzSerialSetting(5,0)"},
+       "chair info 0 0 0 0 0"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    host_.remote_setting.calls.clear();
+    const size_t sent = ServerReceivedCount("chair", kCmdRelayToOne);
+    ASSERT_EQ(0, c.send());
+    ASSERT_TRUE(PumpUntil([&] {
+      return ServerReceivedCount("chair", kCmdRelayToOne) == sent + 1;
+    }));
+    EXPECT_EQ(host_.remote_setting.calls, c.calls);
+    ASSERT_TRUE(bob_->connector.Deliver(kCmdRelayToOne + 1));
+    const std::string prefix = "61 chair bob ";
+    const std::string& line = bob_->calls.back();
+    ASSERT_EQ(prefix, line.substr(0, prefix.size()));
+    BobAnswers answers;
+    ConfRelayMessage reader(&answers);
+    reader.Receive("chair", "bob", line.substr(prefix.size()));
+    EXPECT_EQ(answers.lines, std::vector<std::string>{c.answer});
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 namespace conf {
 
-TestWrapperHost::TestWrapperHost() = default;
+TestWrapperHost::TestWrapperHost() {
+  remote_setting.entitled.clear();
+}
 TestWrapperHost::~TestWrapperHost() = default;
 
 std::string TestWrapperHost::GetSelfAccount() {
@@ -17,6 +19,14 @@ void TestWrapperHost::EraseAccountInfo(const std::string& account) {
 
 Base* TestWrapperHost::GetEngine() {
   return engine;
+}
+
+RemoteSettingControl* TestWrapperHost::GetRemoteSettingControl() {
+  return &remote_setting;
+}
+
+SerialPortEnumerator* TestWrapperHost::GetSerialPortEnumerator() {
+  return &serial_ports;
 }
 
 void TestWrapperHost::ClearVotes() {

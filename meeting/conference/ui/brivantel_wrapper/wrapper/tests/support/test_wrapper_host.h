@@ -1,6 +1,7 @@
 // The data center as the wrapper tests stand it in: the own account, the
 // per-account information map, the engine, the vote list and the current
-// group, with the data center's rules for each.
+// group, with the data center's rules for each; remote-setting requests go
+// to a recording control that entitles nobody until a test names someone.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_TESTS_SUPPORT_TEST_WRAPPER_HOST_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WRAPPER_TESTS_SUPPORT_TEST_WRAPPER_HOST_H_
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "meeting/conference/common/tests/support/recording_remote_setting_control.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_wrapper_host.h"
 
 namespace conf {
@@ -34,6 +36,8 @@ class TestWrapperHost : public ConfWrapperHost {
                      const base::Time& time) override;
   void TakeVoteBallots(const ConfVote& record) override;
   void SetCurrentGroup(const QConfGroup& group) override;
+  RemoteSettingControl* GetRemoteSettingControl() override;
+  SerialPortEnumerator* GetSerialPortEnumerator() override;
 
   // The vote list as "id:state:topic:voters" entries joined by ",".
   std::string VotesText() const;
@@ -45,6 +49,8 @@ class TestWrapperHost : public ConfWrapperHost {
   std::set<std::string> account_info;
   std::vector<QConfVote> votes;
   std::optional<QConfGroup> group;
+  RecordingRemoteSettingControl remote_setting;
+  ListedSerialPorts serial_ports;
 
  private:
   QConfVote* Find(uint64_t vote_id);
