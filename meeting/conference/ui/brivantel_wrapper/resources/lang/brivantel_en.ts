@@ -4176,6 +4176,34 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Not enough playback window!</source>
         <translation>Not enough playback window!</translation>
     </message>
+    <message>
+        <source>Audio device setting</source>
+        <translation>Audio device setting</translation>
+    </message>
+    <message>
+        <source>Audio remote setting failed! %1(Error code %2)</source>
+        <translation>Audio remote setting failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Get remote setting failed! %1(Error code %2)</source>
+        <translation>Get remote setting failed! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Remote setting (%1)</source>
+        <translation>Remote setting (%1)</translation>
+    </message>
+    <message>
+        <source>Video device:</source>
+        <translation>Video device:</translation>
+    </message>
+    <message>
+        <source>Low bandwidth processing:</source>
+        <translation>Low bandwidth processing:</translation>
+    </message>
+    <message>
+        <source>Video remote setting failed! %1(Error code %2)</source>
+        <translation>Video remote setting failed! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4176,6 +4176,34 @@ Separate multiple connections with semicolons(;)</source>
         <source>Not enough playback window!</source>
         <translation>没有足够的播放窗口！</translation>
     </message>
+    <message>
+        <source>Audio device setting</source>
+        <translation>音频设备设置</translation>
+    </message>
+    <message>
+        <source>Audio remote setting failed! %1(Error code %2)</source>
+        <translation>音频远程设置失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Get remote setting failed! %1(Error code %2)</source>
+        <translation>获取远程设置失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Remote setting (%1)</source>
+        <translation>远程设置 (%1)</translation>
+    </message>
+    <message>
+        <source>Video device:</source>
+        <translation>视频设备：</translation>
+    </message>
+    <message>
+        <source>Low bandwidth processing:</source>
+        <translation>低带宽处理：</translation>
+    </message>
+    <message>
+        <source>Video remote setting failed! %1(Error code %2)</source>
+        <translation>视频远程设置失败！%1(错误码 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4176,6 +4176,34 @@ Separate multiple connections with semicolons(;)</source>
         <source>Not enough playback window!</source>
         <translation>沒有足夠的播放視窗！</translation>
     </message>
+    <message>
+        <source>Audio device setting</source>
+        <translation>音訊裝置設定</translation>
+    </message>
+    <message>
+        <source>Audio remote setting failed! %1(Error code %2)</source>
+        <translation>音訊遠端設定失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Get remote setting failed! %1(Error code %2)</source>
+        <translation>取得遠端設定失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Remote setting (%1)</source>
+        <translation>遠端設定 (%1)</translation>
+    </message>
+    <message>
+        <source>Video device:</source>
+        <translation>視訊裝置：</translation>
+    </message>
+    <message>
+        <source>Low bandwidth processing:</source>
+        <translation>低頻寬處理：</translation>
+    </message>
+    <message>
+        <source>Video remote setting failed! %1(Error code %2)</source>
+        <translation>視訊遠端設定失敗！%1(錯誤碼 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
