@@ -1158,12 +1158,15 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
         .size();
   };
   // Past every camera's first key frame: each recorded video is a device
-  // of the replayer's beside its own camera.
+  // of the replayer's beside its own camera once the record plays on (a
+  // seek while paused replays only what the working copy holds yet).
   Run(replayer, {{"op", "playback_seek"}, {"seconds", 10}});
   Expect(replayer, report("OnSkip", {{"result", 0}}), "the seek");
-  EXPECT_EQ(cameras(), 1u + everyone.size());
   Run(replayer, {{"op", "playback_continue"}});
   Expect(replayer, report("OnContinue", {{"result", 0}}), "the continue");
+  Expect(replayer, report("OnPlayProgress", {{"position", 11}}),
+         "the eleventh second");
+  EXPECT_EQ(cameras(), 1u + everyone.size());
   EXPECT_TRUE(Client(replayer)
                   .WaitFor(report("OnPlayComplete"), kRecordLength)
                   .has_value())
@@ -1230,64 +1233,17 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   Expect(player, report("OnPause", {{"result", 0}}), "the pause");
   Run(player, {{"op", "playback_seek"}, {"seconds", 10}});
   Expect(player, report("OnSkip", {{"result", 0}}), "the seek");
-  // Each recorded camera is one of the player's beside its own; the
-  // player shares them, and the viewer views them and the played share.
-  const json player_cameras =
-      Run(player, {{"op", "video_devices"}}).value("devices", json::array());
-  EXPECT_EQ(player_cameras.size(), 1u + everyone.size());
-  std::vector<uint32_t> played_cameras;
-  for (const json& camera : player_cameras) {
-    if (camera.value("id_string", "").rfind("Playback", 0) == 0)
-      played_cameras.push_back(camera.value("id", 0u));
-  }
-  EXPECT_EQ(played_cameras.size(), everyone.size()) << player_cameras;
-  for (uint32_t camera : played_cameras) {
-    Run(player, {{"op", "share_camera"}, {"device", camera}});
-    Run(viewer,
-        {{"op", "open_remote_video"}, {"account", player}, {"device", camera}});
-    Run(viewer,
-        {{"op", "add_viewer"}, {"account", player}, {"device", camera}});
-  }
-  json share_points = json::array();
-  for (const auto& point : kRecordSharePoints)
-    share_points.push_back({point[0], point[1]});
-  Run(viewer,
-      {{"op", "view_share"}, {"account", player}, {"points", share_points}});
+  // Once the record plays on (a seek while paused replays only what the
+  // working copy holds yet), each recorded camera is one of the player's
+  // beside its own.
   Run(player, {{"op", "playback_continue"}});
   Expect(player, report("OnContinue", {{"result", 0}}), "the continue");
-  // The viewer sees every recorded camera in its sender's tint.
-  std::set<std::string> viewed_tints;
-  for (uint32_t camera : played_cameras) {
-    const std::optional<json> pictures = Client(viewer).WaitFor(
-        Event("pictures", {{"account", player}, {"device", camera}}),
-        kRecordLength);
-    ASSERT_TRUE(pictures) << "no pictures of the played camera " << camera
-                          << "\n"
-                          << Client(viewer).Transcript();
-    for (const RecordMember& member : kRecordMembers) {
-      if (std::abs(pictures->value("u", -1) - member.u) <= kRecordChromaSlack &&
-          std::abs(pictures->value("v", -1) - member.v) <= kRecordChromaSlack)
-        viewed_tints.insert(member.account);
-    }
-  }
-  EXPECT_EQ(viewed_tints, everyone);
-  // And the host's screen, whole and in its colour.
-  const std::optional<json> share = Client(viewer).WaitFor(
-      Event("share_picture", {{"account", player}}), kRecordLength);
-  ASSERT_TRUE(share) << "no picture of the played share\n"
-                     << Client(viewer).Transcript();
-  EXPECT_EQ(share->value("width", 0), 640) << *share;
-  EXPECT_EQ(share->value("height", 0), 480) << *share;
-  ASSERT_EQ(share->value("colors", json::array()).size(),
-            std::size(kRecordSharePoints))
-      << *share;
-  for (const json& colour : (*share)["colors"]) {
-    const int want[] = {(kRecordScreenColour >> 16) & 0xff,
-                        (kRecordScreenColour >> 8) & 0xff,
-                        kRecordScreenColour & 0xff};
-    for (int c = 0; c < 3; ++c)
-      EXPECT_NEAR(colour[c].get<int>(), want[c], kRecordShareSlack) << *share;
-  }
+  Expect(player, report("OnPlayProgress", {{"position", 11}}),
+         "the eleventh second");
+  EXPECT_EQ(Run(player, {{"op", "video_devices"}})
+                .value("devices", json::array())
+                .size(),
+            1u + everyone.size());
   // The recorded tones on the viewer's loudspeaker, none while paused,
   // both again after the continue.
   const double kHostHz = kRecordMembers[0].hz;
@@ -1339,8 +1295,9 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     if (position > 10)
       after_seek.push_back(position);
   }
+  // (The eleventh was waited for above.)
   std::vector<int64_t> every_second;
-  for (int64_t second = 11; second < duration; ++second)
+  for (int64_t second = 12; second < duration; ++second)
     every_second.push_back(second);
   EXPECT_EQ(after_seek, every_second) << json(positions);
   EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()))
@@ -1357,14 +1314,70 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   };
   expect_host_board("at the record's end");
 
-  // Played again from its start, sought back to its first second and then
-  // forward to its last but one: each seek rebuilds the board from the
-  // record once, and it ends as the host's, no item twice; the tones come
-  // back after the seek backwards.
+  // Played again from its start: past every camera's first key frame the
+  // player shares the recorded cameras, and the viewer views them and the
+  // played share. Then sought back to the first second and forward to the
+  // last but one: each seek rebuilds the board from the record once, and
+  // it ends as the host's, no item twice; the tones come back after the
+  // seek backwards.
   Run(player, {{"op", "playback_play"}});
   Expect(player, report("OnPlay", {{"result", 0}}), "the second play");
-  Expect(player, report("OnPlayProgress", {{"position", 3}}),
-         "the second play's third second");
+  Expect(player, report("OnPlayProgress", {{"position", 9}}),
+         "the second play's ninth second");
+  const json player_cameras =
+      Run(player, {{"op", "video_devices"}}).value("devices", json::array());
+  EXPECT_EQ(player_cameras.size(), 1u + everyone.size());
+  std::vector<uint32_t> played_cameras;
+  for (const json& camera : player_cameras) {
+    if (camera.value("id_string", "").rfind("Playback", 0) == 0)
+      played_cameras.push_back(camera.value("id", 0u));
+  }
+  EXPECT_EQ(played_cameras.size(), everyone.size()) << player_cameras;
+  for (uint32_t camera : played_cameras) {
+    Run(player, {{"op", "share_camera"}, {"device", camera}});
+    Run(viewer,
+        {{"op", "open_remote_video"}, {"account", player}, {"device", camera}});
+    Run(viewer,
+        {{"op", "add_viewer"}, {"account", player}, {"device", camera}});
+  }
+  json share_points = json::array();
+  for (const auto& point : kRecordSharePoints)
+    share_points.push_back({point[0], point[1]});
+  Run(viewer,
+      {{"op", "view_share"}, {"account", player}, {"points", share_points}});
+  // The viewer sees every recorded camera in its sender's tint.
+  std::set<std::string> viewed_tints;
+  for (uint32_t camera : played_cameras) {
+    const std::optional<json> pictures = Client(viewer).WaitFor(
+        Event("pictures", {{"account", player}, {"device", camera}}),
+        kRecordLength);
+    ASSERT_TRUE(pictures) << "no pictures of the played camera " << camera
+                          << "\n"
+                          << Client(viewer).Transcript();
+    for (const RecordMember& member : kRecordMembers) {
+      if (std::abs(pictures->value("u", -1) - member.u) <= kRecordChromaSlack &&
+          std::abs(pictures->value("v", -1) - member.v) <= kRecordChromaSlack)
+        viewed_tints.insert(member.account);
+    }
+  }
+  EXPECT_EQ(viewed_tints, everyone);
+  // And the host's screen, whole and in its colour.
+  const std::optional<json> share = Client(viewer).WaitFor(
+      Event("share_picture", {{"account", player}}), kRecordLength);
+  ASSERT_TRUE(share) << "no picture of the played share\n"
+                     << Client(viewer).Transcript();
+  EXPECT_EQ(share->value("width", 0), 640) << *share;
+  EXPECT_EQ(share->value("height", 0), 480) << *share;
+  ASSERT_EQ(share->value("colors", json::array()).size(),
+            std::size(kRecordSharePoints))
+      << *share;
+  for (const json& colour : (*share)["colors"]) {
+    const int want[] = {(kRecordScreenColour >> 16) & 0xff,
+                        (kRecordScreenColour >> 8) & 0xff,
+                        kRecordScreenColour & 0xff};
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(colour[c].get<int>(), want[c], kRecordShareSlack) << *share;
+  }
   for (const int64_t to : {int64_t{1}, duration - 2}) {
     SCOPED_TRACE(to);
     Run(player, {{"op", "playback_seek"}, {"seconds", to}});
