@@ -112,6 +112,9 @@ void PlaybackDesktopCapturer::Deliver(
     int height) {
   if (!pixels || width < 0 || height < 0)
     return;
+  latest_ = std::make_unique<base::CopyOnWriteBuffer>(*pixels);
+  latest_width_ = width;
+  latest_height_ = height;
   const int frame_width = width == 0 ? 1 : width;
   const int frame_height = height == 0 ? 1 : height;
   jrtc::DesktopFrame* frame =
@@ -163,6 +166,19 @@ void PlaybackDesktopCapturer::Deliver(
   if (callback_)
     callback_->OnCaptureResult(this, 0, frame);
   jrtc::DesktopFrame::Delete(frame);
+}
+
+void PlaybackDesktopCapturer::DeliverLatestAgain() {
+  thread_.task_runner()->PostTask(
+      FROM_HERE, base::BindOnce(&PlaybackDesktopCapturer::DeliverLatest,
+                                base::Unretained(this)));
+}
+
+void PlaybackDesktopCapturer::DeliverLatest() {
+  if (!latest_)
+    return;
+  Deliver(std::make_unique<base::CopyOnWriteBuffer>(*latest_), latest_width_,
+          latest_height_);
 }
 
 std::unique_ptr<PlaybackDesktopCapturer> CreatePlaybackDesktopCapturer(

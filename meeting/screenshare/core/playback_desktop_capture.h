@@ -46,6 +46,13 @@ class PlaybackCaptureInterface : public vv::DesktopCaptureInterface,
   vv::AudioSourceInterface* GetAudioSource() override { return this; }
   void SetVolume(double /*volume*/) override {}
   double GetVolume() override { return 1.0; }
+
+  // Hands the latest decoded image to the sinks and the callback once
+  // more, as a screen capturer hands over its unchanged screen: a played
+  // share whose screen does not change offers no further image, and a
+  // share registered after its image came, or a viewer who joins later,
+  // would wait for one in vain. Nothing before the first image.
+  virtual void DeliverLatestAgain() = 0;
 };
 
 class PlaybackDesktopCapturer : public PlaybackCaptureInterface {
@@ -95,11 +102,15 @@ class PlaybackDesktopCapturer : public PlaybackCaptureInterface {
   void OnDeskFrameDecodedVideoFrame(
       std::unique_ptr<vv::VideoFrame> frame) override;
 
+  // PlaybackCaptureInterface.
+  void DeliverLatestAgain() override;
+
  private:
   // On the capturer's thread.
   void Deliver(std::unique_ptr<base::CopyOnWriteBuffer> pixels,
                int width,
                int height);
+  void DeliverLatest();
 
   vv::DesktopCaptureInterface* const owner_;
   std::atomic<int> frame_rate_{6};
@@ -108,6 +119,11 @@ class PlaybackDesktopCapturer : public PlaybackCaptureInterface {
   base::Lock lock_;
   std::vector<vv::VideoSinkInterface*> sinks_;  // guarded by lock_
   Callback* callback_ = nullptr;                // guarded by lock_
+  // The latest image delivered, sharing its pixels; the capturer's thread
+  // only.
+  std::unique_ptr<base::CopyOnWriteBuffer> latest_;
+  int latest_width_ = 0;
+  int latest_height_ = 0;
 };
 
 // A new capturer taking `owner`'s place.

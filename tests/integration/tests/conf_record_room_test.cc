@@ -32,10 +32,14 @@
 // camera of the player's while it plays), is refused Carol's killed
 // record until its playback has repaired it, and plays that too. Last,
 // the host of another room plays the host's record into that room: each
-// recorded video one more camera of the player's, and a viewer there hears
-// the host's and Bob's tones while it plays but not while it is paused,
-// and ends with the host's board. Skipped when no private sound server
-// runs.
+// recorded video one more camera of the player's, which it shares, and a
+// viewer there sees each in its sender's tint and the host's screen (one
+// colour) as the player's share, hears the host's and Bob's tones while it
+// plays but not while it is paused, gets one progress a second and ends
+// with the host's board, also after the record is played again with a
+// seek backwards and one forwards; played with Bob's name alone, only
+// Bob's camera and tone reach the viewer. Skipped when no private sound
+// server runs.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +51,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 #include <nlohmann/json.hpp>
 
 #include "base/file_util.h"
@@ -119,6 +124,31 @@ constexpr int kRecordBusinessKind = 5;
 constexpr int64_t kRecordMicrosPerSecond = 1000000;
 // The screen-share server's answer to a share's registration.
 constexpr uint16_t kShareRegisterAnswer = 1095;
+// The colour of the host's screen (0xRRGGBB), how far a share's coding,
+// recorded as tiles and shared again as video, may move it, and where a
+// viewer samples it.
+constexpr uint32_t kRecordScreenColour = 0x2060c0;
+constexpr int kRecordShareSlack = 48;
+constexpr int kRecordSharePoints[][2] = {{80, 60}, {560, 420}};
+
+// Paints the whole screen of `display` in `colour` (0xRRGGBB at 24 bits):
+// the root window's background, which a share of the screen shows.
+bool PaintScreen(const std::string& display, uint32_t colour) {
+  xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+  const bool connected = !xcb_connection_has_error(connection);
+  if (connected) {
+    xcb_screen_t* screen =
+        xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL,
+                                 &colour);
+    xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
+    // A round trip: the server has painted when it answers.
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                   nullptr));
+  }
+  xcb_disconnect(connection);
+  return connected;
+}
 
 // The sessions begun in a record (the recording's own left out): kind,
 // subflag and first name of each, by session id.
@@ -326,8 +356,9 @@ class ConfRecordRoomTest : public testing::Test {
     std::string why;
     if (!PulseRoomDevices::ServerAvailable(&why))
       GTEST_SKIP() << why;
-    // The host's screen share shows this display.
+    // The host's screen share shows this display, in one colour.
     ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(PaintScreen(display_.display(), kRecordScreenColour));
     ASSERT_TRUE(folder_.CreateUniqueTempDir());
     room_.name = "Record room";
     room_.password = "secret";
@@ -1175,12 +1206,15 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
         .size();
   };
   // Past every camera's first key frame: each recorded video is a device
-  // of the replayer's beside its own camera.
+  // of the replayer's beside its own camera once the record plays on (a
+  // seek while paused replays only what the working copy holds yet).
   Run(replayer, {{"op", "playback_seek"}, {"seconds", 10}});
   Expect(replayer, report("OnSkip", {{"result", 0}}), "the seek");
-  EXPECT_EQ(cameras(), 1u + everyone.size());
   Run(replayer, {{"op", "playback_continue"}});
   Expect(replayer, report("OnContinue", {{"result", 0}}), "the continue");
+  Expect(replayer, report("OnPlayProgress", {{"position", 11}}),
+         "the eleventh second");
+  EXPECT_EQ(cameras(), 1u + everyone.size());
   EXPECT_TRUE(Client(replayer)
                   .WaitFor(report("OnPlayComplete"), kRecordLength)
                   .has_value())
@@ -1247,13 +1281,17 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
   Expect(player, report("OnPause", {{"result", 0}}), "the pause");
   Run(player, {{"op", "playback_seek"}, {"seconds", 10}});
   Expect(player, report("OnSkip", {{"result", 0}}), "the seek");
-  // Each recorded camera is one of the player's beside its own.
+  // Once the record plays on (a seek while paused replays only what the
+  // working copy holds yet), each recorded camera is one of the player's
+  // beside its own.
+  Run(player, {{"op", "playback_continue"}});
+  Expect(player, report("OnContinue", {{"result", 0}}), "the continue");
+  Expect(player, report("OnPlayProgress", {{"position", 11}}),
+         "the eleventh second");
   EXPECT_EQ(Run(player, {{"op", "video_devices"}})
                 .value("devices", json::array())
                 .size(),
             1u + everyone.size());
-  Run(player, {{"op", "playback_continue"}});
-  Expect(player, report("OnContinue", {{"result", 0}}), "the continue");
   // The recorded tones on the viewer's loudspeaker, none while paused,
   // both again after the continue.
   const double kHostHz = kRecordMembers[0].hz;
@@ -1293,13 +1331,152 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
       },
       base::TimeDelta());
   EXPECT_TRUE(last) << "no progress at the record's duration " << duration;
+  // One progress a second: after the seek every whole second up to the
+  // end once, in order, and nothing while paused.
+  std::vector<int64_t> positions;
+  while (const std::optional<json> progress = Client(player).WaitFor(
+             report("OnPlayProgress"), base::TimeDelta())) {
+    positions.push_back(progress->value("position", int64_t{-1}));
+  }
+  std::vector<int64_t> after_seek;
+  for (int64_t position : positions) {
+    if (position > 10)
+      after_seek.push_back(position);
+  }
+  // (The eleventh was waited for above.)
+  std::vector<int64_t> every_second;
+  for (int64_t second = 12; second < duration; ++second)
+    every_second.push_back(second);
+  EXPECT_EQ(after_seek, every_second) << json(positions);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()))
+      << json(positions);
   // The viewer's board holds the host's at her record's end.
-  const json viewer_board =
-      Run(viewer, {{"op", "wb_digest"}, {"doc", board_doc_}})
-          .value("digest", json());
-  ASSERT_TRUE(viewer_board.is_object());
-  EXPECT_EQ(viewer_board.value("digest", json()),
-            host_board.value("digest", json()));
+  auto expect_host_board = [&](const char* when) {
+    const json viewer_board =
+        Run(viewer, {{"op", "wb_digest"}, {"doc", board_doc_}})
+            .value("digest", json());
+    ASSERT_TRUE(viewer_board.is_object()) << when;
+    EXPECT_EQ(viewer_board.value("digest", json()),
+              host_board.value("digest", json()))
+        << when;
+  };
+  expect_host_board("at the record's end");
+
+  // Played again from its start: past every camera's first key frame the
+  // player shares the recorded cameras, and the viewer views them and the
+  // played share. Then sought back to the first second and forward to the
+  // last but one: each seek rebuilds the board from the record once, and
+  // it ends as the host's, no item twice; the tones come back after the
+  // seek backwards.
+  Run(player, {{"op", "playback_play"}});
+  Expect(player, report("OnPlay", {{"result", 0}}), "the second play");
+  Expect(player, report("OnPlayProgress", {{"position", 9}}),
+         "the second play's ninth second");
+  const json player_cameras =
+      Run(player, {{"op", "video_devices"}}).value("devices", json::array());
+  EXPECT_EQ(player_cameras.size(), 1u + everyone.size());
+  std::vector<uint32_t> played_cameras;
+  for (const json& camera : player_cameras) {
+    if (camera.value("id_string", "").rfind("Playback", 0) == 0)
+      played_cameras.push_back(camera.value("id", 0u));
+  }
+  EXPECT_EQ(played_cameras.size(), everyone.size()) << player_cameras;
+  for (uint32_t camera : played_cameras) {
+    Run(player, {{"op", "share_camera"}, {"device", camera}});
+    Run(viewer,
+        {{"op", "open_remote_video"}, {"account", player}, {"device", camera}});
+    Run(viewer,
+        {{"op", "add_viewer"}, {"account", player}, {"device", camera}});
+  }
+  json share_points = json::array();
+  for (const auto& point : kRecordSharePoints)
+    share_points.push_back({point[0], point[1]});
+  Run(viewer,
+      {{"op", "view_share"}, {"account", player}, {"points", share_points}});
+  // The viewer sees every recorded camera in its sender's tint.
+  std::set<std::string> viewed_tints;
+  for (uint32_t camera : played_cameras) {
+    const std::optional<json> pictures = Client(viewer).WaitFor(
+        Event("pictures", {{"account", player}, {"device", camera}}),
+        kRecordLength);
+    ASSERT_TRUE(pictures) << "no pictures of the played camera " << camera
+                          << "\n"
+                          << Client(viewer).Transcript();
+    for (const RecordMember& member : kRecordMembers) {
+      if (std::abs(pictures->value("u", -1) - member.u) <= kRecordChromaSlack &&
+          std::abs(pictures->value("v", -1) - member.v) <= kRecordChromaSlack)
+        viewed_tints.insert(member.account);
+    }
+  }
+  EXPECT_EQ(viewed_tints, everyone);
+  // And the host's screen, whole and in its colour.
+  const std::optional<json> share = Client(viewer).WaitFor(
+      Event("share_picture", {{"account", player}}), kRecordLength);
+  ASSERT_TRUE(share) << "no picture of the played share\n"
+                     << Client(viewer).Transcript();
+  EXPECT_EQ(share->value("width", 0), 640) << *share;
+  EXPECT_EQ(share->value("height", 0), 480) << *share;
+  ASSERT_EQ(share->value("colors", json::array()).size(),
+            std::size(kRecordSharePoints))
+      << *share;
+  for (const json& colour : (*share)["colors"]) {
+    const int want[] = {(kRecordScreenColour >> 16) & 0xff,
+                        (kRecordScreenColour >> 8) & 0xff,
+                        kRecordScreenColour & 0xff};
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(colour[c].get<int>(), want[c], kRecordShareSlack) << *share;
+  }
+  for (const int64_t to : {int64_t{1}, duration - 2}) {
+    SCOPED_TRACE(to);
+    Run(player, {{"op", "playback_seek"}, {"seconds", to}});
+    Expect(player, report("OnSkip", {{"result", 0}}), "the seek");
+    if (to == 1)
+      EXPECT_TRUE(listen(tones)) << "the recorded tones after the seek";
+  }
+  ASSERT_TRUE(Client(player).WaitFor(report("OnPlayComplete"), kRecordLength))
+      << Client(player).Transcript();
+  expect_host_board("after a backward and a forward seek");
+  Run(player, {{"op", "playback_close"}});
+
+  // Bob's sessions alone: his camera the only one played and seen, his
+  // tone heard and the host's not.
+  Run(player, {{"op", "playback_open"}, {"path", all.value()}});
+  Expect(player, report("OnOpen", {{"result", 0}}), "the third open");
+  Run(player, {{"op", "playback_play"}, {"names", {"bob"}}});
+  Expect(player, report("OnPlay", {{"result", 0}}), "Bob's play");
+  Expect(player, report("OnPlayProgress", {{"position", 1}}),
+         "Bob's first second");
+  // Past his camera's first key frame, its session has begun once a
+  // second more has played.
+  Run(player, {{"op", "playback_seek"}, {"seconds", 10}});
+  Expect(player, report("OnSkip", {{"result", 0}}), "Bob's seek");
+  Expect(player, report("OnPlayProgress", {{"position", 11}}),
+         "Bob's eleventh second");
+  std::vector<uint32_t> bob_cameras;
+  for (const json& camera :
+       Run(player, {{"op", "video_devices"}}).value("devices", json::array())) {
+    if (camera.value("id_string", "").rfind("Playback", 0) == 0)
+      bob_cameras.push_back(camera.value("id", 0u));
+  }
+  ASSERT_EQ(bob_cameras.size(), 1u);
+  Run(player, {{"op", "share_camera"}, {"device", bob_cameras[0]}});
+  Run(viewer, {{"op", "open_remote_video"},
+               {"account", player},
+               {"device", bob_cameras[0]}});
+  Run(viewer,
+      {{"op", "add_viewer"}, {"account", player}, {"device", bob_cameras[0]}});
+  const std::optional<json> bob_pictures = Client(viewer).WaitFor(
+      Event("pictures", {{"account", player}, {"device", bob_cameras[0]}}),
+      kRecordLength);
+  ASSERT_TRUE(bob_pictures) << Client(viewer).Transcript();
+  EXPECT_NEAR(bob_pictures->value("u", -1), kRecordMembers[1].u,
+              kRecordChromaSlack);
+  EXPECT_NEAR(bob_pictures->value("v", -1), kRecordMembers[1].v,
+              kRecordChromaSlack);
+  EXPECT_TRUE(listen([&](const std::vector<int16_t>& mono) {
+    return ToneHeard(mono, kBobHz, kRecordNobodyHz) &&
+           ToneSilent(mono, kHostHz, {kBobHz});
+  })) << "Bob's tone alone";
   Run(player, {{"op", "playback_close"}});
   for (const std::string& account : {player, viewer})
     EXPECT_EQ(Client(account).Quit(), 0) << Client(account).Transcript();

@@ -670,7 +670,13 @@ void ScreenShareModuleImpl::ServeKeyPicture() {
   }
   key_picture_pending_ = false;
   last_key_picture_.emplace(now);
+  RequestKeyPicture();
+}
+
+void ScreenShareModuleImpl::RequestKeyPicture() {
   provider_->RequestFrame(true);
+  if (lent_device_)
+    lent_device_->DeliverLatestAgain();
 }
 
 void ScreenShareModuleImpl::OnHandlerTimer(const base::TimeDelta& /*interval*/,
@@ -829,7 +835,7 @@ void ScreenShareModuleImpl::OnAnswer(uint16_t id,
           key_picture_pending_ = true;
           ServeKeyPicture();
         } else {
-          provider_->RequestFrame(true);
+          RequestKeyPicture();
           last_key_picture_ = Now();
           key_picture_pending_ = false;
         }

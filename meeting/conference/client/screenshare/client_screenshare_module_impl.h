@@ -242,7 +242,7 @@ class ScreenShareModuleImpl : public DataModule,
       ScreenSharedPlayback::LocalShare local_share);
   // ScreenSharePlaybackHost (the player's thread):
   vv::DesktopCaptureInterface* CurrentCaptureDevice() override;
-  void LendCaptureDevice(vv::DesktopCaptureInterface* device) override;
+  void LendCaptureDevice(ss::PlaybackCaptureInterface* device) override;
   void ReturnCaptureDevice() override;
 
   // ---- ss::ProviderInterface::Observer ----
@@ -301,6 +301,10 @@ class ScreenShareModuleImpl : public DataModule,
   // Under the lock: asks the provider for a complete picture when one is
   // pending and the last was served kKeyPictureInterval ago.
   void ServeKeyPicture();
+  // Under the lock: asks the provider for a complete picture, and a lent
+  // playback capturer for its image again (a played screen that does not
+  // change offers none of its own).
+  void RequestKeyPicture();
   void QueueStream(scoped_refptr<aio::PacketBuffer> packet,
                    uint32_t counted_bytes);
   void SendFrame(std::unique_ptr<ss::DesktopFrame> frame, bool full);
@@ -393,7 +397,7 @@ class ScreenShareModuleImpl : public DataModule,
   RecordedShare local_record_;
   // A playback capturer lent to the provider (and to any provider that
   // replaces it), and the provider's own device meanwhile.
-  vv::DesktopCaptureInterface* lent_device_ = nullptr;
+  ss::PlaybackCaptureInterface* lent_device_ = nullptr;
   vv::DesktopCaptureInterface* own_device_ = nullptr;
 
   base::WeakPtrFactory<ScreenShareModuleImpl> weak_factory_{this};

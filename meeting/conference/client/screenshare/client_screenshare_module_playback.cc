@@ -21,7 +21,7 @@ vv::DesktopCaptureInterface* ScreenShareModuleImpl::CurrentCaptureDevice() {
 }
 
 void ScreenShareModuleImpl::LendCaptureDevice(
-    vv::DesktopCaptureInterface* device) {
+    ss::PlaybackCaptureInterface* device) {
   Locked lock(this);
   if (lent_device_)
     provider_->SetCapturer(own_device_);

@@ -36,8 +36,9 @@ class ScreenSharePlaybackHost {
   // The capture device of the module's current provider (may be null).
   virtual vv::DesktopCaptureInterface* CurrentCaptureDevice() = 0;
   // `device` captures for the current provider, and for any provider that
-  // replaces it, until ReturnCaptureDevice gives the provider its own.
-  virtual void LendCaptureDevice(vv::DesktopCaptureInterface* device) = 0;
+  // replaces it, until ReturnCaptureDevice gives the provider its own; it
+  // is asked for its image again whenever the share wants a whole picture.
+  virtual void LendCaptureDevice(ss::PlaybackCaptureInterface* device) = 0;
   virtual void ReturnCaptureDevice() = 0;
 
  protected:

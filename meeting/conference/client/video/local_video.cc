@@ -72,10 +72,17 @@ void LocalVideo::AddMissingLayers() {
     }
     if (layers_[i])
       continue;
-    const LayerSize size = SizeOfLayer(i, width, height);
+    LayerSize size = SizeOfLayer(i, width, height);
+    // A device that hands over encoded video (a played record, a received
+    // stream) is sent as it comes, in one layer of whatever size it has:
+    // nothing is encoded, and its size is not known beforehand.
+    if (i == 0 && !size.width && capturer_->AsMediaStream())
+      size = {std::max(width, 0), std::max(height, 0)};
+    else if (!size.width)
+      continue;
     // Only cameras are sent in smaller layers too: the desktop, players
     // and the other external devices go at their encode size alone.
-    if (!size.width || (i > 0 && device_.identity.GetKind() != 0))
+    if (i > 0 && device_.identity.GetKind() != 0)
       continue;
     vv::VideoCodec codec =
         engine_->GetVideoCodecModule()->GetCodec(payload_name_);

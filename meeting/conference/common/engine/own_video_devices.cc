@@ -2,7 +2,6 @@
 // video module's cameras and the user's presets, and tells the server when
 // the user takes a camera into or out of the conference.
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -236,9 +235,11 @@ void SharedData::OnLocalVideoDevicesChanged() {
   std::vector<uint32_t> before;
   for (const VideoDeviceState& state : GetOwnAttendee().Get().video_devices())
     before.push_back(state.device_id());
-  // The video module takes the first difference, one camera a
-  // notification: it opens a camera that came, forgets one that went, and
-  // tells the user interface.
+  // The video module hears of every difference, in list order: it opens
+  // each camera that came, forgets each one that went, and tells the user
+  // interface. Cameras that come together (a played record's, whose
+  // notifications reach this thread after all of them were added) are
+  // each opened, not only the first.
   ChangeOwnVideoDevices([this, before](LocalVideoDeviceSource* source,
                                        int32_t main) {
     std::vector<uint32_t> after;
@@ -246,18 +247,17 @@ void SharedData::OnLocalVideoDevicesChanged() {
       after.push_back(state.device_id());
     auto missing_from = [](const std::vector<uint32_t>& list,
                            const std::vector<uint32_t>& other) {
+      std::vector<uint32_t> missing;
       for (uint32_t id : list) {
         if (std::find(other.begin(), other.end(), id) == other.end())
-          return std::optional<uint32_t>(id);
+          missing.push_back(id);
       }
-      return std::optional<uint32_t>();
+      return missing;
     };
-    if (const std::optional<uint32_t> added = missing_from(after, before)) {
-      source->ClientAddVideoDevice(main, *added);
-    } else if (const std::optional<uint32_t> removed =
-                   missing_from(before, after)) {
-      source->ClientRemoveVideoDevice(main, *removed);
-    }
+    for (uint32_t added : missing_from(after, before))
+      source->ClientAddVideoDevice(main, added);
+    for (uint32_t removed : missing_from(before, after))
+      source->ClientRemoveVideoDevice(main, removed);
   });
 }
 

@@ -128,6 +128,50 @@ TEST(PlaybackDesktopCaptureTest, ImagesReachSinksEvenAndTheCallbackWhole) {
   EXPECT_EQ(sink.lines().size(), seen);
 }
 
+TEST(PlaybackDesktopCaptureTest, TheLatestImageIsDeliveredAgainWhenAsked) {
+  vv::InstallJrtcMediaLibrary();
+  PlaybackDesktopCapturer capturer(nullptr);
+  Deliveries sink("sink");
+  Deliveries callback("callback");
+  capturer.AddOrUpdateVideoSink(&sink, vv::VideoSinkWants());
+  capturer.SetCallback(&callback);
+  // Asked before any image came: nothing. The capturer's thread takes
+  // the request before the image, so a delivery of it would come first.
+  capturer.DeliverLatestAgain();
+  capturer.OnDeskFrameDecodedARGBData(Image(4, 2, 1, 2, 3), 4, 2);
+  ASSERT_EQ(callback.WaitFor(1).size(), 1u);
+  // Each request hands over the latest image once more, whole.
+  struct Case {
+    int width, height;
+    uint8_t blue, green, red;
+    const char* callback;
+    const char* sink;
+  } const kCases[] = {
+      {4, 2, 1, 2, 3, "callback 0 4x2 1,2,3", "sink 4x2"},
+      {7, 5, 9, 8, 7, "callback 0 7x5 9,8,7", "sink 6x4"},
+  };
+  size_t seen = 1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.callback);
+    if (seen > 1) {
+      capturer.OnDeskFrameDecodedARGBData(
+          Image(c.width, c.height, c.blue, c.green, c.red), c.width, c.height);
+      ++seen;
+    }
+    for (int again = 0; again < 2; ++again) {
+      capturer.DeliverLatestAgain();
+      ++seen;
+      const std::vector<std::string> callbacks = callback.WaitFor(seen);
+      const std::vector<std::string> sinks = sink.WaitFor(seen);
+      ASSERT_EQ(callbacks.size(), seen);
+      ASSERT_EQ(sinks.size(), seen);
+      EXPECT_EQ(callbacks.back(), c.callback);
+      EXPECT_EQ(sinks.back(), c.sink);
+    }
+  }
+  EXPECT_EQ(callback.lines().front(), "callback 0 4x2 1,2,3");
+}
+
 TEST(PlaybackDesktopCaptureTest, ASecondCallbackWaitsUntilTheFirstIsCleared) {
   PlaybackDesktopCapturer capturer(nullptr);
   Deliveries first("first");

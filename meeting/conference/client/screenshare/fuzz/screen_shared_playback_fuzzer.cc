@@ -18,7 +18,7 @@ class NoProviderHost : public conf::ScreenSharePlaybackHost {
   vv::DesktopCaptureInterface* CurrentCaptureDevice() override {
     return nullptr;
   }
-  void LendCaptureDevice(vv::DesktopCaptureInterface* /*device*/) override {}
+  void LendCaptureDevice(ss::PlaybackCaptureInterface* /*device*/) override {}
   void ReturnCaptureDevice() override {}
 };
 

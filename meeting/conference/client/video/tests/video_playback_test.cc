@@ -132,6 +132,57 @@ class VideoPlaybackTest : public VideoRoomTest {
     }
     return false;
   }
+  // The module's id of the device of that name; 0 when it lists none.
+  static uint32_t IdOf(VideoModuleImpl* module, const vv::DeviceName& name) {
+    for (const vv::VideoDeviceInfo& info : module->local()->GetDevices()) {
+      if (info.name == name)
+        return info.identity.value;
+    }
+    return 0;
+  }
+  // A camera of `module`'s whose left half is dark (40) and right half
+  // bright (200), recorded through the module's record manager as a
+  // conference record is made (encoded by the media library, bundled,
+  // written with the word; `objects_` from the first key object on), then
+  // begun as session 7 of a new track manager of the module's, `played_`.
+  void PlayRecordedCamera(VideoModuleImpl* module) {
+    module->record()->set_own_account("ann");
+    ASSERT_EQ(0, module->AddExternalVideoDevice(&camera_));
+    camera_added_to_ = module;
+    LocalVideoParam param = CameraParam();
+    param.capture_mode = 1;
+    ASSERT_EQ(0, module->local()->OpenLocalVideo(
+                     camera_.GetDeviceInfo().identity.value, param));
+    auto recorder = base::MakeRefCounted<KeepingRecorder>();
+    ASSERT_EQ(0, module->record()->Start(recorder, kRecordAllUsers, {}, 0b10));
+    ASSERT_TRUE(RunUntil([&] {
+      camera_.Push(640, 480);
+      return recorder->objects().size() >= 20 && recorder->key_objects() >= 1;
+    }));
+    module->record()->Stop();
+    objects_ = recorder->objects();
+    while (!objects_.empty() && !objects_.front().key)
+      objects_.erase(objects_.begin());
+    ASSERT_GE(objects_.size(), 5u);
+    played_ = module->CreateVideoPlayback();
+    played_->SetPlayController(&controller_);
+    ASSERT_EQ(played_->OnSessionBegin(7, 2, 0, "ann", "12"), 0);
+    ASSERT_NE(played_->DeviceOf(7), nullptr);
+  }
+
+  void TearDown() override {
+    played_.reset();
+    if (camera_added_to_)
+      EXPECT_EQ(0, camera_added_to_->RemoveExternalVideoDevice(&camera_));
+    VideoRoomTest::TearDown();
+  }
+
+  vv::pipeline_testing::RecordingCaptureRunner runner_;
+  vv::pipeline_testing::FakeFrameDevice camera_{12, &runner_};
+  VideoModuleImpl* camera_added_to_ = nullptr;
+  std::vector<KeepingRecorder::Object> objects_;
+  TestPlayController controller_;
+  std::unique_ptr<VideoPlayback> played_;
 };
 
 TEST_F(VideoPlaybackTest, SessionsBecomeDevicesOfTheModule) {
@@ -247,37 +298,10 @@ TEST_F(VideoPlaybackTest, SessionsBecomeDevicesOfTheModule) {
 
 TEST_F(VideoPlaybackTest, ARecordedCameraPlaysBackAsDecodedPictures) {
   VideoModuleImpl* ann = AddModule("ann");
-  ann->record()->set_own_account("ann");
-  // A camera whose left half is dark (40) and right half bright (200).
-  vv::pipeline_testing::RecordingCaptureRunner runner;
-  vv::pipeline_testing::FakeFrameDevice camera(12, &runner);
-  ASSERT_EQ(0, ann->AddExternalVideoDevice(&camera));
-  const uint32_t camera_id = camera.GetDeviceInfo().identity.value;
-  LocalVideoParam param = CameraParam();
-  param.capture_mode = 1;
-  ASSERT_EQ(0, ann->local()->OpenLocalVideo(camera_id, param));
-
-  // Recorded through the module's record manager, as a conference record
-  // is made: encoded by the media library, bundled, written with the word.
-  auto recorder = base::MakeRefCounted<KeepingRecorder>();
-  ASSERT_EQ(0, ann->record()->Start(recorder, kRecordAllUsers, {}, 0b10));
-  ASSERT_TRUE(RunUntil([&] {
-    camera.Push(640, 480);
-    return recorder->objects().size() >= 20 && recorder->key_objects() >= 1;
-  }));
-  ann->record()->Stop();
-  std::vector<KeepingRecorder::Object> objects = recorder->objects();
-  while (!objects.empty() && !objects.front().key)
-    objects.erase(objects.begin());
-  ASSERT_GE(objects.size(), 5u);
+  ASSERT_NO_FATAL_FAILURE(PlayRecordedCamera(ann));
 
   // Played back: a device of the module, decoded for a local preview.
-  std::unique_ptr<VideoPlayback> playback = ann->CreateVideoPlayback();
-  TestPlayController controller;
-  playback->SetPlayController(&controller);
-  ASSERT_EQ(playback->OnSessionBegin(7, 2, 0, "ann", "12"), 0);
-  vv::VideoStreamInputDevice* device = playback->DeviceOf(7);
-  ASSERT_NE(device, nullptr);
+  vv::VideoStreamInputDevice* device = played_->DeviceOf(7);
   std::unique_ptr<vv::VideoCaptureInterface> viewer =
       env_.video_engine()->CreateCapturer(device->GetDeviceName());
   ASSERT_NE(viewer, nullptr);
@@ -286,8 +310,8 @@ TEST_F(VideoPlaybackTest, ARecordedCameraPlaysBackAsDecodedPictures) {
   viewer->AddOrUpdateVideoSink(&pictures, vv::VideoSinkWants());
   viewer->Start(vv::VideoFormat{}, 1, 5000);
 
-  for (const KeepingRecorder::Object& object : objects)
-    Data(playback.get(), 7, object.bytes, object.key);
+  for (const KeepingRecorder::Object& object : objects_)
+    Data(played_.get(), 7, object.bytes, object.key);
   ASSERT_TRUE(RunUntil([&] { return pictures.count() >= 3; }));
   scoped_refptr<vv::I420Buffer> last = pictures.last();
   ASSERT_NE(last, nullptr);
@@ -298,14 +322,56 @@ TEST_F(VideoPlaybackTest, ARecordedCameraPlaysBackAsDecodedPictures) {
   const int bright = last->DataY()[240 * last->StrideY() + 480];
   EXPECT_NEAR(dark, 40, 12);
   EXPECT_NEAR(bright, 200, 12);
-  EXPECT_EQ(controller.requests.size(), objects.size() + 1);
+  EXPECT_EQ(controller_.requests.size(), objects_.size() + 1);
 
   viewer->Stop();
   viewer->RemoveVideoSink(&pictures);
-  playback->Reset();
+  played_->Reset();
   viewer.reset();
-  playback.reset();
-  ASSERT_EQ(0, ann->RemoveExternalVideoDevice(&camera));
+}
+
+TEST_F(VideoPlaybackTest, APlayedBackCameraIsSentIntoTheRoom) {
+  VideoModuleImpl* ann = AddModule("ann");
+  VideoModuleImpl* bob = AddModule("bob");
+  ASSERT_TRUE(StartAndWait(ann, "ann"));
+  ASSERT_TRUE(StartAndWait(bob, "bob"));
+  ASSERT_NO_FATAL_FAILURE(PlayRecordedCamera(ann));
+
+  // Played back, the session is a device of ann's that the module opens
+  // with its own start parameters: its size is not known before its
+  // pictures come, and nothing is encoded, so it goes in one layer.
+  const uint32_t id = IdOf(ann, played_->DeviceOf(7)->GetDeviceName());
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(0, ann->OpenLocalDevice(id));
+  EXPECT_EQ(0b1, ann->local()->GetState(id).layer_mask);
+  ConfVideoShower shower = AnnShower();
+  shower.set_stream_id(kAnnShower + 1);
+  shower.set_device(id);
+  ann->OnVideoShowerAdded(shower);
+  bob->OnVideoShowerAdded(shower);
+  vv::pipeline_testing::RecordingVideoSink sink(env_.wake());
+  ASSERT_GE(bob->remote()->AddRenderer("ann", id, &sink, 320, 240), 0);
+  ASSERT_TRUE(RunUntil([&] { return ann->local()->GetState(id).registered; }));
+
+  // Bob sees the recorded pictures at their recorded size.
+  size_t fed = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    if (fed < objects_.size()) {
+      Data(played_.get(), 7, objects_[fed].bytes, objects_[fed].key);
+      ++fed;
+    }
+    return sink.frames() >= 3;
+  })) << fed
+      << " of " << objects_.size() << " objects, "
+      << ann->local()->GetState(id).frames_sent << " frames sent";
+  EXPECT_EQ(sink.last_size(), (vv::VideoSize{640, 480}));
+  EXPECT_GT(ann->local()->GetState(id).frames_sent, 0);
+
+  bob->remote()->SetDelayedRelease(false);
+  ASSERT_EQ(0, bob->remote()->RemoveRenderer("ann", id, &sink));
+  // Withdrawn, the device's local video closes.
+  played_.reset();
+  EXPECT_TRUE(RunUntil([&] { return !ann->local()->GetState(id).exists; }));
 }
 
 }  // namespace

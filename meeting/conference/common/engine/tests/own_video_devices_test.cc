@@ -1,6 +1,7 @@
 // The own attendee's video devices in the hub: rebuilt from the video
 // module's cameras and the presets, with the main device chosen when the
-// listed one is gone, and changed one camera at a time.
+// listed one is gone, and every camera that came or went told to the
+// video module.
 #include <stdio.h>
 
 #include <functional>
@@ -361,14 +362,20 @@ TEST_F(OwnVideoDevicesTest, ACameraListChangeRefreshesWhileStarted) {
                                      std::to_string(kCamA)},
             cameras_.calls);
 
-  // Two cameras at once: the first difference only, one a notification.
+  // Two cameras at once: the module hears of each.
   cameras_.calls.clear();
+  const std::string main_now =
+      std::to_string(hub->GetOwnAttendee().Get().main_video_device());
   cameras_.Add(kCamE, "Cam E", "usb-e");
   cameras_.Add(kCamB, "Cam B", "usb-b");
   hub->OnLocalVideoDevicesChanged();
   EXPECT_EQ(3u, Listed(*hub).size());
-  ASSERT_EQ(1u, cameras_.calls.size());
-  EXPECT_EQ(0u, cameras_.calls[0].rfind("add ", 0));
+  const std::set<std::string> added = {
+      "add " + main_now + " " + std::to_string(kCamE),
+      "add " + main_now + " " + std::to_string(kCamB)};
+  EXPECT_EQ(added, std::set<std::string>(cameras_.calls.begin(),
+                                         cameras_.calls.end()));
+  EXPECT_EQ(2u, cameras_.calls.size());
   // Nothing changed: nothing to tell.
   cameras_.calls.clear();
   hub->OnLocalVideoDevicesChanged();
