@@ -3,7 +3,8 @@
 // played through XTest: the strip's opaque background spans the screen's
 // width at its top edge and stays above a decorated window raised after
 // it; a drag through the X server moves it down 300 pixels and leaves it
-// as wide as the screen.
+// as wide as the screen; a scrolling text moves on the screen tick by
+// tick; under the pointer a translucent background shows opaque.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -146,6 +148,61 @@ TEST_F(SubtitleWindowOpenboxTest, ADragMovesTheStripDown300Pixels) {
   EXPECT_TRUE(RowShows(300 + height - 1, 0, 1280, kBackground));
   // The top of the screen no longer shows it.
   EXPECT_FALSE(RowShows(height / 2, 0, 640, kBackground));
+}
+
+// The rightmost column of the strip's middle row that is not `background`;
+// -1 when none is.
+int TextRightEnd(int y, QRgb background) {
+  const QImage row = GrabScreenRect(QRect(0, y, 1280, 1));
+  for (int x = row.width() - 1; x >= 0; --x) {
+    if (!Near(row.pixel(x, 0), background))
+      return x;
+  }
+  return -1;
+}
+
+TEST_F(SubtitleWindowOpenboxTest, AScrollingTextMovesTwoPixelsATick) {
+  strip_->SetSubtitle(
+      RunningSubtitle("Scrolling subtitle", 10, 3, 0, kBackground));
+  strip_->scroll_timer()->stop();
+  const int middle = strip_->height() / 2;
+  const int right = strip_->text_rect().right();
+  ASSERT_GT(right, 100);
+  int shown = -1;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        shown = TextRightEnd(middle, kBackground);
+        return shown > 50 && std::abs(shown - right) < 12;
+      },
+      base::TimeDelta::FromSeconds(10)))
+      << shown << " " << right;
+  for (int tick = 0; tick < 10; ++tick)
+    QMetaObject::invokeMethod(strip_, "OnScrollTimer");
+  const int moved = shown - 20;
+  EXPECT_TRUE(
+      PumpUntil([&] { return TextRightEnd(middle, kBackground) == moved; },
+                base::TimeDelta::FromSeconds(10)))
+      << TextRightEnd(middle, kBackground) << " " << moved;
+}
+
+TEST_F(SubtitleWindowOpenboxTest, UnderThePointerTheBackgroundIsOpaque) {
+  // Half transparent: without a compositor the framebuffer shows some
+  // other colour until the pointer is over the strip.
+  constexpr QRgb kTranslucent = (kBackground & 0x00ffffff) | 0x80000000;
+  strip_->SetSubtitle(RunningSubtitle("Subtitle", 0, 2, 0, kTranslucent));
+  input_->MoveTo(640, 600);
+  ASSERT_TRUE(PumpUntil([&] { return !strip_->hovered(); },
+                        base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(PumpUntil([&] { return !RowShows(0, 0, 640, kBackground); },
+                        base::TimeDelta::FromSeconds(10)));
+  input_->MoveTo(200, strip_->height() / 2);
+  ASSERT_TRUE(PumpUntil([&] { return strip_->hovered(); },
+                        base::TimeDelta::FromSeconds(10)));
+  EXPECT_TRUE(PumpUntil([&] { return RowShows(0, 0, 1280, kBackground); },
+                        base::TimeDelta::FromSeconds(10)));
+  input_->MoveTo(640, 600);
+  EXPECT_TRUE(PumpUntil([&] { return !RowShows(0, 0, 640, kBackground); },
+                        base::TimeDelta::FromSeconds(10)));
 }
 
 }  // namespace
