@@ -3,15 +3,30 @@
 // behind the voting page's export, beside the same cells written with
 // libxlsxwriter directly. Goal: the export takes at most 1.3 times the
 // direct write.
+//
+// Beside them the sign-in result of 10,000 rows (a quarter without a
+// result) through the text and the HTML writers, each beside writing the
+// same bytes to the file with one write(2). Goal: the export takes at most
+// twice the plain write. The writers need a Qt application for the table
+// (offscreen).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_export.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_result_list_item_ex.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_workbook.h"
 
 namespace {
@@ -107,6 +122,102 @@ void BM_VoteWorkbookDirect(benchmark::State& state) {
     DirectWrite(path, book);
 }
 BENCHMARK(BM_VoteWorkbookDirect)->Unit(benchmark::kMillisecond);
+
+constexpr int kSignInRows = 10000;
+
+void EnsureApplication() {
+  static QApplication* application = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "vote_export_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)application;
+}
+
+const conf::ResultKind& SignInKind() {
+  static const conf::ResultKind kind = {
+      "Sign in result",
+      {"Account name", "Sign in state", "Sign in time"},
+      "Export sign in result failed!",
+      nullptr};
+  return kind;
+}
+
+std::unique_ptr<QTableWidget> SignInTable() {
+  EnsureApplication();
+  auto table = std::make_unique<QTableWidget>(kSignInRows, 3);
+  for (int row = 0; row < kSignInRows; ++row) {
+    const bool result = row % 4 != 0;
+    const QString cells[3] = {
+        QStringLiteral("Participant number %1").arg(row),
+        result ? QStringLiteral("Already sign in") : QString(),
+        result ? QStringLiteral("2024-02-18 08:%1:%2")
+                     .arg(row / 60 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(row % 60, 2, 10, QLatin1Char('0'))
+               : QString()};
+    for (int column = 0; column < 3; ++column) {
+      auto* cell = new conf::ConfSigninResultListItemEx(cells[column]);
+      if (column == 0)
+        cell->setData(Qt::UserRole + 1, result);
+      table->setItem(row, column, cell);
+    }
+  }
+  return table;
+}
+
+using ResultWriter = bool (*)(const QString&,
+                              const conf::ResultKind&,
+                              const QTableWidget&);
+
+void SignInExport(benchmark::State& state, ResultWriter writer) {
+  const std::unique_ptr<QTableWidget> table = SignInTable();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("result"));
+  for (auto _ : state) {
+    if (!writer(path, SignInKind(), *table))
+      state.SkipWithError("export failed");
+  }
+  state.counters["bytes"] = static_cast<double>(QFile(path).size());
+}
+
+// The bytes the writer gives, written to the file with one write(2).
+void SignInDirect(benchmark::State& state, ResultWriter writer) {
+  QByteArray bytes;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("result"));
+  {
+    const std::unique_ptr<QTableWidget> table = SignInTable();
+    QFile file(path);
+    if (!writer(path, SignInKind(), *table) ||
+        !file.open(QIODevice::ReadOnly)) {
+      state.SkipWithError("export failed");
+      return;
+    }
+    bytes = file.readAll();
+  }
+  const std::string name = path.toStdString();
+  for (auto _ : state) {
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || write(fd, bytes.constData(),
+                        static_cast<size_t>(bytes.size())) != bytes.size()) {
+      state.SkipWithError("write failed");
+    }
+    if (fd >= 0)
+      close(fd);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+BENCHMARK_CAPTURE(SignInExport, text, &conf::WriteResultText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SignInDirect, text, &conf::WriteResultText)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SignInExport, html, &conf::WriteResultHtml)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SignInDirect, html, &conf::WriteResultHtml)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "widgets/message_box_widget.h"
 
@@ -28,25 +30,39 @@ bool HasResult(const QTableWidgetItem& first) {
   return first.data(Qt::UserRole + 1).toBool();
 }
 
-// RFC 4180: a field with a separator, a quote or a line break is quoted
-// and its quotes doubled.
-QByteArray CsvField(const QString& text) {
-  QByteArray field = text.toUtf8();
-  if (field.contains(',') || field.contains('"') || field.contains('\r') ||
-      field.contains('\n')) {
-    field.replace("\"", "\"\"");
-    field = '"' + field + '"';
-  }
-  return field;
+template <typename Special>
+bool HasAny(const QByteArray& bytes, Special special) {
+  return std::any_of(bytes.begin(), bytes.end(), special);
 }
 
-QByteArray HtmlText(const QString& text) {
+// RFC 4180: a field with a separator, a quote or a line break is quoted
+// and its quotes doubled. Appends to `out`, which the writers fill in one
+// pass; most fields need no quoting and are copied whole.
+void AppendCsvField(QByteArray* out, const QString& text) {
+  QByteArray field = text.toUtf8();
+  if (!HasAny(field, [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+      })) {
+    out->append(field);
+    return;
+  }
+  field.replace("\"", "\"\"");
+  out->append('"');
+  out->append(field);
+  out->append('"');
+}
+
+void AppendHtmlText(QByteArray* out, const QString& text) {
   QByteArray bytes = text.toUtf8();
-  bytes.replace("&", "&amp;");
-  bytes.replace("<", "&lt;");
-  bytes.replace(">", "&gt;");
-  bytes.replace("\"", "&quot;");
-  return bytes;
+  if (HasAny(bytes, [](char c) {
+        return c == '&' || c == '<' || c == '>' || c == '"';
+      })) {
+    bytes.replace("&", "&amp;");
+    bytes.replace("<", "&lt;");
+    bytes.replace(">", "&gt;");
+    bytes.replace("\"", "&quot;");
+  }
+  out->append(bytes);
 }
 
 constexpr char kHtmlHead[] =
@@ -119,20 +135,23 @@ bool WriteResultText(const QString& path,
                      const ResultKind& kind,
                      const QTableWidget& table) {
   QByteArray bytes;
+  bytes.reserve(64 * (table.rowCount() + 1));
   for (int i = 0; i < 3; ++i) {
     if (i > 0)
       bytes += ',';
-    bytes += CsvField(Translate(kind.headers[i]));
+    AppendCsvField(&bytes, Translate(kind.headers[i]));
   }
   bytes += '\n';
   for (int row = 0; row < table.rowCount(); ++row) {
     const QTableWidgetItem* first = table.item(row, 0);
     if (!first)
       continue;
-    bytes += CsvField(first->text());
+    AppendCsvField(&bytes, first->text());
     if (HasResult(*first)) {
-      bytes += ',' + CsvField(CellText(table, row, 1)) + ',' +
-               CsvField(CellText(table, row, 2));
+      bytes += ',';
+      AppendCsvField(&bytes, CellText(table, row, 1));
+      bytes += ',';
+      AppendCsvField(&bytes, CellText(table, row, 2));
     } else {
       bytes += ",,";
     }
@@ -144,22 +163,36 @@ bool WriteResultText(const QString& path,
 bool WriteResultHtml(const QString& path,
                      const ResultKind& kind,
                      const QTableWidget& table) {
-  const QByteArray title = HtmlText(QFileInfo(path).completeBaseName());
-  QByteArray bytes = kHtmlHead + title + kHtmlScript + title + kHtmlTable;
-  for (const char* header : kind.headers)
-    bytes += "<th>" + HtmlText(Translate(header)) + "\r\n";
+  QByteArray title;
+  AppendHtmlText(&title, QFileInfo(path).completeBaseName());
+  QByteArray bytes;
+  bytes.reserve(1024 + 192 * table.rowCount());
+  bytes += kHtmlHead + title + kHtmlScript + title + kHtmlTable;
+  for (const char* header : kind.headers) {
+    bytes += "<th>";
+    AppendHtmlText(&bytes, Translate(header));
+    bytes += "\r\n";
+  }
   for (int row = 0; row < table.rowCount(); ++row) {
     const QTableWidgetItem* first = table.item(row, 0);
     if (!first)
       continue;
-    bytes += QByteArray("<tr>\r\n") + kCell + HtmlText(first->text()) + "\r\n";
+    bytes += "<tr>\r\n";
+    bytes += kCell;
+    AppendHtmlText(&bytes, first->text());
+    bytes += "\r\n";
     if (HasResult(*first)) {
       for (int column = 1; column <= 2; ++column) {
-        bytes += QByteArray(kCell) + "<center>" +
-                 HtmlText(CellText(table, row, column)) + "</center>\r\n";
+        bytes += kCell;
+        bytes += "<center>";
+        AppendHtmlText(&bytes, CellText(table, row, column));
+        bytes += "</center>\r\n";
       }
     } else {
-      bytes += QByteArray(kCell) + "&nbsp;\r\n" + kCell + "&nbsp;";
+      bytes += kCell;
+      bytes += "&nbsp;\r\n";
+      bytes += kCell;
+      bytes += "&nbsp;";
     }
   }
   bytes += kHtmlEnd;

@@ -33,7 +33,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_export.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_result_time_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_result_list_item_ex.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/tests/support/result_table_files.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/modal_closer.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/tests/support/modal_answers.h"
@@ -233,60 +233,6 @@ TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
       << error;
 }
 
-QTableWidget* Table(const std::vector<std::vector<std::string>>& rows) {
-  auto* table = new QTableWidget(static_cast<int>(rows.size()), 3);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    const bool result = !rows[r][1].empty();
-    for (int c = 0; c < 3; ++c) {
-      auto* cell = new ConfSigninResultListItemEx(
-          QString::fromStdString(rows[r][static_cast<size_t>(c)]));
-      if (c == 0)
-        cell->setData(Qt::UserRole + 1, result);
-      table->setItem(static_cast<int>(r), c, cell);
-    }
-  }
-  return table;
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// An RFC 4180 reader: the records of the text, each a list of fields.
-std::vector<std::vector<std::string>> ReadCsv(const QByteArray& bytes) {
-  std::vector<std::vector<std::string>> records;
-  std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (int i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.push_back(field);
-      field.clear();
-    } else if (c == '\n') {
-      fields.push_back(field);
-      field.clear();
-      records.push_back(fields);
-      fields.clear();
-    } else {
-      field += c;
-    }
-  }
-  return records;
-}
-
 // The text file and the page of a table, byte for byte.
 TEST_F(SignInRoomTest, TheResultFilesHoldTheTable) {
   QTemporaryDir dir;
@@ -323,22 +269,22 @@ TEST_F(SignInRoomTest, TheResultFilesHoldTheTable) {
   int n = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(n);
-    std::unique_ptr<QTableWidget> table(Table(c.rows));
+    std::unique_ptr<QTableWidget> table(NewResultRowsTable(c.rows));
     const QString text_path = dir.filePath(QStringLiteral("r%1.txt").arg(n));
     ASSERT_TRUE(WriteResultText(text_path, kind, *table));
-    const QByteArray text = FileBytes(text_path);
+    const QByteArray text = ResultFileBytes(text_path);
     EXPECT_EQ(QByteArray(c.text), text);
     // Read back, the file gives the table's rows exactly.
     std::vector<std::vector<std::string>> expected = {
         {"Account name", "Sign in state", "Sign in time"}};
     for (const auto& row : c.rows)
       expected.push_back(row);
-    EXPECT_EQ(expected, ReadCsv(text));
+    EXPECT_EQ(expected, ReadRfc4180(text));
 
     const QString html_path =
         dir.filePath(QStringLiteral("Result %1.html").arg(n));
     ASSERT_TRUE(WriteResultHtml(html_path, kind, *table));
-    const QByteArray html = FileBytes(html_path);
+    const QByteArray html = ResultFileBytes(html_path);
     const QByteArray title = QStringLiteral("Result %1").arg(n).toUtf8();
     EXPECT_TRUE(html.startsWith(
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n"
@@ -395,7 +341,7 @@ TEST_F(SignInRoomTest, AFailedWriteKeepsTheEarlierFile) {
   std::vector<std::vector<std::string>> rows;
   for (int i = 0; i < 500; ++i)
     rows.push_back({"Participant " + std::to_string(i), "", ""});
-  std::unique_ptr<QTableWidget> table(Table(rows));
+  std::unique_ptr<QTableWidget> table(NewResultRowsTable(rows));
   const ResultKind kind = SignInResultKind();
   for (bool html : {false, true}) {
     SCOPED_TRACE(html);
@@ -412,7 +358,7 @@ TEST_F(SignInRoomTest, AFailedWriteKeepsTheEarlierFile) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_EQ(QByteArray("earlier\n"), FileBytes(path));
+    EXPECT_EQ(QByteArray("earlier\n"), ResultFileBytes(path));
     EXPECT_EQ(QStringList{"result.txt"},
               QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
   }
@@ -428,7 +374,8 @@ TEST_F(SignInRoomTest, TheExportOpensTheFileAndRemembersTheFolder) {
   ChooseFileDuring(dir.filePath("chosen"), [&] { dialog->ExportResult(); });
   ASSERT_EQ(1, catcher.urls().size());
   EXPECT_EQ(dir.filePath("chosen.html"), catcher.urls()[0].toLocalFile());
-  EXPECT_TRUE(FileBytes(dir.filePath("chosen.html")).startsWith("<!DOCTYPE"));
+  EXPECT_TRUE(
+      ResultFileBytes(dir.filePath("chosen.html")).startsWith("<!DOCTYPE"));
   EXPECT_EQ(dir.path(), room_->center()->settings()->sign_in.save_path);
   EXPECT_NE(dir.path(), room_->center()->settings()->roll_call.save_path);
 }
