@@ -233,6 +233,9 @@ TEST(WBCommandWireTest, RecordsKeepTheirWireOrder) {
     EXPECT_EQ(c.brushStyle, back.config.brushStyle);
     EXPECT_EQ(c.arrowType, back.config.arrowType);
     EXPECT_EQ(bytes, BytesOfCommand(back));
+    // The independent implementation reads and writes the tail alike.
+    EXPECT_EQ(std::vector<std::string>{ToHex(bytes)},
+              test::RunWireScript("recode", "command:" + ToHex(bytes) + "\n"));
     // A tail cut short is ignored like other bytes after the last field:
     // the command reads as one without styles.
     if (c.tail) {
