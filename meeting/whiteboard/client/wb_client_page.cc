@@ -218,6 +218,9 @@ int WBClientPage::UpdateItems(const std::vector<IWBItem*>& list,
   command.page = id();
   command.mask = mask;
   command.config = config;
+  // The tail only when a style changes keeps other updates as older peers
+  // and stored records know them.
+  command.hasStyleTail = (mask & kStyleTailDrawBits) != 0;
   for (IWBItem* item : list) {
     auto* impl = dynamic_cast<WBItemImpl*>(item);
     if (!impl || impl->SetDrawConfig(mask, config) != 0)

@@ -33,8 +33,10 @@ int ApplyReceivedOrderItem(BasicWBPage& page, const OrderItemCommand& command) {
 
 int ApplyReceivedUpdateItem(BasicWBPage& page,
                             const UpdateItemCommand& command) {
+  if (command.hasStyleTail)
+    return page.ApplyUpdateItems(command);
   UpdateItemCommand update = command;
-  update.mask &= ~kUnsentDrawBits;
+  update.mask &= ~kStyleTailDrawBits;
   return page.ApplyUpdateItems(update);
 }
 

@@ -1,6 +1,6 @@
 // The rules by which a page applies the received item commands that the
 // page base leaves to its owner (EditText, OrderItem, and UpdateItem with
-// the attributes its wire form lacks), written once so that every party
+// or without its style tail), written once so that every party
 // that keeps a copy of a page (the engine's pages and the room's store)
 // ends with the same items. Engine thread of the page only.
 #ifndef MEETING_WHITEBOARD_COMMON_PAGE_ITEM_RULES_H_
@@ -12,11 +12,6 @@
 #include "meeting/whiteboard/common/wb_item_commands.h"
 
 namespace wb {
-
-// The draw attributes that UpdateItem carries no field for: a receiver
-// keeps its own values of them.
-inline constexpr uint32_t kUnsentDrawBits =
-    kDrawPenStyle | kDrawBrushStyle | kDrawArrowType;
 
 // A received EditText. The item with the command's id (number and owner)
 // takes the edit only when its version is the command's previous version,
@@ -34,8 +29,10 @@ IWBItem* ApplyReceivedEditText(BasicWBPage& page,
 // Answers 0.
 int ApplyReceivedOrderItem(BasicWBPage& page, const OrderItemCommand& command);
 
-// A received UpdateItem with kUnsentDrawBits masked off, applied by the
-// page base. Answers 0.
+// A received UpdateItem, applied by the page base. A command without its
+// style tail (from an older peer or record) has kStyleTailDrawBits masked
+// off, so that the receiver keeps its own pen style, brush style and
+// arrow instead of taking zeros. Answers 0.
 int ApplyReceivedUpdateItem(BasicWBPage& page,
                             const UpdateItemCommand& command);
 

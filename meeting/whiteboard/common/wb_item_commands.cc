@@ -90,6 +90,15 @@ void UpdateItemCommand::Read(base::ByteStream& stream) {
   config.penWidth = stream.ReadFloat();
   mask = stream.ReadUInt32();
   ReadList(stream, items);
+  size_t available = 0;
+  // Fewer bytes than the tail's three fields are ignored, as bytes after
+  // the last field are for every command.
+  hasStyleTail = stream.GetAvailable(&available) && available >= 12;
+  if (hasStyleTail) {
+    config.penStyle = stream.ReadInt32();
+    config.brushStyle = stream.ReadInt32();
+    config.arrowType = stream.ReadInt32();
+  }
 }
 
 void UpdateItemCommand::Write(base::ByteStream& stream) const {
@@ -100,11 +109,17 @@ void UpdateItemCommand::Write(base::ByteStream& stream) const {
   stream.WriteFloat(config.penWidth);
   stream.WriteUInt32(mask);
   WriteList(stream, items);
+  if (hasStyleTail) {
+    stream.WriteInt32(config.penStyle);
+    stream.WriteInt32(config.brushStyle);
+    stream.WriteInt32(config.arrowType);
+  }
 }
 
 size_t UpdateItemCommand::EstimatedSize() const {
   size_t size = WBDocPageCommand::EstimatedSize() + 8 +
-                StringWireSize(config.font.family) + 12 + 8 + 4;
+                StringWireSize(config.font.family) + 12 + 8 + 4 +
+                (hasStyleTail ? 12 : 0);
   for (const WBItemKey& key : items)
     size += key.WireSize();
   return size;

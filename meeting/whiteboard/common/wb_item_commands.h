@@ -59,9 +59,15 @@ class DeleteItemCommand : public WBDocPageCommand {
   std::vector<WBItemKey> items;
 };
 
+// The draw attributes that an UpdateItem carries only in its style tail.
+inline constexpr uint32_t kStyleTailDrawBits =
+    kDrawPenStyle | kDrawBrushStyle | kDrawArrowType;
+
 // New drawing attributes for items. Wire: brush colour, pen colour, font,
-// pen width, mask, keys; pen style, brush style and arrow type have no
-// field and read as zero.
+// pen width, mask, keys; then, when `hasStyleTail`, pen style, brush style
+// and arrow type (three 32-bit integers). The tail comes last so that a
+// reader that stops after the keys (an older peer, a stored record) reads
+// the rest unchanged; a command without it reads those three as zero.
 class UpdateItemCommand : public WBDocPageCommand {
  public:
   UpdateItemCommand();
@@ -72,6 +78,7 @@ class UpdateItemCommand : public WBDocPageCommand {
   WBItemDrawConfig config;
   uint32_t mask = 0;
   std::vector<WBItemKey> items;
+  bool hasStyleTail = false;
 };
 
 // One change of a text item's text. Wire: item, flag, op, end, position,

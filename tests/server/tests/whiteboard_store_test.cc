@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "meeting/whiteboard/common/page_item_rules.h"
+#include "meeting/whiteboard/common/tests/support/recording_page.h"
 #include "meeting/whiteboard/common/wb_command.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_item_commands.h"
@@ -233,6 +235,65 @@ TEST_F(WhiteboardStoreTest, RelayAndEchoes) {
   EXPECT_EQ(answered->type, wb::kSyncWB);
   EXPECT_TRUE(ann->Silent());
   EXPECT_TRUE(bob->Silent());
+}
+
+// A restyle passes the relay byte for byte, and the room's copy of the page
+// takes it by the same rule as the engines: styles from the update's tail,
+// none from an update without one.
+TEST_F(WhiteboardStoreTest, RestylesReachThePageTheRoomKeeps) {
+  auto ann = Board("ann");
+  auto bob = Board("bob");
+  MakeDocument(ann.get(), {bob.get()}, 1);
+  auto line = MakeLine(1, "ann");
+  const wb::WBID page(1, "ann");
+  const std::string data = PageDataOf({line.get()});
+  Upload(ann.get(), page, data, {data.size()});
+  ASSERT_TRUE(bob->Next());
+  // The engines' copy of the page, for comparison.
+  wb::test::RecordingPage expected;
+  expected.AppendItem(MakeLine(1, "ann"));
+
+  struct Case {
+    bool tail;
+    int32_t penStyle;
+    int32_t arrowType;
+    int32_t keptPenStyle;
+    int32_t keptArrowType;
+  } const kCases[] = {
+      {true, 3, 2, 3, 2}, {false, 5, 1, 3, 2}, {true, 1, 0, 1, 0}};
+  int32_t version = 1;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(version);
+    wb::UpdateItemCommand update;
+    update.doc = doc_;
+    update.page = page;
+    update.mask = wb::kDrawPenColor | wb::kDrawPenStyle | wb::kDrawArrowType;
+    update.config.penColor = 0x10203040 + version;
+    update.config.penStyle = c.penStyle;
+    update.config.arrowType = c.arrowType;
+    update.hasStyleTail = c.tail;
+    wb::WBItemKey key = line->GetKey();
+    key.modifier = "ann";
+    key.previousVersion = version;
+    key.version = ++version;
+    update.items.push_back(key);
+    ASSERT_TRUE(ann->Send(update));
+    EXPECT_EQ(bob->NextBytes(), CommandBytes(update));
+    ASSERT_EQ(wb::ApplyReceivedUpdateItem(expected, update), 0);
+    EXPECT_EQ(expected.items().front()->GetPenStyle(), c.keptPenStyle);
+    EXPECT_EQ(expected.items().front()->GetArrowType(), c.keptArrowType);
+
+    auto cat = Board("cat");
+    wb::GetPageDataCommand get;
+    get.doc = doc_;
+    get.pages = {page};
+    ASSERT_TRUE(cat->Send(get));
+    std::vector<std::unique_ptr<wb::WBCommand>> cut;
+    cut.push_back(cat->Next());
+    ASSERT_TRUE(cut.back());
+    ASSERT_EQ(cut.back()->type, wb::kPostPageData);
+    EXPECT_EQ(JoinChunks(cut), PageDataOf({expected.items().front().get()}));
+  }
 }
 
 TEST_F(WhiteboardStoreTest, SyncWBAnswersWithTheRoomsBoard) {

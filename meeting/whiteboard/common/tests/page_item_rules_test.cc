@@ -1,6 +1,6 @@
 // The shared rules for received EditText, OrderItem and UpdateItem: the
 // stamps an edit must match, the restack above the neighbour, and the
-// attributes an update carries no field for.
+// styles an update takes only from its tail.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -128,24 +128,43 @@ TEST(PageItemRulesTest, OrderItemGoesAboveItsNeighbour) {
   EXPECT_TRUE(empty.calls.empty());
 }
 
-TEST(PageItemRulesTest, UpdateItemLeavesWhatItCarriesNoFieldFor) {
-  test::RecordingPage page;
-  auto line = RuleLine(1);
-  WBItemDrawConfig before;
-  before.penStyle = 2;
-  before.arrowType = 1;
-  line->SetDrawConfig(kDrawPenStyle | kDrawArrowType, before);
-  page.AppendItem(std::move(line));
-  UpdateItemCommand update;
-  update.items.push_back(RuleKey(1, "b", 2));
-  update.mask = kDrawPenColor | kDrawPenStyle | kDrawArrowType;
-  update.config.penColor = 0x11223344;
-  EXPECT_EQ(ApplyReceivedUpdateItem(page, update), 0);
-  const IWBItem& item = *page.items().front();
-  EXPECT_EQ(item.GetPenColor(), 0x11223344);
-  EXPECT_EQ(item.GetPenStyle(), 2);
-  EXPECT_EQ(item.GetArrowType(), 1);
-  EXPECT_EQ((std::vector<std::string>{"updated 1 1"}), page.calls);
+// With its style tail an update restyles like any other attribute; without
+// one (an older peer, a stored record) the receiver keeps its own styles.
+TEST(PageItemRulesTest, UpdateItemTakesItsStylesOnlyFromItsTail) {
+  struct Case {
+    bool tail;
+    int32_t penStyle, arrowType, brushStyle;
+    const char* call;
+  } const kCases[] = {{false, 2, 1, 0, "updated 1 1 2"},
+                      {true, 3, 2, 1, "updated 53 1 2"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tail);
+    test::RecordingPage page;
+    auto line = RuleLine(1);
+    WBItemDrawConfig before;
+    before.penStyle = 2;
+    before.arrowType = 1;
+    line->SetDrawConfig(kDrawPenStyle | kDrawArrowType, before);
+    page.AppendItem(std::move(line));
+    auto ellipse = std::make_unique<WBItemShape>(kItemEllipse);
+    ellipse->SetKey(RuleKey(2, "a", 1));
+    page.AppendItem(std::move(ellipse));
+    UpdateItemCommand update;
+    update.items = {RuleKey(1, "b", 2), RuleKey(2, "b", 2)};
+    update.mask = kDrawPenColor | kStyleTailDrawBits;
+    update.config.penColor = 0x11223344;
+    update.config.penStyle = 3;
+    update.config.arrowType = 2;
+    update.config.brushStyle = 1;
+    update.hasStyleTail = c.tail;
+    EXPECT_EQ(ApplyReceivedUpdateItem(page, update), 0);
+    const IWBItem& item = *page.items().front();
+    EXPECT_EQ(item.GetPenColor(), 0x11223344);
+    EXPECT_EQ(item.GetPenStyle(), c.penStyle);
+    EXPECT_EQ(item.GetArrowType(), c.arrowType);
+    EXPECT_EQ(page.items().back()->GetBrushStyle(), c.brushStyle);
+    EXPECT_EQ((std::vector<std::string>{c.call}), page.calls);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whiteboard command wire format: known bytes, conformance with the
 // independent Python reader and writer, round trips, bounded reading of
 // hostile input, the type tables, stamping and command entries.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -195,17 +196,61 @@ TEST(WBCommandWireTest, RecordsKeepTheirWireOrder) {
   ASSERT_TRUE(back);
   EXPECT_EQ(doc.info, static_cast<NewDocCommand*>(back.get())->info);
 
-  UpdateItemCommand update;
-  update.config.penStyle = 5;
-  update.config.brushStyle = 6;
-  update.config.arrowType = 2;
-  auto read = Decode(BytesOfCommand(update));
-  ASSERT_TRUE(read);
-  const WBItemDrawConfig& config =
-      static_cast<UpdateItemCommand*>(read.get())->config;
-  EXPECT_EQ(0, config.penStyle);
-  EXPECT_EQ(0, config.brushStyle);
-  EXPECT_EQ(0, config.arrowType);
+  // UpdateItem's styles travel only in its tail: without one the bytes
+  // end after the keys as older peers and stored records know them, and
+  // the styles read as zero; with one they come back as written.
+  struct StyleCase {
+    bool tail;
+    int32_t penStyle, brushStyle, arrowType;
+  } const kStyleCases[] = {{false, 0, 0, 0}, {true, 5, 6, 2}};
+  for (const StyleCase& c : kStyleCases) {
+    SCOPED_TRACE(c.tail);
+    UpdateItemCommand update;
+    update.config.penStyle = 5;
+    update.config.brushStyle = 6;
+    update.config.arrowType = 2;
+    update.mask = kDrawBrushStyle;
+    update.hasStyleTail = c.tail;
+    const std::vector<uint8_t> bytes = BytesOfCommand(update);
+    UpdateItemCommand plain = update;
+    plain.hasStyleTail = false;
+    const std::vector<uint8_t> plain_bytes = BytesOfCommand(plain);
+    ASSERT_EQ(bytes.size(), plain_bytes.size() + (c.tail ? 12 : 0));
+    EXPECT_TRUE(
+        std::equal(plain_bytes.begin(), plain_bytes.end(), bytes.begin()));
+    if (c.tail) {
+      EXPECT_EQ(
+          "00000005"
+          "00000006"
+          "00000002",
+          ToHex(std::vector<uint8_t>(bytes.end() - 12, bytes.end())));
+    }
+    auto read = Decode(bytes);
+    ASSERT_TRUE(read);
+    const auto& back = static_cast<UpdateItemCommand&>(*read);
+    EXPECT_EQ(c.tail, back.hasStyleTail);
+    EXPECT_EQ(c.penStyle, back.config.penStyle);
+    EXPECT_EQ(c.brushStyle, back.config.brushStyle);
+    EXPECT_EQ(c.arrowType, back.config.arrowType);
+    EXPECT_EQ(bytes, BytesOfCommand(back));
+    // The independent implementation reads and writes the tail alike.
+    EXPECT_EQ(std::vector<std::string>{ToHex(bytes)},
+              test::RunWireScript("recode", "command:" + ToHex(bytes) + "\n"));
+    // A tail cut short is ignored like other bytes after the last field:
+    // the command reads as one without styles.
+    if (c.tail) {
+      for (size_t cut : {1u, 4u, 11u}) {
+        const std::vector<uint8_t> short_bytes(bytes.begin(),
+                                               bytes.end() - cut);
+        auto cut_read = Decode(short_bytes);
+        ASSERT_TRUE(cut_read) << cut;
+        const auto& plain_back = static_cast<UpdateItemCommand&>(*cut_read);
+        EXPECT_FALSE(plain_back.hasStyleTail) << cut;
+        EXPECT_EQ(0, plain_back.config.brushStyle) << cut;
+        EXPECT_EQ(plain_bytes, BytesOfCommand(plain_back)) << cut;
+      }
+    }
+  }
 
   // Edit text travels as UTF-8; an unpaired surrogate goes as U+FFFD.
   EditTextCommand edit;

@@ -333,16 +333,18 @@ class WhiteboardViewsMilestoneTest : public WhiteboardViewsRoomTest {
     ASSERT_TRUE(wb::qttest::ChooseFromOptionsBar(
         bar, wb::WBViewsOptionsToolbar::kBrushButton,
         {OptionText("Style"), OptionText("CrossPattern")}));
-    // The update command has no field for a pattern: the peers hear of
-    // the update without that bit and keep their own pattern, as the
-    // room's store does.
+    // The pattern travels in the update's style tail: the peers take it
+    // as the chair has it.
     for (const json& line : ExpectPeersTell("OnItemsUpdated", ellipse)) {
-      EXPECT_EQ(wb::kDrawBrushStyle & ~wb::kUnsentDrawBits,
+      EXPECT_EQ(static_cast<uint32_t>(wb::kDrawBrushStyle),
                 line.value("mask", 0xFFFFFFFFu))
           << line;
     }
-    for (const char* peer : kPeers)
-      EXPECT_EQ(1, Item(peer, ellipse)["brush"].value("style", -1)) << peer;
+    for (const char* peer : kPeers) {
+      EXPECT_EQ(static_cast<int>(Qt::CrossPattern),
+                Item(peer, ellipse)["brush"].value("style", -1))
+          << peer;
+    }
     EXPECT_EQ(Qt::CrossPattern, selected->engine_item()->GetBrushStyle());
     EXPECT_TRUE(Until([&] {
       const double share = ShareOf(middle, kEllipseBrush);

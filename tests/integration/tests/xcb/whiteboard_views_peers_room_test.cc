@@ -83,18 +83,7 @@ class WhiteboardViewsPeersRoomTest : public WhiteboardViewsRoomTest {
 
   // Bob's two-page document, shown in the chair's window.
   void OpenBobsDocument() {
-    const json made = Run(kBob, {{"op", "wb_new_document"},
-                                 {"name", "room"},
-                                 {"width", 800},
-                                 {"height", 600},
-                                 {"pages", 2}});
-    doc_ = made.value("id", json());
-    ASSERT_TRUE(doc_.is_object()) << made;
-    for (const char* peer : kPeers) {
-      Expect(peer, WbEvent("OnNewDoc", {{"result", 0}, {"doc", doc_}}),
-             "the new document");
-      ASSERT_NO_FATAL_FAILURE(ExpectPagesLoaded(peer, doc_));
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeBobsDocument("room", 2));
     ASSERT_TRUE(Until([&] {
       return Window() && ChairDoc() && ChairDoc()->IsReady() &&
              Window()->GetDocument() &&

@@ -205,6 +205,23 @@ class WhiteboardViewsRoomTest : public ControlCenterRoomTest {
     }
   }
 
+  // Bob makes a document of `pages` pages of 800 x 600 (`doc_`), which
+  // loads on both peers.
+  void MakeBobsDocument(const std::string& name, int pages) {
+    const json made = Run(kBob, {{"op", "wb_new_document"},
+                                 {"name", name},
+                                 {"width", 800},
+                                 {"height", 600},
+                                 {"pages", pages}});
+    doc_ = made.value("id", json());
+    ASSERT_TRUE(doc_.is_object()) << made;
+    for (const char* peer : kPeers) {
+      Expect(peer, WbEvent("OnNewDoc", {{"result", 0}, {"doc", doc_}}),
+             "the new document");
+      ASSERT_NO_FATAL_FAILURE(ExpectPagesLoaded(peer, doc_));
+    }
+  }
+
   // Every listed client's board of `doc` is the store's.
   void ExpectConverged(const std::vector<std::string>& accounts,
                        const json& doc) {
@@ -345,14 +362,19 @@ class WhiteboardViewsRoomTest : public ControlCenterRoomTest {
     return popup->options_toolbar();
   }
 
-  // Chair enters, the view set opens in a plain window on the home page,
-  // both peers join the whiteboard and bob may make documents.
-  void EnterWithViews() {
+  // Chair enters and its whiteboard connects.
+  void EnterChair() {
     ASSERT_EQ(0, business()->EntryConference(EntryInfo(kChair)));
     ASSERT_TRUE(Until([&] {
       return center()->GetSelfAccount() == kChair && Engine() &&
              Engine()->IsConnected();
     })) << "the chair's whiteboard never connected";
+  }
+
+  // Chair enters, the view set opens in a plain window on the home page,
+  // both peers join the whiteboard and bob may make documents.
+  void EnterWithViews() {
+    ASSERT_NO_FATAL_FAILURE(EnterChair());
 
     // The view set with none of a host's bars, in a plain window.
     wb::CreateWBViews(nullptr, 0, false);

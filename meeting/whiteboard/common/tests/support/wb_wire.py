@@ -230,10 +230,25 @@ def write_type(v, t):
     return b"".join(write_type(e, ft) for e, (_, ft) in zip(v, RECORDS[t]))
 
 
+# Fields that follow a command's own when enough bytes are left for them:
+# UpdateItem's style tail.
+TAILS = {
+    267: [("penStyle", "i32"), ("brushStyle", "i32"), ("arrowType", "i32")],
+}
+
+
+def layout(command_type, fields):
+    own = COMMANDS[command_type]
+    return own + TAILS.get(command_type, [])[:max(len(fields) - len(own), 0)]
+
+
 def read_command(data):
     r = Reader(data)
     header = read_type(r, "Header")
     fields = [read_type(r, ft) for _, ft in COMMANDS[header[0]]]
+    tail = TAILS.get(header[0], [])
+    if tail and len(data) - r.pos >= 4 * len(tail):
+        fields += [read_type(r, ft) for _, ft in tail]
     if r.pos != len(data):
         raise Short()
     return header, fields
@@ -241,7 +256,8 @@ def read_command(data):
 
 def write_command(header, fields):
     return write_type(header, "Header") + b"".join(
-        write_type(v, ft) for v, (_, ft) in zip(fields, COMMANDS[header[0]]))
+        write_type(v, ft) for v, (_, ft) in zip(fields, layout(header[0],
+                                                                fields)))
 
 
 # Item records: the head, then one block per class level, then for image

@@ -45,7 +45,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_file_menu.h"
 #include "widgets/clicked_slider.h"
 #include "widgets/custom_key_sequence_edit.h"
 
@@ -209,13 +211,15 @@ struct ListCase {
 };
 
 const ListCase kListCases[] = {
-    // The whiteboard UI is not part of this build: never listed.
+    // The room's whiteboard runs: its page is listed unless the room
+    // switches the whiteboard off.
     {"everything",
      true,
      {},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"no_whiteboard",
      true,
      {kNoWhiteboard},
@@ -226,32 +230,36 @@ const ListCase kListCases[] = {
      true,
      {kNoScreenShare, 10, 11, 12, 13, 17, 18},
      2,
-     {"General", "Audio", "Video", "Hot key"},
-     {0, 1, 2, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Hot key"},
+     {0, 1, 2, 3, 7}},
     {"one_live_kind_off",
      true,
      {17},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"three_record_kinds_off",
      true,
      {10, 11, 13},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"role_1",
      true,
      {},
      1,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live"},
-     {0, 1, 2, 4, 5, 6}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live"},
+     {0, 1, 2, 3, 4, 5, 6}},
     {"role_6",
      true,
      {},
      6,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live"},
-     {0, 1, 2, 4, 5, 6}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live"},
+     {0, 1, 2, 3, 4, 5, 6}},
     // Outside a room there is neither a start-up options record nor an own
     // record.
     {"no_startup_options",
@@ -293,6 +301,71 @@ INSTANTIATE_TEST_SUITE_P(Rooms,
                          [](const testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// In a room whose whiteboard runs, "Setting" in the whiteboard's file menu
+// opens the dialog on the whiteboard's page, with its four switches; each
+// of the three the user file keeps is saved there at once, both ways.
+TEST_F(SettingDialogTest, TheWhiteboardFileMenusSettingOpensTheWhiteboardPage) {
+  EnterRoom({});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NE(center()->whiteboard_wrapper(), nullptr);
+  ASSERT_TRUE(center()->whiteboard_wrapper()->started());
+  const std::vector<ConfSettingDialog*> before = OpenDialogs();
+  {
+    WBFileMenu menu(nullptr);
+    QAction* setting = nullptr;
+    for (QAction* action : menu.actions()) {
+      if (action->text() == "Setting")
+        setting = action;
+    }
+    ASSERT_NE(setting, nullptr);
+    setting->trigger();
+  }
+  ConfSettingDialog* dialog = nullptr;
+  for (ConfSettingDialog* shown : OpenDialogs()) {
+    if (std::find(before.begin(), before.end(), shown) == before.end())
+      dialog = shown;
+  }
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ShownPageId(dialog), ConfSettingDialog::kWhiteboard);
+  EXPECT_EQ(dialog->findChild<QListWidget*>("item_list")->currentItem()->text(),
+            "Whiteboard");
+  QWidget* page = dialog->GetPage(ConfSettingDialog::kWhiteboard);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->findChildren<QCheckBox*>().size(), 4);
+  ASSERT_NE(page->findChild<QCheckBox*>("refuse_scale_sync"), nullptr);
+
+  struct Case {
+    const char* name;
+    bool (*saved)(const ConfSettingData&);
+  } const kCases[] = {
+      {"show_dialog_when_new_doc",
+       [](const ConfSettingData& d) {
+         return d.whiteboard.general.show_new_dialog;
+       }},
+      {"show_dialog_when_close_doc",
+       [](const ConfSettingData& d) {
+         return d.whiteboard.general.show_close_tip;
+       }},
+      {"mini_window_when_screenshot",
+       [](const ConfSettingData& d) {
+         return d.whiteboard.general.screenshot_mini_window;
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto* check = page->findChild<QCheckBox*>(c.name);
+    ASSERT_NE(check, nullptr);
+    const bool first = check->isChecked();
+    EXPECT_EQ(c.saved(*Reread()), first);
+    for (bool expected : {!first, first}) {
+      QTest::mouseClick(check, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(5, check->height() / 2));
+      EXPECT_EQ(check->isChecked(), expected);
+      EXPECT_EQ(c.saved(*Reread()), expected);
+    }
+  }
+}
 
 TEST_F(SettingDialogTest, OpensOnTheAskedPageAndClosesWithEscape) {
   EnterRoom({kNoWhiteboard});

@@ -821,18 +821,20 @@ TEST_F(WhiteboardDrawingTest, TheItemToolBarRestylesAndRestacksTheSelection) {
   EXPECT_EQ(bar->pos(), QPoint(asked.anchor.x(), asked.anchor.y()));
 
   // The fill colour from the bar reaches bob as an update of the fill
-  // colour; the fill is solid at alice's (the room's update carries no
-  // brush style).
+  // colour and style: the hollow ellipse is solid on both engines, whose
+  // pages agree.
   {
     WBFillSytleMenu fill(true, bar->config(), bar);
     fill.findChild<QPushButton*>("green_button")->click();
   }
   ASSERT_TRUE(WaitFor([&] { return !bob_log_.updates.empty(); }));
   EXPECT_EQ(bob_log_.updates.back().first, bobs_ellipse);
-  EXPECT_EQ(bob_log_.updates.back().second & 8u, 8u);
+  EXPECT_EQ(bob_log_.updates.back().second, 8u + 16u);
   EXPECT_EQ(static_cast<uint32_t>(bobs_ellipse->GetBrushColor()) & 0xFFFFFFu,
             0x00FF00u);
   EXPECT_EQ(Drawn(AlicePage())[0]->GetBrushStyle(), 1);
+  EXPECT_EQ(bobs_ellipse->GetBrushStyle(), 1);
+  ASSERT_TRUE(WaitFor([&] { return alice_->Digest() == bob_->Digest(); }));
   ASSERT_TRUE(WaitFor([&] {
     return Grab().pixel(InGrab(inside)) != before.pixel(InGrab(inside));
   }));
