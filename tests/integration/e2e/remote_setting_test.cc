@@ -126,6 +126,10 @@ TEST_F(RemoteSettingOfTheProgram, TheHostMovesTheProgramToAnotherMicrophone) {
       [&] { return server().FindAttendee(kProgramAccount).has_value(); },
       Seconds(90)))
       << "alice did not enter";
+  // Chair relays only to attendees it has heard of.
+  ASSERT_TRUE(chair_.WaitFor(
+      Event("attendees_added", {{"accounts", {kProgramAccount}}}), Seconds(90)))
+      << "chair did not hear of alice";
   ChairCodec chair(&chair_);
 
   // The snapshot lists the machine's microphones with alice's in use.
