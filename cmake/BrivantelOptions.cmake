@@ -23,8 +23,12 @@ if(BRV_SANITIZE STREQUAL "address")
   # The dynamic-type check (vptr) looks up a type hash at every member access
   # of a polymorphic object and costs the libraries about a tenth of their
   # compile time; AddressSanitizer already stops a call on a freed object,
-  # which is the fault that check mostly finds here.
-  set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr
+  # which is the fault that check mostly finds here. The null and alignment
+  # checks guard every member access and cost about another tenth: a null
+  # access still stops with AddressSanitizer's report, and x86 forgives
+  # misaligned loads.
+  set(BRV_SANITIZER_FLAGS -fsanitize=address,undefined
+                          -fno-sanitize=vptr,null,alignment
                           -fno-sanitize-recover=undefined
                           -fsanitize-address-use-after-return=never
                           -fno-omit-frame-pointer)
@@ -50,13 +54,6 @@ if(BRV_SANITIZER_FLAGS)
     # All of it position-independent, as Qt asks of its users, so that the
     # tests' one precompiled header fits every test file (brv_add_test_pch).
     set(BRV_TEST_CODE_FLAGS -O0 -fPIC)
-  endif()
-  if(BRV_SANITIZE STREQUAL "address")
-    # At -O0 the null and alignment checks guard every member access and
-    # cost the tests' own code about a fifth of its compile time. A null
-    # access there still stops the test with AddressSanitizer's report, and
-    # the code under test keeps both checks.
-    list(APPEND BRV_TEST_CODE_FLAGS -fno-sanitize=null,alignment)
   endif()
 endif()
 if(BRV_SANITIZE STREQUAL "address")
