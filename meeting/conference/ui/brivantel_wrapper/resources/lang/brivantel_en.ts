@@ -3932,6 +3932,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Select user</source>
         <translation>Select user</translation>
     </message>
+    <message>
+        <source>Available when &quot;%1&quot; is chosen</source>
+        <translation>Available when &quot;%1&quot; is chosen</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>

@@ -3932,6 +3932,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <source>Select user</source>
         <translation>选择用户</translation>
     </message>
+    <message>
+        <source>Available when &quot;%1&quot; is chosen</source>
+        <translation>选择“%1”后可用</translation>
+    </message>
 </context>
 <context>
     <name>WBViewsHomePageWindow</name>
