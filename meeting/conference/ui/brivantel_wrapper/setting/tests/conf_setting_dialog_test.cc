@@ -43,6 +43,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_page_frame.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -209,13 +210,14 @@ struct ListCase {
 };
 
 const ListCase kListCases[] = {
-    // The whiteboard UI is not part of this build: never listed.
+    // The room's whiteboard started: its page is offered.
     {"everything",
      true,
      {},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"no_whiteboard",
      true,
      {kNoWhiteboard},
@@ -226,32 +228,36 @@ const ListCase kListCases[] = {
      true,
      {kNoScreenShare, 10, 11, 12, 13, 17, 18},
      2,
-     {"General", "Audio", "Video", "Hot key"},
-     {0, 1, 2, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Hot key"},
+     {0, 1, 2, 3, 7}},
     {"one_live_kind_off",
      true,
      {17},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"three_record_kinds_off",
      true,
      {10, 11, 13},
      2,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live", "Hot key"},
-     {0, 1, 2, 4, 5, 6, 7}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live", "Hot key"},
+     {0, 1, 2, 3, 4, 5, 6, 7}},
     {"role_1",
      true,
      {},
      1,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live"},
-     {0, 1, 2, 4, 5, 6}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live"},
+     {0, 1, 2, 3, 4, 5, 6}},
     {"role_6",
      true,
      {},
      6,
-     {"General", "Audio", "Video", "Screen share", "Record", "Live"},
-     {0, 1, 2, 4, 5, 6}},
+     {"General", "Audio", "Video", "Whiteboard", "Screen share", "Record",
+      "Live"},
+     {0, 1, 2, 3, 4, 5, 6}},
     // Outside a room there is neither a start-up options record nor an own
     // record.
     {"no_startup_options",
@@ -784,6 +790,72 @@ TEST_F(SettingPageTest, RecordAndGeneralPagesStoreTheirChoices) {
                },
                nullptr},
           });
+}
+
+// What a dialog chose reaches the next start: the data center made anew
+// over the same program folder, as the program starts, reads the user's
+// file the dialog wrote, its engine starts with the audio choice, and a
+// dialog of the new start, in the room again, shows the choices.
+TEST_F(SettingPageTest, ANewStartBeginsWithTheDialogsChoices) {
+  EnterRoom({});
+  ASSERT_FALSE(HasFatalFailure());
+  const bool echo = voice()->IsEchoControlEnabled();
+  ConfSettingDialog* dialog = Open(ConfSettingDialog::kGeneral);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* general = dialog->GetPage(ConfSettingDialog::kGeneral);
+  ASSERT_NE(general, nullptr);
+  Choose(general, "window_state_combo", 2);
+  Choose(general, "hide_video_container_combo", 0);
+  Choose(general, "default_layout_combo", -2);
+  Choose(general, "default_video_layout_combo", 17);
+  dialog->SetCurrentPage(ConfSettingDialog::kAudio);
+  ClickBox(dialog->GetPage(ConfSettingDialog::kAudio), "Audio echo control");
+  ASSERT_EQ(voice()->IsEchoControlEnabled(), !echo);
+  QPointer<ConfSettingDialog> closed = dialog;
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  ASSERT_TRUE(PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return closed.isNull();
+  }));
+
+  // The program ends and starts again on its folder.
+  center()->Uninit();
+  ConfDataCenter::DestroyInstance();
+  ConfDataCenter* again = ConfDataCenter::GetInstance(true);
+  again->parameters()->room_id = room_.conference_id;
+  again->parameters()->language = "en";
+  ASSERT_TRUE(again->Init(nullptr));
+  InstallSettingDialogMaker();
+
+  const ConfSettingData::General& read = settings()->general;
+  EXPECT_FALSE(read.frame_window_state.use_last);
+  EXPECT_EQ(read.frame_window_state.value, 2);
+  EXPECT_FALSE(read.fold_video_container.use_last);
+  EXPECT_TRUE(read.fold_video_container.value);
+  EXPECT_FALSE(read.frame_layout.use_last);
+  EXPECT_EQ(read.frame_layout.value[0], 17);
+  EXPECT_EQ(read.video_layout.value[0], 17);
+  EXPECT_EQ(settings()->audio.advanced.echo_control, !echo);
+  EXPECT_EQ(voice()->IsEchoControlEnabled(), !echo);
+
+  // The room's data area brings the general page's container rows.
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  ConfSettingDialog* shown = Open(ConfSettingDialog::kGeneral);
+  ASSERT_NE(shown, nullptr);
+  QWidget* page = shown->GetPage(ConfSettingDialog::kGeneral);
+  const struct {
+    const char* combo;
+    int value;
+  } kShown[] = {{"window_state_combo", 2},
+                {"hide_video_container_combo", 0},
+                {"default_layout_combo", -2},
+                {"default_video_layout_combo", 17}};
+  for (const auto& c : kShown) {
+    QComboBox* combo = FindSettingCombo(page, c.combo);
+    ASSERT_NE(combo, nullptr) << c.combo;
+    EXPECT_EQ(combo->currentData().toInt(), c.value) << c.combo;
+  }
 }
 
 TEST_F(SettingPageTest, OpeningTheDialogWritesNothing) {
