@@ -117,6 +117,7 @@ void ConfLiveSettingPage::AddLiveKind(QVBoxLayout* content,
     grid->addWidget(own_ui, 2, 0, 1, 3);
   }
   content->addWidget(widget);
+  MakeSettingArea(widget, radio, chosen);
 
   if (mix) {
     mix_address_edit_ = address;
@@ -173,7 +174,7 @@ void ConfLiveSettingPage::slot_LiveTypeToggled(int id, bool on) {
   if (!name)
     return;
   if (auto* widget = findChild<QWidget*>(QString::fromLatin1(name)))
-    widget->setEnabled(on);
+    EnableSettingArea(widget, on);
 }
 
 void ConfLiveSettingPage::slot_MixAddressChanged() {

@@ -114,6 +114,7 @@ void ConfRecordSettingPage::InitUI() {
       add_source_button(mix, row, kMixSource);
       row->addStretch();
       content->addWidget(mix);
+      MakeSettingArea(mix, radio, record.record_type == kMixRecord);
     }
     if (!options->Get().disable_screen_record()) {
       auto* radio = new QRadioButton(QObject::tr("Screen record"), host);
@@ -140,6 +141,7 @@ void ConfRecordSettingPage::InitUI() {
       buttons_->addButton(own_ui, kForbidOwnUi);
       column->addWidget(own_ui);
       content->addWidget(screen);
+      MakeSettingArea(screen, radio, record.record_type == kScreenRecord);
     }
   }
   BuildStorageGroup(content);
@@ -229,6 +231,7 @@ void ConfRecordSettingPage::BuildStorageGroup(QVBoxLayout* content) {
     spins[entry.id] = spin;
   }
   grid->addWidget(split_widget, 1, 0);
+  MakeSettingArea(split_widget, split, record.split_file.enable);
 
   QHBoxLayout* path_row = Row();
   path_row->addWidget(new QLabel(QObject::tr("Record save path:"), box));
@@ -272,7 +275,7 @@ void ConfRecordSettingPage::slot_ButtonClicked(int id) {
     case kAutoSplit:
       StoreSetting(&settings->record.split_file.enable, checked);
       if (auto* split = findChild<QWidget*>(QStringLiteral("split_widget")))
-        split->setEnabled(checked);
+        EnableSettingArea(split, checked);
       return;
     case kRecordFolder: {
       const QString folder = ChooseSettingFolder(this, RecordFolder());
@@ -301,7 +304,7 @@ void ConfRecordSettingPage::slot_RecordTypeToggled(int id, bool checked) {
   if (!name)
     return;
   if (auto* widget = findChild<QWidget*>(QString::fromLatin1(name)))
-    widget->setEnabled(checked);
+    EnableSettingArea(widget, checked);
 }
 
 void ConfRecordSettingPage::slot_MixFormatActivated(int index) {

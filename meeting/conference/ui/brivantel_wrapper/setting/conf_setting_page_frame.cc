@@ -80,6 +80,36 @@ QString ChooseSettingFolder(QWidget* parent, const QString& start) {
   return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
 }
 
+namespace {
+constexpr char kEnablingChoice[] = "enabling_choice";
+constexpr char kAreaToolTip[] = "area_tool_tip";
+}  // namespace
+
+void MakeSettingArea(QWidget* area,
+                     const QAbstractButton* choice,
+                     bool enabled) {
+  area->setProperty(kEnablingChoice, choice->text());
+  EnableSettingArea(area, enabled);
+}
+
+void EnableSettingArea(QWidget* area, bool enabled) {
+  area->setEnabled(enabled);
+  const QString choice = area->property(kEnablingChoice).toString();
+  const QString tip =
+      enabled || choice.isEmpty()
+          ? QString()
+          : QObject::tr("Available when \"%1\" is chosen").arg(choice);
+  for (QAbstractButton* button : area->findChildren<QAbstractButton*>()) {
+    // A tool tip the button has for itself stays.
+    const QVariant given = button->property(kAreaToolTip);
+    if (!button->toolTip().isEmpty() &&
+        (!given.isValid() || given.toString() != button->toolTip()))
+      continue;
+    button->setToolTip(tip);
+    button->setProperty(kAreaToolTip, tip);
+  }
+}
+
 QButtonGroup* MakeActionGroup(QObject* parent) {
   auto* group = new QButtonGroup(parent);
   group->setExclusive(false);

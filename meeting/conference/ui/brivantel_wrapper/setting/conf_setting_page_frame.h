@@ -59,6 +59,17 @@ void UpdateAdvancedCheckText(QAbstractButton* box);
 // empty when cancelled, else the folder in native separators.
 QString ChooseSettingFolder(QWidget* parent, const QString& start);
 
+// An area of controls that one choice of the page (a radio button or a
+// box, `choice`) enables: made enabled or not, and while it is disabled
+// every button in it without a tool tip of its own names that choice in
+// its tool tip. The choice is remembered for EnableSettingArea.
+void MakeSettingArea(QWidget* area,
+                     const QAbstractButton* choice,
+                     bool enabled);
+// Enables or disables an area made by MakeSettingArea, its tool tips with
+// it.
+void EnableSettingArea(QWidget* area, bool enabled);
+
 // The non-exclusive group of a page's buttons, whose ids select the
 // action.
 QButtonGroup* MakeActionGroup(QObject* parent);

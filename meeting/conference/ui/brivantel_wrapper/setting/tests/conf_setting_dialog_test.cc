@@ -43,6 +43,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_page_frame.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
@@ -857,6 +858,72 @@ TEST_F(SettingPageTest, RecordAndGeneralPagesStoreTheirChoices) {
                },
                nullptr},
           });
+}
+
+// What a dialog chose reaches the next start: the data center made anew
+// over the same program folder, as the program starts, reads the user's
+// file the dialog wrote, its engine starts with the audio choice, and a
+// dialog of the new start, in the room again, shows the choices.
+TEST_F(SettingPageTest, ANewStartBeginsWithTheDialogsChoices) {
+  EnterRoom({});
+  ASSERT_FALSE(HasFatalFailure());
+  const bool echo = voice()->IsEchoControlEnabled();
+  ConfSettingDialog* dialog = Open(ConfSettingDialog::kGeneral);
+  ASSERT_NE(dialog, nullptr);
+  QWidget* general = dialog->GetPage(ConfSettingDialog::kGeneral);
+  ASSERT_NE(general, nullptr);
+  Choose(general, "window_state_combo", 2);
+  Choose(general, "hide_video_container_combo", 0);
+  Choose(general, "default_layout_combo", -2);
+  Choose(general, "default_video_layout_combo", 17);
+  dialog->SetCurrentPage(ConfSettingDialog::kAudio);
+  ClickBox(dialog->GetPage(ConfSettingDialog::kAudio), "Audio echo control");
+  ASSERT_EQ(voice()->IsEchoControlEnabled(), !echo);
+  QPointer<ConfSettingDialog> closed = dialog;
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  ASSERT_TRUE(PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return closed.isNull();
+  }));
+
+  // The program ends and starts again on its folder.
+  center()->Uninit();
+  ConfDataCenter::DestroyInstance();
+  ConfDataCenter* again = ConfDataCenter::GetInstance(true);
+  again->parameters()->room_id = room_.conference_id;
+  again->parameters()->language = "en";
+  ASSERT_TRUE(again->Init(nullptr));
+  InstallSettingDialogMaker();
+
+  const ConfSettingData::General& read = settings()->general;
+  EXPECT_FALSE(read.frame_window_state.use_last);
+  EXPECT_EQ(read.frame_window_state.value, 2);
+  EXPECT_FALSE(read.fold_video_container.use_last);
+  EXPECT_TRUE(read.fold_video_container.value);
+  EXPECT_FALSE(read.frame_layout.use_last);
+  EXPECT_EQ(read.frame_layout.value[0], 17);
+  EXPECT_EQ(read.video_layout.value[0], 17);
+  EXPECT_EQ(settings()->audio.advanced.echo_control, !echo);
+  EXPECT_EQ(voice()->IsEchoControlEnabled(), !echo);
+
+  // The room's data area brings the general page's container rows.
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  ConfSettingDialog* shown = Open(ConfSettingDialog::kGeneral);
+  ASSERT_NE(shown, nullptr);
+  QWidget* page = shown->GetPage(ConfSettingDialog::kGeneral);
+  const struct {
+    const char* combo;
+    int value;
+  } kShown[] = {{"window_state_combo", 2},
+                {"hide_video_container_combo", 0},
+                {"default_layout_combo", -2},
+                {"default_video_layout_combo", 17}};
+  for (const auto& c : kShown) {
+    QComboBox* combo = FindSettingCombo(page, c.combo);
+    ASSERT_NE(combo, nullptr) << c.combo;
+    EXPECT_EQ(combo->currentData().toInt(), c.value) << c.combo;
+  }
 }
 
 TEST_F(SettingPageTest, OpeningTheDialogWritesNothing) {

@@ -4,13 +4,15 @@
 // companions: the main frame with its bars and function panel (on both
 // screens), the layout dialog, "More functions", the main menu, the audio
 // and video device menus, a popped-out video, the participants and chat
-// windows popped out of the panel, the login and waiting-room dialogs, a
-// prompt, a message box and a toast. For every visible button its caption is a
+// windows popped out of the panel, the "System setting" dialog on each of
+// its pages, the login and waiting-room dialogs, a prompt, a message box and
+// a toast. For every visible button its caption is a
 // word, not a key, and fits its content rectangle (or is elided with the full
 // text as tool tip); a button without a caption shows a picture on the
 // framebuffer; texts keep a contrast of at least 4.5:1 against what the
 // framebuffer shows behind them; entries that cannot act are disabled with a
-// tool tip; the prompt, the box and the toast lie on the screen clear of the
+// tool tip; a page that scrolls is looked at in steps, each widget where it
+// shows whole; the prompt, the box and the toast lie on the screen clear of the
 // control bar's "Exit". One case per theme and language, each a program run of
 // its own; the screenshots stay in the build tree.
 #include <gtest/gtest.h>
@@ -30,11 +32,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -57,6 +62,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -195,6 +201,18 @@ std::string Hex(QRgb colour) {
   return QColor(colour).name().toStdString();
 }
 
+// False for a widget a scroll area has scrolled (partly) out of its view:
+// the framebuffer does not show it whole, so it is looked at in another
+// step of the scrolling.
+bool ShownWhole(const QWidget* widget) {
+  for (const QWidget* up = widget->parentWidget(); up;
+       up = up->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(up))
+      return widget->visibleRegion().boundingRect() == widget->rect();
+  }
+  return true;
+}
+
 std::string Describe(const QWidget* widget) {
   const auto* button = qobject_cast<const QAbstractButton*>(widget);
   return widget->metaObject()->className() + std::string(" ") +
@@ -249,7 +267,8 @@ void CheckWindow(QWidget* window,
       << what << " lies off the screen";
   int buttons = 0;
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    if (!button->isVisible() || button->window() != window)
+    if (!button->isVisible() || button->window() != window ||
+        !ShownWhole(button))
       continue;
     ++buttons;
     const std::string name = Describe(button);
@@ -300,7 +319,8 @@ void CheckWindow(QWidget* window,
     EXPECT_GT(buttons, 0);
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty() ||
-        label->window() != window || !label->pixmap(Qt::ReturnByValue).isNull())
+        label->window() != window ||
+        !label->pixmap(Qt::ReturnByValue).isNull() || !ShownWhole(label))
       continue;
     EXPECT_FALSE(IsKey(label->text())) << Describe(label);
     const QImage picture = Grab(GlobalRect(label));
@@ -311,7 +331,7 @@ void CheckWindow(QWidget* window,
         << "\": " << Hex(ink) << " on " << Hex(ground);
   }
   for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
-    if (!edit->isVisible() || edit->window() != window)
+    if (!edit->isVisible() || edit->window() != window || !ShownWhole(edit))
       continue;
     const QImage picture = Grab(GlobalRect(edit));
     if (edit->text().isEmpty() && edit->placeholderText().isEmpty())
@@ -438,6 +458,45 @@ TEST_P(LookTest, EveryWindowReads) {
   more->close();
   if (more_watch)
     delete more_watch.data();
+
+  // The "System setting" dialog over the frame, as the main menu opens it:
+  // every page it offers, scrolled through in steps of a view's height.
+  InstallSettingDialogMaker(true);
+  center->control_center()->ShowSettingDialog(ConfSettingDialog::kGeneral);
+  ConfSettingDialog* setting = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* found = qobject_cast<ConfSettingDialog*>(top))
+      setting = found;
+  }
+  ASSERT_NE(setting, nullptr);
+  QPointer<ConfSettingDialog> setting_watch = setting;
+  int pages = 0;
+  for (int id = 0; id < ConfSettingDialog::kPageCount; ++id) {
+    QWidget* page = setting->GetPage(id);
+    if (!page)
+      continue;
+    ++pages;
+    setting->SetCurrentPage(id);
+    auto* area = page->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr) << "page " << id;
+    QScrollBar* bar = area->verticalScrollBar();
+    int step = 0;
+    for (int at = 0;; at += std::max(1, area->viewport()->height() / 2)) {
+      bar->setValue(std::min(at, bar->maximum()));
+      const std::string what = "setting page " + std::to_string(id) + " step " +
+                               std::to_string(step);
+      CheckWindow(setting, what);
+      SaveScreen(name + "_setting_" + std::to_string(id) + "_" +
+                 std::to_string(step));
+      ++step;
+      if (at >= bar->maximum())
+        break;
+    }
+  }
+  EXPECT_GE(pages, 7);
+  setting->close();
+  ASSERT_TRUE(WaitFor([&] { return setting_watch.isNull(); }));
+  InstallSettingDialogMaker(false);
 
   // The main menu: what cannot act is disabled with its tool tip, and the
   // entries read against the menu's own colours.
