@@ -4204,6 +4204,10 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Video remote setting failed! %1(Error code %2)</source>
         <translation>Video remote setting failed! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Available when &quot;%1&quot; is chosen</source>
+        <translation>Available when &quot;%1&quot; is chosen</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4204,6 +4204,10 @@ Separate multiple connections with semicolons(;)</source>
         <source>Video remote setting failed! %1(Error code %2)</source>
         <translation>视频远程设置失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>Available when &quot;%1&quot; is chosen</source>
+        <translation>选择“%1”后可用</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4204,6 +4204,10 @@ Separate multiple connections with semicolons(;)</source>
         <source>Video remote setting failed! %1(Error code %2)</source>
         <translation>視訊遠端設定失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>Available when &quot;%1&quot; is chosen</source>
+        <translation>選擇「%1」後可用</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
