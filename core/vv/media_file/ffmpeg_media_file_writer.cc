@@ -397,6 +397,12 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
     // header may still change that time base.
     packet->time_base = ost->codec_context->time_base;
     packet->stream_index = ost->stream->index;
+    // An encoder that holds pictures back leaves their span unset; the
+    // container then ends the track at the last picture's start, and a
+    // player drops the last pictures (more with reordered ones). One
+    // picture lasts one tick of the codec's time base.
+    if (ost == &video_ && packet->duration <= 0)
+      packet->duration = 1;
     WritePacket(std::move(packet));
   }
 }
