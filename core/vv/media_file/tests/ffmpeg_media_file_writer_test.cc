@@ -327,6 +327,34 @@ TEST_F(FFMpegMediaFileWriterTest, ASlowRecordingPlaysToItsLastPicture) {
   }
 }
 
+TEST_F(FFMpegMediaFileWriterTest, ThePictureGivenJustBeforeTheCloseIsKept) {
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  constexpr uint8_t kGrey[3] = {200, 128, 128};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Reports reports;
+    const std::string path = PathOf("close.mp4");
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = path;
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    Feed(writer.get(), format, 1);
+    // Given and closed at once: the encoder thread has no time for it.
+    writer->OnVideoFrame(
+        VideoFrame(SolidPicture(320, 240, kGrey[0], kGrey[1], kGrey[2]),
+                   kVideoRotation_0, 0),
+        base::TimeTicks());
+    writer.reset();
+    WaitForMultiplexer();
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    EXPECT_EQ(16, media.video_frames);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(kGrey[0], media.points[0][0], 20);
+  }
+}
+
 TEST_F(FFMpegMediaFileWriterTest, SplitLimitsFireOnceAndOnlyWhenSet) {
   struct Case {
     int32_t kind;
