@@ -397,6 +397,12 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
     // header may still change that time base.
     packet->time_base = ost->codec_context->time_base;
     packet->stream_index = ost->stream->index;
+    // An encoder that holds pictures back leaves their span unset; the
+    // container then ends the track at the last picture's start, and a
+    // player drops the last pictures (more with reordered ones). One
+    // picture lasts one tick of the codec's time base.
+    if (ost == &video_ && packet->duration <= 0)
+      packet->duration = 1;
     WritePacket(std::move(packet));
   }
 }
@@ -873,8 +879,17 @@ class FFMpegMediaFileWriter::VideoEncoder
   }
 
   void Detach() {
+    std::unique_ptr<VideoFrame> last;
+    {
+      base::AutoLock lock(pending_lock_);
+      last = std::move(pending_frame_);
+    }
     {
       base::AutoLock encode(encode_lock_);
+      // The newest picture was handed over before the file closed: it
+      // belongs to the file, so it is encoded here rather than dropped.
+      if (core_ && last)
+        Encode(*last);
       core_ = nullptr;
     }
     base::AutoLock lock(pending_lock_);
@@ -899,15 +914,20 @@ class FFMpegMediaFileWriter::VideoEncoder
       }
       if (!frame)
         return;
-      if (frame->Width() != core_->video_width() ||
-          frame->Height() != core_->video_height()) {
-        continue;  // not this file's size
-      }
-      scoped_refptr<VideoFrameBuffer> buffer = frame->Buffer();
-      scoped_refptr<I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
-      if (i420)
-        core_->EncodeVideo(i420.get());
+      Encode(*frame);
     }
+  }
+
+  // Under `encode_lock_`, with a core.
+  void Encode(const VideoFrame& frame) {
+    if (frame.Width() != core_->video_width() ||
+        frame.Height() != core_->video_height()) {
+      return;  // not this file's size
+    }
+    scoped_refptr<VideoFrameBuffer> buffer = frame.Buffer();
+    scoped_refptr<I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
+    if (i420)
+      core_->EncodeVideo(i420.get());
   }
 
   scoped_refptr<Core> core_;

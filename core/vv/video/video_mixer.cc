@@ -252,8 +252,12 @@ bool VideoMixer::Start(const VideoSize& size,
       TickIntervalOf(frame_rate) <= base::TimeDelta()) {
     return false;
   }
+  // The sources' pictures are kept: Stop already let the old ones go, and
+  // what arrived since is the newest there is. A recorder starts on the
+  // first picture that arrives; dropping it here would make the first
+  // ticks black until the next one (a whole second at one picture a
+  // second).
   worker_ = std::make_unique<Worker>(this, size, frame_rate, callback);
-  DropLastFrames();
   return true;
 }
 

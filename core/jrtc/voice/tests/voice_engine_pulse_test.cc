@@ -297,17 +297,27 @@ TEST_F(VoiceEnginePulseTest, EchoControlReducesPlaybackInTheCapture) {
   ASSERT_EQ(0, engine_->CreateSendChannel(&send, &transport));
   ASSERT_EQ(0, engine_->SetSendInput(send, true, nullptr));
 
-  auto captured_level = [&](size_t skip_s, size_t keep_s) {
-    CollectingSink captured(skip_s * 48000, keep_s * 48000);
+  // Counted in captured samples at 48 kHz.
+  auto captured_level = [&](size_t skip, size_t keep) {
+    CollectingSink captured(skip, keep);
     EXPECT_EQ(0, engine_->AddChannelSink(send, &captured));
     EXPECT_TRUE(captured.done_.TimedWait(base::TimeDelta::FromSeconds(60)));
     EXPECT_EQ(0, engine_->RemoveChannelSink(send, &captured));
     return test::LevelDbfs(captured.samples(), 1);
   };
+  constexpr size_t kSecond = 48000;
   ASSERT_EQ(0, engine_->SetAudioDeviceActive(true));
-  const double without = captured_level(1, 1);
+  // The capture runs before the playback reaches it: the playback stream
+  // fills the server's buffer first, which a busy machine stretches. The
+  // measure starts once a tenth of a second of capture holds it (within a
+  // minute of captured sound).
+  bool heard = false;
+  for (int i = 0; i < 600 && !heard; ++i)
+    heard = captured_level(0, kSecond / 10) > -30.0;
+  ASSERT_TRUE(heard) << "the playback never reached the capture";
+  const double without = captured_level(0, kSecond);
   ASSERT_EQ(0, engine_->GetProcessingInterface()->EnableEchoControl(true));
-  const double with = captured_level(5, 1);
+  const double with = captured_level(5 * kSecond, kSecond);
   EXPECT_EQ(0, engine_->SetAudioDeviceActive(false));
   EXPECT_GT(without, -30.0) << "the playback is heard";
   EXPECT_LT(with, without - 10.0);

@@ -168,17 +168,22 @@ class FFMpegMediaFileWriterTest : public testing::Test {
         reports);
   }
 
-  // Sends `seconds` of red pictures and a 440 Hz tone, each picture encoded
-  // before the next is given so that none is dropped.
+  // Sends `seconds` of red pictures (the last one `last_yuv` when given)
+  // and a 440 Hz tone, each picture encoded before the next is given so
+  // that none is dropped.
   static void Feed(FFMpegMediaFileWriter* writer,
                    const MediaRecordFormat& format,
-                   double seconds) {
-    const int pictures = static_cast<int>(seconds * format.frame_rate);
+                   double seconds,
+                   const uint8_t* last_yuv = nullptr) {
+    const int pictures =
+        static_cast<int>(std::lround(seconds * format.frame_rate));
     const int block = format.sample_rate / 100;
     int64_t samples = 0;
     for (int i = 0; i < pictures; ++i) {
+      const bool own = last_yuv && i == pictures - 1;
       const VideoFrame frame(
-          SolidPicture(format.width, format.height, kRedY, kRedU, kRedV),
+          SolidPicture(format.width, format.height, own ? last_yuv[0] : kRedY,
+                       own ? last_yuv[1] : kRedU, own ? last_yuv[2] : kRedV),
           kVideoRotation_0, 0);
       writer->OnVideoFrame(frame, base::TimeTicks());
       const int64_t due =
@@ -280,6 +285,73 @@ TEST_F(FFMpegMediaFileWriterTest, ThreeSecondsOfRedAndATonePlayBack) {
     EXPECT_LT(video, audio);
     EXPECT_NE(std::string::npos,
               probe.find(std::string("codec_name=") + c.video_codec));
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, ASlowRecordingPlaysToItsLastPicture) {
+  struct Case {
+    int32_t kind;
+    MediaRecordFormat format;
+    const char* name;
+  } kCases[] = {
+      {0, {44100, 1, 1, 320, 240}, "slow.mp4"},
+      {0, {44100, 1, 15, 320, 240}, "fast.mp4"},
+      {1, {44100, 1, 1, 320, 240}, "slow.flv"},
+  };
+  // Red pictures, then one grey: a player that drops the end shows red.
+  constexpr int kPictures = 4;
+  constexpr uint8_t kGrey[3] = {200, 128, 128};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reports reports;
+    const std::string path = PathOf(c.name);
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = path;
+    params.kind = c.kind;
+    ASSERT_TRUE(writer->Initialize(params, c.format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    ASSERT_EQ(0, reports.opened_result);
+    Feed(writer.get(), c.format, double(kPictures) / c.format.frame_rate,
+         kGrey);
+    writer.reset();
+    WaitForMultiplexer();
+
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    EXPECT_EQ(kPictures, media.video_frames);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(kGrey[0], media.points[0][0], 20) << "the last picture shows";
+    EXPECT_NEAR(double(kPictures) / c.format.frame_rate, media.video_seconds,
+                0.5 / c.format.frame_rate);
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, ThePictureGivenJustBeforeTheCloseIsKept) {
+  const MediaRecordFormat format{44100, 1, 15, 320, 240};
+  constexpr uint8_t kGrey[3] = {200, 128, 128};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Reports reports;
+    const std::string path = PathOf("close.mp4");
+    auto writer = MakeWriter(&reports);
+    MediaRecordFileParams params;
+    params.path = path;
+    ASSERT_TRUE(writer->Initialize(params, format, OpenedInto(&reports)));
+    reports.opened_event.Wait();
+    Feed(writer.get(), format, 1);
+    // Given and closed at once: the encoder thread has no time for it.
+    writer->OnVideoFrame(
+        VideoFrame(SolidPicture(320, 240, kGrey[0], kGrey[1], kGrey[2]),
+                   kVideoRotation_0, 0),
+        base::TimeTicks());
+    writer.reset();
+    WaitForMultiplexer();
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    EXPECT_EQ(16, media.video_frames);
+    ASSERT_FALSE(media.points.empty());
+    EXPECT_NEAR(kGrey[0], media.points[0][0], 20);
   }
 }
 

@@ -346,5 +346,62 @@ TEST_F(VideoMixerTest, StartTicksAtTheFrameRate) {
   DestroyThreadPools();
 }
 
+// Keeps the first mixed picture.
+class FirstMixedPicture : public VideoMixerInterface::MixedCallback {
+ public:
+  void OnMixedVideo(const VideoFrame& frame,
+                    const base::TimeTicks& /*time*/) override {
+    base::AutoLock hold(lock_);
+    if (picture_)
+      return;
+    picture_ = frame.Buffer()->ToI420();
+    done_.Signal();
+  }
+  scoped_refptr<I420Buffer> Wait() {
+    done_.Wait();
+    base::AutoLock hold(lock_);
+    return picture_;
+  }
+
+ private:
+  base::WaitableEvent done_;
+  base::Lock lock_;
+  scoped_refptr<I420Buffer> picture_;
+};
+
+TEST_F(VideoMixerTest, TheFirstTickShowsThePictureThatCameBeforeStart) {
+  // One picture a second: the first tick comes at once, the next only a
+  // second later, so a dropped picture would show as black. The centre's
+  // luma of the first tick, -1 when none came.
+  auto first_tick = [](VideoMixer* mixer) {
+    FirstMixedPicture first;
+    if (!mixer->Start(VideoSize{320, 240}, 1, &first))
+      return -1;
+    scoped_refptr<I420Buffer> picture = first.Wait();
+    mixer->Stop();
+    return picture ? int{MixerTestLuma(*picture, 160, 120)} : -1;
+  };
+  struct Case {
+    const char* name;
+    int width, height;  // the source's picture
+  } kCases[] = {
+      {"copied whole", 320, 240},
+      {"drawn in its cell", 160, 120},
+  };
+  ASSERT_TRUE(CreateThreadPools());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MixerTestVideoSource source;
+    VideoMixer mixer;
+    mixer.AddSource(&source);
+    source.Deliver(MixerTestPicture(c.width, c.height, 90));
+    EXPECT_EQ(first_tick(&mixer), 90);
+    // After a stop the old picture is gone: the next start shows black
+    // until a new picture comes.
+    EXPECT_EQ(first_tick(&mixer), 0);
+  }
+  DestroyThreadPools();
+}
+
 }  // namespace
 }  // namespace vv

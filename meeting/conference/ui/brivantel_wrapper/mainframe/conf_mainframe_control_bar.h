@@ -111,6 +111,17 @@ class ConfMainframeControlBar : public BaseWidget,
                                      const std::string& own_account,
                                      bool on) override;
 
+  // RecordObserver: an output's file or stream that failed to open or
+  // was closed by a failure is told in a toast.
+  void OnScreenRecordOpened(const RecordOutputResult& result) override;
+  void OnScreenRecordClosed(const RecordOutputResult& result) override;
+  void OnMixRecordOpened(const RecordOutputResult& result) override;
+  void OnMixRecordClosed(const RecordOutputResult& result) override;
+  void OnScreenLiveOpened(const RecordOutputResult& result) override;
+  void OnScreenLiveClosed(const RecordOutputResult& result) override;
+  void OnMixLiveOpened(const RecordOutputResult& result) override;
+  void OnMixLiveClosed(const RecordOutputResult& result) override;
+
  private:
   void InitUI();
   void OnChangeLayout(int frame_index, PvConferenceLayout layout);

@@ -798,6 +798,56 @@ TEST_F(BarsRoomTest, ShareVideoStartsAndStopsSending) {
   EXPECT_TRUE(PumpUntil([&] { return frames() > stopped + 3; }));
 }
 
+TEST_F(BarsRoomTest, TheRecordModulesFailuresAreToldInToasts) {
+  using Notice = void (RecordObserver::*)(const RecordOutputResult&);
+  struct Case {
+    Notice notice;
+    int32_t error_kind;
+    const char* output;
+    const char* kind;
+  } kCases[] = {
+      {&RecordObserver::OnScreenRecordOpened, 1, "Screen recording failed!",
+       " Open file error!"},
+      {&RecordObserver::OnScreenRecordClosed, 3, "Screen recording failed!",
+       " Permanent error!"},
+      {&RecordObserver::OnMixRecordOpened, 1, "Mix recording failed!",
+       " Open file error!"},
+      {&RecordObserver::OnMixRecordClosed, 9, "Mix recording failed!",
+       " Unknown error!"},
+      {&RecordObserver::OnScreenLiveOpened, 2, "Screen live failed!",
+       " Rtmp timeout!"},
+      {&RecordObserver::OnScreenLiveClosed, -1, "Screen live failed!",
+       " Unknown error!"},
+      {&RecordObserver::OnMixLiveOpened, 2, "Mix live failed!",
+       " Rtmp timeout!"},
+      {&RecordObserver::OnMixLiveClosed, 3, "Mix live failed!",
+       " Permanent error!"},
+  };
+  RecordObserver* bar = control_bar();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.output) + c.kind);
+    CloseNotices();
+    (bar->*c.notice)({false, c.error_kind, "/rec/meeting.mp4"});
+    const std::vector<ShownToast> toasts = ShownToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, QObject::tr(c.output) + QObject::tr(c.kind));
+    EXPECT_EQ(toasts[0].duration_ms, 3000);
+    // The same notice without an error (a file split by size is closed
+    // whole) says nothing.
+    CloseNotices();
+    (bar->*c.notice)({true, 0, "/rec/meeting.mp4"});
+    EXPECT_TRUE(ShownToasts().empty());
+  }
+  // Saved files are no failures, whatever the kind.
+  for (Notice saved :
+       {&RecordObserver::OnScreenRecordSaved, &RecordObserver::OnMixRecordSaved,
+        &RecordObserver::OnScreenLiveSaved, &RecordObserver::OnMixLiveSaved}) {
+    (bar->*saved)({false, 1, "/rec/meeting.mp4"});
+  }
+  EXPECT_TRUE(ShownToasts().empty());
+  EXPECT_TRUE(ShownPrompts().empty());
+}
+
 TEST_F(BarsRoomTest, ALayoutForAnotherFrameChangesNothing) {
   // Views exist only with data-module windows; the layout signal for
   // another frame is ignored either way.
