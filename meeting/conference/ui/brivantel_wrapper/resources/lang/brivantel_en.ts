@@ -4208,6 +4208,38 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Available when &quot;%1&quot; is chosen</source>
         <translation>Available when &quot;%1&quot; is chosen</translation>
     </message>
+    <message>
+        <source>Screen recording failed!</source>
+        <translation>Screen recording failed!</translation>
+    </message>
+    <message>
+        <source>Mix recording failed!</source>
+        <translation>Mix recording failed!</translation>
+    </message>
+    <message>
+        <source>Screen live failed!</source>
+        <translation>Screen live failed!</translation>
+    </message>
+    <message>
+        <source>Mix live failed!</source>
+        <translation>Mix live failed!</translation>
+    </message>
+    <message>
+        <source> Open file error!</source>
+        <translation> Open file error!</translation>
+    </message>
+    <message>
+        <source> Rtmp timeout!</source>
+        <translation> Rtmp timeout!</translation>
+    </message>
+    <message>
+        <source> Permanent error!</source>
+        <translation> Permanent error!</translation>
+    </message>
+    <message>
+        <source> Unknown error!</source>
+        <translation> Unknown error!</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

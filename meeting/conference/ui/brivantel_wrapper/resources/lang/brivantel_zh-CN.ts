@@ -4208,6 +4208,38 @@ Separate multiple connections with semicolons(;)</source>
         <source>Available when &quot;%1&quot; is chosen</source>
         <translation>选择“%1”后可用</translation>
     </message>
+    <message>
+        <source>Screen recording failed!</source>
+        <translation>屏幕录制失败！</translation>
+    </message>
+    <message>
+        <source>Mix recording failed!</source>
+        <translation>合成录制失败！</translation>
+    </message>
+    <message>
+        <source>Screen live failed!</source>
+        <translation>屏幕直播失败！</translation>
+    </message>
+    <message>
+        <source>Mix live failed!</source>
+        <translation>合成直播失败！</translation>
+    </message>
+    <message>
+        <source> Open file error!</source>
+        <translation>打开文件错误！</translation>
+    </message>
+    <message>
+        <source> Rtmp timeout!</source>
+        <translation>RTMP 超时！</translation>
+    </message>
+    <message>
+        <source> Permanent error!</source>
+        <translation>永久性错误！</translation>
+    </message>
+    <message>
+        <source> Unknown error!</source>
+        <translation>未知错误！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4208,6 +4208,38 @@ Separate multiple connections with semicolons(;)</source>
         <source>Available when &quot;%1&quot; is chosen</source>
         <translation>選擇「%1」後可用</translation>
     </message>
+    <message>
+        <source>Screen recording failed!</source>
+        <translation>螢幕錄製失敗！</translation>
+    </message>
+    <message>
+        <source>Mix recording failed!</source>
+        <translation>合成錄製失敗！</translation>
+    </message>
+    <message>
+        <source>Screen live failed!</source>
+        <translation>螢幕直播失敗！</translation>
+    </message>
+    <message>
+        <source>Mix live failed!</source>
+        <translation>合成直播失敗！</translation>
+    </message>
+    <message>
+        <source> Open file error!</source>
+        <translation>開啟檔案錯誤！</translation>
+    </message>
+    <message>
+        <source> Rtmp timeout!</source>
+        <translation>RTMP 逾時！</translation>
+    </message>
+    <message>
+        <source> Permanent error!</source>
+        <translation>永久性錯誤！</translation>
+    </message>
+    <message>
+        <source> Unknown error!</source>
+        <translation>未知錯誤！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
