@@ -193,6 +193,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
                          bool with_no_key_data);
   int ReplayKeyData(int64_t key_offset, int64_t entry_offset);
   int ReplayNoKeyData(int64_t entry_offset, size_t count);
+  // Hands on the one object at |offset|, waiting for its bytes while
+  // playing: 0 when handed on, 1 when the replay ends here, -1 on a bad
+  // object.
+  int ReplayNoKeyObject(int64_t offset, std::vector<uint8_t>* bytes);
   // Waits for missing bytes; true when they came while playing.
   bool WaitForSeekData();
   void ProcessLifeRecord(const rec::RecordSessionLifeIndexObj& record,
@@ -249,6 +253,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   // The objects of the last run read into the fill buffer; kept for its
   // capacity.
   std::vector<rec::RecordStorage::RunObject> run_;
+  // The seek's replay reads runs of blocks into this; play thread only,
+  // allocated at the first seek that replays data.
+  static constexpr size_t kSeekRunBytes = size_t{1} << 20;
+  std::unique_ptr<uint8_t[]> seek_run_bytes_;
   const scoped_refptr<PlayController> controller_;
   PlayThread play_thread_;
 };

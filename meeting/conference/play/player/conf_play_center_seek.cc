@@ -250,52 +250,112 @@ int PlayCenterManager::ReplayKeyData(int64_t key_offset, int64_t entry_offset) {
   }
 }
 
+int PlayCenterManager::ReplayNoKeyObject(int64_t offset,
+                                         std::vector<uint8_t>* bytes) {
+  for (;;) {
+    uint32_t length = 0;
+    uint32_t type = 0;
+    {
+      base::AutoLock lock(lock_);
+      if (state_ == kPlayStateClosed)
+        return 1;
+      if (storage_.PeekObject(offset, &length, &type) != 0)
+        return -1;
+      if (length != 0 || type != 0) {
+        bytes->resize(length);
+        uint32_t session_id = 0;
+        uint32_t object_type = 0;
+        int64_t time = 0;
+        bool key = false;
+        if (storage_.ReadObject(offset, &session_id, &object_type, &time, &key,
+                                bytes->data(), bytes->size()) != 0) {
+          return -1;
+        }
+        controller_->ProcessSessionDataObj(static_cast<int32_t>(session_id),
+                                           static_cast<int32_t>(object_type),
+                                           bytes->data(), length, key ? 1 : 0);
+        return 0;
+      }
+    }
+    if (!WaitForSeekData())
+      return 1;
+  }
+}
+
 int PlayCenterManager::ReplayNoKeyData(int64_t entry_offset, size_t count) {
-  std::vector<rec::NoKeySessionIndexObj> no_keys;
+  // The whiteboard and business objects before the entry, in index order.
+  std::vector<int64_t> offsets;
   {
     base::AutoLock lock(lock_);
-    no_keys.assign(no_keys_.begin(),
-                   no_keys_.begin() + static_cast<ptrdiff_t>(
-                                          std::min(count, no_keys_.size())));
+    const size_t end = std::min(count, no_keys_.size());
+    for (size_t i = 0; i < end; ++i) {
+      const rec::NoKeySessionIndexObj& no_key = no_keys_[i];
+      if (no_key.offset == 0 || no_key.offset == 1)
+        continue;
+      if (no_key.offset > entry_offset)
+        break;
+      if (no_key.offset == entry_offset)
+        continue;
+      if (no_key.object_type != 10 && no_key.object_type != 16)
+        continue;
+      offsets.push_back(no_key.offset);
+    }
   }
+  // They lie scattered between the other sessions' objects: whole runs of
+  // blocks are read at once from the next wanted object on, and every
+  // wanted object inside a run is handed on from where the read left it.
+  // An object that is not whole in the file yet or does not fit the run
+  // buffer goes the one-object way, which waits for its bytes.
+  if (!seek_run_bytes_)
+    seek_run_bytes_ = std::make_unique<uint8_t[]>(kSeekRunBytes);
+  std::vector<rec::RecordStorage::RunObject> run;
+  std::vector<PlayController::DataObject> handed;
   std::vector<uint8_t> bytes;
-  for (const rec::NoKeySessionIndexObj& no_key : no_keys) {
-    if (no_key.offset == 0 || no_key.offset == 1)
-      continue;
-    if (no_key.offset > entry_offset)
-      return 0;
-    if (no_key.offset == entry_offset)
-      continue;
-    if (no_key.object_type != 10 && no_key.object_type != 16)
-      continue;
-    for (;;) {
-      uint32_t length = 0;
-      uint32_t type = 0;
-      {
-        base::AutoLock lock(lock_);
-        if (state_ == kPlayStateClosed)
-          return 0;
-        if (storage_.PeekObject(no_key.offset, &length, &type) != 0)
-          return -1;
-        if (length != 0 || type != 0) {
-          bytes.resize(length);
-          uint32_t session_id = 0;
-          uint32_t object_type = 0;
-          int64_t time = 0;
-          bool key = false;
-          if (storage_.ReadObject(no_key.offset, &session_id, &object_type,
-                                  &time, &key, bytes.data(),
-                                  bytes.size()) != 0) {
-            return -1;
-          }
-          controller_->ProcessSessionDataObj(static_cast<int32_t>(session_id),
-                                             static_cast<int32_t>(object_type),
-                                             bytes.data(), length, key ? 1 : 0);
-          break;
-        }
-      }
-      if (!WaitForSeekData())
+  // A run that holds a damaged object header of another session is not
+  // read again and again: the rest goes the one-object way, which only
+  // fails on the wanted objects themselves.
+  bool runs = true;
+  size_t next = 0;
+  while (next < offsets.size()) {
+    const int64_t run_start = offsets[next];
+    if (runs) {
+      base::AutoLock lock(lock_);
+      if (state_ == kPlayStateClosed)
         return 0;
+      run.clear();
+      const int64_t read = storage_.ReadObjectRun(
+          run_start, seek_run_bytes_.get(), kSeekRunBytes, &run);
+      if (read < 0)
+        runs = false;
+      const int64_t run_end = read < 0 ? run_start : run_start + read;
+      for (; next < offsets.size() && offsets[next] >= run_start &&
+             offsets[next] < run_end;
+           ++next) {
+        const auto found = std::lower_bound(
+            run.begin(), run.end(), offsets[next],
+            [](const rec::RecordStorage::RunObject& object, int64_t offset) {
+              return object.block_offset < offset;
+            });
+        // An index entry that names no object block: the one-object way
+        // reports it.
+        if (found == run.end() || found->block_offset != offsets[next])
+          break;
+        PlayController::DataObject object;
+        object.session_id = static_cast<int32_t>(found->session_id);
+        object.type = static_cast<int32_t>(found->object_type);
+        object.data = seek_run_bytes_.get() + found->payload_offset;
+        object.length = found->payload_length;
+        object.key = found->key ? 1 : 0;
+        handed.push_back(object);
+      }
+      controller_->ProcessSessionDataObjs(handed.data(), handed.size());
+      handed.clear();
+    }
+    if (next < offsets.size() && offsets[next] == run_start) {
+      const int replayed = ReplayNoKeyObject(offsets[next], &bytes);
+      if (replayed != 0)
+        return replayed < 0 ? -1 : 0;
+      ++next;
     }
   }
   return 0;

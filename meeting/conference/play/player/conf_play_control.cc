@@ -201,29 +201,51 @@ void PlayController::ProcessSessionDataObj(int32_t session_id,
                                            const uint8_t* data,
                                            uint32_t length,
                                            uint8_t key) {
+  DataObject object;
+  object.session_id = session_id;
+  object.type = type;
+  object.data = data;
+  object.length = length;
+  object.key = key;
+  ProcessSessionDataObjs(&object, 1);
+}
+
+void PlayController::ProcessSessionDataObjs(const DataObject* objects,
+                                            size_t count) {
   base::AutoLock lock(lock_);
-  auto it = sessions_.find(session_id);
+  for (size_t i = 0; i < count; ++i)
+    ProcessSessionDataObjLocked(objects[i]);
+}
+
+void PlayController::ProcessSessionDataObjLocked(const DataObject& object) {
+  lock_.AssertAcquired();
+  auto it = sessions_.find(object.session_id);
   if (it == sessions_.end())
     return;
   SessionState& session = *it->second;
   if (!session.cache.IsEmpty() || !session.wants_data) {
-    if (!session.cache.Push(CopyBytes(data, length), 0, key, 0))
-      LOG(ERROR) << "play: session " << session_id << " lost a data object";
+    if (!session.cache.Push(CopyBytes(object.data, object.length), 0,
+                            object.key, 0)) {
+      LOG(ERROR) << "play: session " << object.session_id
+                 << " lost a data object";
+    }
     return;
   }
   session.wants_data = false;
-  if (IsDispatchedDataType(type)) {
-    PostLocked(FROM_HERE,
-               base::BindOnce(&PlayController::DeliverDataTask,
-                              scoped_refptr<PlayController>(this), session_id,
-                              CopyBytes(data, length), key));
+  if (IsDispatchedDataType(object.type)) {
+    PostLocked(
+        FROM_HERE,
+        base::BindOnce(&PlayController::DeliverDataTask,
+                       scoped_refptr<PlayController>(this), object.session_id,
+                       CopyBytes(object.data, object.length), object.key));
     return;
   }
   const int32_t kind = session.kind;
   const int32_t sub_flag = session.sub_flag;
   base::AutoUnlock unlock(lock_);
-  TrackManagerForType(type)->OnSessionData(static_cast<uint32_t>(session_id),
-                                           kind, sub_flag, data, length, key);
+  TrackManagerForType(object.type)
+      ->OnSessionData(static_cast<uint32_t>(object.session_id), kind, sub_flag,
+                      object.data, object.length, object.key);
 }
 
 void PlayController::ResetSession(int32_t session_id, int32_t kind) {

@@ -73,6 +73,17 @@ class PlayController : public IPlayController,
                              const uint8_t* data,
                              uint32_t length,
                              uint8_t key);
+  // Several raw data objects, handed on in order as one call each would,
+  // under one taking of the lock: the seek replays thousands of small
+  // whiteboard and business objects at once this way.
+  struct DataObject {
+    int32_t session_id = 0;
+    int32_t type = 0;
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    uint8_t key = 0;
+  };
+  void ProcessSessionDataObjs(const DataObject* objects, size_t count);
   // `session_id` -1: every session of `kind`. Drops the cached data; the
   // session takes its next object at once.
   void ResetSession(int32_t session_id, int32_t kind);
@@ -116,6 +127,8 @@ class PlayController : public IPlayController,
   virtual ~PlayController();
 
   void ClearSessionsLocked();
+  // One raw data object; may let go of the lock while a manager runs.
+  void ProcessSessionDataObjLocked(const DataObject& object);
   bool PostLocked(const base::Location& from_here,
                   base::OnceClosure task,
                   int64_t delay_ms = 0);

@@ -9,6 +9,7 @@
 #include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
+#include "meeting/conference/play/player/seek_lookup.h"
 #include "meeting/conference/play/player/tests/support/play_center_harness.h"
 #include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/tests/support/record_test_files.h"
@@ -203,6 +204,69 @@ TEST_F(PlaySeekTest, ABackwardSeekUndoesNewestFirst) {
   EXPECT_EQ(Tags(2), (std::vector<int>{13, 14, 15}));
   EXPECT_EQ(Tags(3), (std::vector<int>{30, 31}));
   EXPECT_EQ(Position(), 5);
+}
+
+// Board commands scattered between large pictures over more bytes than one
+// read of the replay takes, one command larger than such a read among them:
+// a seek hands every command before the entry on once, in record order.
+TEST(PlaySeekDataTest, AReplayOverManyReadsHandsEveryCommandOnInOrder) {
+  struct Case {
+    const char* name;
+    int64_t seconds;
+    int big_command;  // -1: none
+  } const kCases[] = {
+      {"small commands", 4, -1},
+      {"a command larger than a read", 4, 17},
+      {"the large command first", 5, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::PlayCenterHarness harness;
+    ASSERT_TRUE(harness.Start());
+    using S = RecordStep;
+    std::vector<RecordStep> steps = {
+        At(S::kBegin, 3, 10, 0, false, rec::kWhiteboard, "carol"),
+        At(S::kBegin, 2, 20, 0, false, rec::kVideo, "bob")};
+    constexpr int kPictures = 70;
+    for (int i = 0; i < kPictures; ++i) {
+      RecordStep picture = At(S::kData, 2, 100 + i * 100, 100 + i, i % 10 == 0);
+      picture.payload.resize(96 * 1024, 0x22);
+      steps.push_back(std::move(picture));
+      RecordStep command = At(S::kData, 3, 150 + i * 100, i);
+      if (i == c.big_command)
+        command.payload.resize(1536 * 1024, 0x33);
+      steps.push_back(std::move(command));
+    }
+    const base::FilePath path = harness.dir().Append("runs.emvx");
+    const std::vector<rec::RecordIndexObj> index =
+        rec::test::WriteScriptedRecord(path, kSeekStart, steps).time_index;
+    int64_t target = c.seconds * 1000 * kMsUs;
+    const SeekEntry entry =
+        SeekLookup(index.data(), index.size(), kSeekStart, &target);
+    ASSERT_GE(entry.index, 0);
+    const int64_t entry_time =
+        index[static_cast<size_t>(entry.index)].time - kSeekStart;
+    ASSERT_EQ(harness.OpenAndWait(path), 0);
+    int64_t size = 0;
+    ASSERT_TRUE(base::GetFileSize(path, &size));
+    const std::string whole = std::to_string(size);
+    ASSERT_TRUE(harness.log().WaitFor("downloaded " + whole + " " + whole));
+    ASSERT_EQ(harness.center()->Skip(c.seconds), 0);
+    ASSERT_TRUE(harness.log().WaitFor("skip 0"));
+    harness.Settle();
+    // Every command recorded before the entry comes, once and in order;
+    // none after it.
+    std::vector<int> tags;
+    for (const std::string& line : harness.log().Matching("data 3 ")) {
+      if (line.find("kind 3 ") != std::string::npos)
+        tags.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
+    }
+    std::vector<int> expected;
+    for (int i = 0; (150 + i * 100) * kMsUs < entry_time; ++i)
+      expected.push_back(i);
+    ASSERT_GT(expected.size(), 30u);
+    EXPECT_EQ(tags, expected);
+  }
 }
 
 TEST(PlaySeekDataTest, APausedSeekEndsAtTheFirstMissingObject) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -586,6 +587,48 @@ TEST_F(PlayControllerTest, ThirtyMebibytesSpillToAFileAndComeBackInOrder) {
   controller_->ResetSession(9, kKindVideo);
   EXPECT_EQ(FilesIn(spill_dir_.GetPath()), 0u);
   runner_->RunUntilIdle();
+}
+
+// A batch goes as one call per object would: video straight to its asking
+// manager during the call (which may ask again from inside it), board and
+// business data to the dispatch thread in order, an unknown session's
+// object dropped.
+TEST_F(PlayControllerTest, ABatchHandsOnEachObjectAsItsOwnCallWould) {
+  Begin(1, kKindWhiteboard);
+  Begin(2, kKindVideo);
+  Begin(3, kKindBusiness);
+  runner_->RunUntilIdle();
+  log_.Take();
+  struct Item {
+    int32_t id;
+    int32_t type;
+    const char* bytes;
+  } const kItems[] = {{1, 10, "w1"}, {2, 7, "v1"}, {9, 10, "lost"},
+                      {1, 10, "w2"}, {2, 7, "v2"}, {3, 16, "b1"},
+                      {1, 10, "w3"}, {3, 16, "b2"}};
+  std::vector<PlayController::DataObject> batch;
+  for (const Item& item : kItems) {
+    PlayController::DataObject object;
+    object.session_id = item.id;
+    object.type = item.type;
+    object.data = reinterpret_cast<const uint8_t*>(item.bytes);
+    object.length = static_cast<uint32_t>(std::strlen(item.bytes));
+    batch.push_back(object);
+  }
+  controller_->ProcessSessionDataObjs(batch.data(), batch.size());
+  EXPECT_EQ(DataBytes(log_.Take()), (std::vector<std::string>{"v1", "v2"}));
+  runner_->RunUntilIdle();
+  std::map<int32_t, std::vector<std::string>> by_kind;
+  for (const Call& call : log_.Take()) {
+    EXPECT_EQ(call.what.rfind("data", 0), 0u) << call.what;
+    by_kind[call.kind_of_manager].push_back(call.bytes);
+  }
+  EXPECT_EQ(by_kind[kKindWhiteboard],
+            (std::vector<std::string>{"w1", "w2", "w3"}));
+  EXPECT_EQ(by_kind[kKindBusiness], (std::vector<std::string>{"b1", "b2"}));
+  EXPECT_EQ(by_kind.size(), 2u);
+  EXPECT_EQ(controller_->CachedCount(1), 0u);
+  EXPECT_EQ(controller_->CachedCount(3), 0u);
 }
 
 TEST_F(PlayControllerTest, NothingIsDispatchedAfterUninit) {
