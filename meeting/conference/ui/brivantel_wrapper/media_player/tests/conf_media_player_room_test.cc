@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -57,6 +58,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_fullscreen_control_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_home_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_look.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_play_time.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_container.h"
@@ -255,6 +257,27 @@ class MediaPlayerRoomTest : public testing::Test {
   }
   ConfMediaPlayerPlaylist* playlist() const {
     return ConfMediaPlayerPlaylistWidget::GetInstance()->playlist();
+  }
+  // The button carries the theme's sheet `sheet`, and shows `picture`.
+  static void ExpectLook(QPushButton* button,
+                         const char* sheet,
+                         const char* picture) {
+    const QString text = MediaStyleSheet({sheet});
+    EXPECT_FALSE(text.isEmpty()) << sheet;
+    EXPECT_EQ(button->styleSheet(), text) << sheet;
+    const QImage expected =
+        QImage(MediaImagePath(picture))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(ShownPicture(button, expected.size()), expected) << picture;
+  }
+  static QImage ShownPicture(QPushButton* button, QSize size = QSize()) {
+    // Polished again: the name may have been given after the sheet.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    return button->icon()
+        .pixmap(size.isValid() ? size : button->iconSize())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
   bool WaitState(MediaPlayState state) const {
     return PumpUntil([&] { return center()->media_play_state() == state; });
@@ -1031,15 +1054,13 @@ TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
   EXPECT_EQ(settings()->media_player.play.volume, 40);
   slider->setSliderDown(false);
   EXPECT_EQ(settings()->media_player.play.volume, 0);
-  EXPECT_EQ(volume->property("volume_look").toString(),
-            QStringLiteral("media_volume_min.qss"));
+  ExpectLook(volume, "media_volume_min.qss", "mediaplayer/volume_min.png");
   EXPECT_EQ(volume->toolTip(), QStringLiteral("0"));
   slider->setSliderDown(true);
   slider->setSliderPosition(100);
   slider->setSliderDown(false);
   EXPECT_EQ(settings()->media_player.play.volume, 100);
-  EXPECT_EQ(volume->property("volume_look").toString(),
-            QStringLiteral("media_volume_max.qss"));
+  ExpectLook(volume, "media_volume_max.qss", "mediaplayer/volume_max.png");
 
   // The stored resolution chosen again saves nothing but is announced.
   auto* quality = Child<ConfMediaPlayerQualityButton>(bar(), "quality_button");
@@ -1086,8 +1107,7 @@ TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
   ASSERT_EQ(modes.count(), 1);
   EXPECT_EQ(modes.at(0).at(0).toInt(), 4);
   EXPECT_EQ(mode->toolTip(), QStringLiteral("Random play"));
-  EXPECT_EQ(mode->property("mode_look").toString(),
-            QStringLiteral("media_random_play.qss"));
+  ExpectLook(mode, "media_random_play.qss", "mediaplayer/mode_random_play.png");
   ASSERT_NO_FATAL_FAILURE(SaveAndAge());
   mode->popup_menu->actions()[4]->trigger();
   EXPECT_FALSE(SavedFileRewritten());
@@ -1164,6 +1184,77 @@ TEST_F(MediaPlayerRoomTest, TheBarsFollowThePlayState) {
   emit cc()->sig_MediaPause();
   EXPECT_TRUE(ToastShows(
       ErrorCodeText("Pause media failure! %1(Error code %2)", -2000)));
+}
+
+TEST_F(MediaPlayerRoomTest, EveryButtonShowsItsThemesPicture) {
+  // The bar and the strip carry pictures only; the home page's buttons a
+  // picture beside their text.
+  const struct Case {
+    const char* host;
+    const char* button;
+    const char* picture;
+  } kCases[] = {
+      {"bar", "menu_button", "mediaplayer/menu.png"},
+      {"bar", "back_button", "mediaplayer/back.png"},
+      {"bar", "previous_button", "mediaplayer/previous.png"},
+      {"bar", "play_button", "mediaplayer/play.png"},
+      {"bar", "pause_button", "mediaplayer/pause.png"},
+      {"bar", "stop_button", "mediaplayer/stop.png"},
+      {"bar", "next_button", "mediaplayer/next.png"},
+      {"bar", "forward_button", "mediaplayer/forward.png"},
+      {"bar", "quality_button", "mediaplayer/quality.png"},
+      {"bar", "playlist_button", "mediaplayer/playlist.png"},
+      {"strip", "menu_button", "mediaplayer/fs_menu.png"},
+      {"strip", "previous_button", "mediaplayer/fs_previous.png"},
+      {"strip", "play_button", "mediaplayer/fs_play.png"},
+      {"strip", "pause_button", "mediaplayer/fs_pause.png"},
+      {"strip", "stop_button", "mediaplayer/fs_stop.png"},
+      {"strip", "next_button", "mediaplayer/fs_next.png"},
+      {"strip", "playlist_button", "mediaplayer/fs_playlist.png"},
+      {"popup", "clear_up_btn", "mediaplayer/clear_up.png"},
+      {"popup", "close_btn", "public/close.png"},
+      {"home", "open_files_button", "mediaplayer/menu_open_file.png"},
+      {"home", "open_folder_button", "mediaplayer/menu_open_folder.png"},
+      {"home", "open_url_button", "mediaplayer/menu_open_url.png"},
+  };
+  QWidget* const hosts[] = {bar(), window()->strip(),
+                            ConfMediaPlayerPlaylistWidget::GetInstance(),
+                            window()->home_page()};
+  const char* const host_names[] = {"bar", "strip", "popup", "home"};
+  for (const Case& c : kCases) {
+    const int host = static_cast<int>(
+        std::find_if(
+            std::begin(host_names), std::end(host_names),
+            [&](const char* name) { return std::string(name) == c.host; }) -
+        std::begin(host_names));
+    auto* button = Child<QPushButton>(hosts[host], c.button);
+    ASSERT_NE(button, nullptr) << c.host << " " << c.button;
+    const QImage expected =
+        QImage(MediaImagePath(c.picture))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull()) << c.picture;
+    EXPECT_EQ(ShownPicture(button), expected) << c.host << " " << c.button;
+  }
+  // No button of these forms goes without a picture.
+  for (int host = 0; host < 4; ++host) {
+    for (QPushButton* button : hosts[host]->findChildren<QPushButton*>()) {
+      EXPECT_FALSE(ShownPicture(button).isNull())
+          << host_names[host] << " " << button->objectName().toStdString();
+    }
+  }
+  // The volume and mode buttons show the stored choice's picture.
+  settings()->media_player.play.volume = 50;
+  settings()->media_player.play.mode = 1;
+  ConfMediaPlayerVolumeButton volume(nullptr);
+  volume.setObjectName(QStringLiteral("volume_button"));
+  volume.RefreshVolumeLook();
+  ExpectLook(&volume, "media_volume_normal.qss",
+             "mediaplayer/volume_normal.png");
+  ConfMediaPlayerPlaybackModeButton mode(nullptr);
+  mode.setObjectName(QStringLiteral("mode_button"));
+  mode.RefreshModeLook();
+  ExpectLook(&mode, "media_single_cycle.qss",
+             "mediaplayer/mode_single_cycle.png");
 }
 
 TEST_F(MediaPlayerRoomTest, OpenUrlDialogAsksForAddresses) {
