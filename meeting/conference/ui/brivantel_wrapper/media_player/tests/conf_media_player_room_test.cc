@@ -695,6 +695,33 @@ TEST_F(MediaPlayerRoomTest, AGrantForARemovedEntryGivesTheRightBack) {
   EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
 }
 
+TEST_F(MediaPlayerRoomTest, ARoomThatRefusesLeavesThePlayerStopped) {
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  GrantRecorder grants(center()->business_wrapper());
+  constexpr int32_t kRefusal = -2406;
+  ASSERT_TRUE(room_->server()->FailNextRequest(658, kRefusal));
+  const int index =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  bar()->ApplyStartMediaPlay(index);
+  ASSERT_TRUE(PumpUntil([&] { return !grants.answers.empty(); }));
+  EXPECT_EQ(grants.answers[0].first, kRefusal);
+  EXPECT_TRUE(ToastShows(
+      ErrorCodeText("Start media play failure! %1(Error code %2)", kRefusal)));
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  // Nothing was opened and the room holds no right for chair.
+  EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
+  EXPECT_FALSE(RoomPlaying());
+  const std::optional<ConfAttendee> record =
+      room_->server()->FindAttendee("chair");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->flags() & kServerMediaPlayFlag, 0u);
+
+  // The refusal was for one request: asking again plays.
+  bar()->ApplyStartMediaPlay(index);
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+  EXPECT_TRUE(PumpUntil([&] { return RoomPlaying(); }));
+}
+
 // Enters `text` in the open-URL dialog that "Open url" runs and accepts it.
 void EnterUrls(QWidget* window, const QString& text) {
   auto* open =
