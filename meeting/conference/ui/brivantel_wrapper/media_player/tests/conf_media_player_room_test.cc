@@ -48,6 +48,8 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -720,6 +722,66 @@ TEST_F(MediaPlayerRoomTest, ARoomThatRefusesLeavesThePlayerStopped) {
   bar()->ApplyStartMediaPlay(index);
   EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
   EXPECT_TRUE(PumpUntil([&] { return RoomPlaying(); }));
+}
+
+TEST_F(MediaPlayerRoomTest, AnotherPlayersRightLeavesThePlayerAlone) {
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  const int index =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  const auto chairs_request = [](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kReceived &&
+           e.command == kCmdMediaPlay && e.account == "chair";
+  };
+  const size_t requests_before =
+      room_->server()->events().Count(chairs_request);
+  // dave, a business client of the room, takes the media-play right.
+  BusinessTestClient dave;
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room_->description().conference_id);
+  info.server_addresses = room_->server()->access_address_list();
+  info.token = room_->description().token;
+  info.password = room_->description().password;
+  info.account = "dave";
+  info.nickname = "dave";
+  ASSERT_EQ(0, dave.handler.EntryConference(info));
+  ASSERT_TRUE(dave.connector.Deliver(kCmdEntryAnswer));
+  ASSERT_EQ(0, dave.handler.ApplyMediaPlay("elsewhere.mp4", 1));
+  ASSERT_TRUE(dave.connector.Deliver(kCmdMediaPlayAnswer));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsMediaPlaying() &&
+           state->Get().mediaplay_oper() == "dave";
+  }));
+  EXPECT_FALSE(cc()->CheckMediaPlayPermission());
+
+  // Play, Next, Previous and a chosen entry ask the room for nothing and
+  // open nothing; the home page opens no file dialog.
+  emit cc()->sig_MediaPlay();
+  emit cc()->sig_MediaNext();
+  emit cc()->sig_MediaPrevious();
+  emit cc()->sig_ApplyMediaPlay(index);
+  bool dialog_shown = false;
+  AnswerFileDialog(
+      [&] { Child<QPushButton>(window(), "open_files_button")->click(); },
+      [&](QFileDialog* dialog) {
+        dialog_shown = true;
+        dialog->reject();
+      });
+  EXPECT_FALSE(dialog_shown);
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
+
+  // Once dave gives the right back, the chosen entry plays; its request is
+  // the first media-play request of chair's since dave took the right.
+  ASSERT_EQ(0, dave.handler.ReleaseMediaPlay());
+  ASSERT_TRUE(dave.connector.Deliver(kCmdMediaPlayAnswer));
+  ASSERT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  emit cc()->sig_ApplyMediaPlay(index);
+  ASSERT_TRUE(ServerReceived(room_->server(), "chair", kCmdMediaPlay,
+                             requests_before + 1));
+  EXPECT_EQ(room_->server()->events().Count(chairs_request),
+            requests_before + 1);
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
 }
 
 // Enters `text` in the open-URL dialog that "Open url" runs and accepts it.
