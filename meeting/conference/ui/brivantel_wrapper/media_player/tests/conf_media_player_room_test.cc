@@ -1483,6 +1483,12 @@ TEST_F(MediaPlayerRoomTest, ContainerCellsAndTheIdlePicture) {
   const QImage saved_background =
       ConfMediaPlayerPlaybackDisplayWindow::background_image();
   const QImage saved_icon = ConfMediaPlayerPlaybackDisplayWindow::icon_image();
+  // The room's program folder has no skin folder, as a theme without
+  // "media_bk.png" and "media_bk_icon.png": the container loaded neither.
+  EXPECT_FALSE(base::PathExists(
+      center()->theme().GetThemeSkinDir().AppendASCII("media_bk.png")));
+  EXPECT_TRUE(saved_background.isNull());
+  EXPECT_TRUE(saved_icon.isNull());
   ConfMediaPlayerPlaybackDisplayWindow display(nullptr);
   display.resize(100, 80);
   display.setUpdatesEnabled(true);
