@@ -8,7 +8,8 @@ files it writes are committed (needs Debian's python3-pil):
 
 Writes, under meeting/conference/ui/brivantel_wrapper/resources/:
   skin/<theme folder>/  the pictures videos show in place of a frame, the
-                        video area's background and its icon (the light
+                        video area's background and its icon, the media
+                        player's idle background and its icon (the light
                         theme's in skin/ itself, dark and classic in
                         sub-folders);
   images/<theme>/mainframe/loading.gif  the login dialog's spinner;
@@ -187,6 +188,25 @@ def video_pictures(theme):
     c.draw = ImageDraw.Draw(icon)
     camera(c, 64, 64, symbol + (255,), size=0.6)
     pictures["video_bk_icon.png"] = icon.resize((128, 128), Image.LANCZOS)
+    return pictures
+
+
+def media_pictures(theme):
+    """The media player's display windows: the background while nothing
+    plays and the icon centred on it, a strip of film with a play mark."""
+    _, top, bottom, symbol, accent = THEMES[theme]
+    pictures = {"media_bk.png": gradient((WIDTH, HEIGHT), top, bottom)}
+    icon = Image.new("RGBA", (128 * SCALE, 128 * SCALE), (0, 0, 0, 0))
+    c = Canvas(top, bottom, size=(128, 128))
+    c.image = icon
+    c.draw = ImageDraw.Draw(icon)
+    c.rounded((14, 26, 114, 102), 10, symbol + (255,), width=6)
+    for i in range(5):
+        x = 24 + i * 20
+        c.rounded((x, 32, x + 8, 40), 2, symbol + (255,))
+        c.rounded((x, 88, x + 8, 96), 2, symbol + (255,))
+    c.polygon([(54, 50), (80, 64), (54, 78)], accent + (255,))
+    pictures["media_bk_icon.png"] = icon.resize((128, 128), Image.LANCZOS)
     return pictures
 
 
@@ -412,7 +432,9 @@ def main():
     for theme, (folder, *_rest) in THEMES.items():
         skin = os.path.join(ROOT, "skin", folder)
         os.makedirs(skin, exist_ok=True)
-        for name, picture in video_pictures(theme).items():
+        pictures = video_pictures(theme)
+        pictures.update(media_pictures(theme))
+        for name, picture in pictures.items():
             path = os.path.join(skin, name)
             if name.endswith(".jpg"):
                 picture.save(path, quality=82, optimize=True)

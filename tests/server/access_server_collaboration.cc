@@ -480,12 +480,15 @@ void AccessServer::OnMediaPlay(Connection* connection,
   conf::ConfRunState& run_state = room_->run_state;
   std::string* oper = playback ? run_state.mutable_playback_oper()
                                : run_state.mutable_mediaplay_oper();
-  int32_t result = common::OK;
+  int32_t result = TakeFailure();
   // One play at a time; only its owner stops it.
-  if (start && !oper->empty())
+  if (result != common::OK) {
+    // A refusal the test asked for changes nothing.
+  } else if (start && !oper->empty()) {
     result = common::HAS_EXIST_PLAY_TASK;
-  else if (!start && !oper->empty() && *oper != account)
+  } else if (!start && !oper->empty() && *oper != account) {
     result = common::PLAY_STATE;
+  }
   if (result == common::OK) {
     *oper = start ? account : std::string();
     if (!playback) {

@@ -110,8 +110,8 @@ class TestServer {
   // due on it).
   bool AdvanceClock(base::TimeDelta delta);
   // The next request `command` of a vote (718 to 736), a sign-in (664,
-  // 667) or the subtitles (696) is answered with `code` and changes
-  // nothing; `code` must not be 0.
+  // 667), the subtitles (696), a media play (658) or a playback (681) is
+  // answered with `code` and changes nothing; `code` must not be 0.
   bool FailNextRequest(uint16_t command, int32_t code);
   bool EndRoom();
   // Data servers, by their index in the room description: offline (push

@@ -25,7 +25,10 @@ QImage& Icon() {
 ConfMediaPlayerPlaybackDisplayWindow::ConfMediaPlayerPlaybackDisplayWindow(
     QWidget* parent)
     : BaseNativeWindow(parent, false) {
-  setUpdatesEnabled(false);
+  // Qt's painting stays on: the engine's renderer shows its pictures in a
+  // child widget of this window, which paints only while its parent's
+  // updates are enabled. That child covers the whole window, so the idle
+  // picture shows only in cells without a renderer.
   setAttribute(Qt::WA_MouseTracking);
   setMouseTracking(true);
 }

@@ -1,12 +1,14 @@
 // ConfMediaPlayerPlaybackDisplayWindow: the native window of a media cell
-// into which the engine renders the played video. Qt's painting starts off
-// (the renderer owns the pixels); while the cell lets Qt paint, the window
-// shows the idle picture: the background scaled over it and the icon
-// unscaled in its middle (from the top-left corner, clipped, when larger).
+// into which the engine renders the played video. The renderer's picture
+// widget, a child covering the whole window, paints the video; without a
+// renderer the window shows the idle picture: the background scaled over
+// it and the icon unscaled in its middle (from the top-left corner,
+// clipped, when larger). Qt's updates stay on, since turning them off
+// would silence the renderer's child as well.
 // A left-button release asks for the full-screen control strip.
 //
-// UI thread only; the renderer draws from the engine's threads into the
-// window while Qt's painting is off.
+// UI thread only; the renderer hands its pictures from the engine's
+// threads to its widget, which paints on the UI thread.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_DISPLAY_WINDOW_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_DISPLAY_WINDOW_H_
 

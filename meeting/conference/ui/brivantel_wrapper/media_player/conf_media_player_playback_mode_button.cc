@@ -81,7 +81,6 @@ void ConfMediaPlayerPlaybackModeButton::RefreshModeLook() {
   if (mode < 0 || mode >= static_cast<int>(std::size(kModes)))
     return;
   ApplyMediaStyleSheet(this, {kModes[mode].sheet});
-  setProperty("mode_look", QString::fromLatin1(kModes[mode].sheet));
   setToolTip(QCoreApplication::translate("QObject", kModes[mode].text));
 }
 

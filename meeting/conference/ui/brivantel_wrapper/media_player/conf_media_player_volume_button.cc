@@ -59,7 +59,6 @@ void ConfMediaPlayerVolumeButton::RefreshVolumeLook() {
                       : volume == 100 ? "media_volume_max.qss"
                                       : "media_volume_normal.qss";
   ApplyMediaStyleSheet(this, {sheet});
-  setProperty("volume_look", QString::fromLatin1(sheet));
   setToolTip(QString::number(volume));
 }
 

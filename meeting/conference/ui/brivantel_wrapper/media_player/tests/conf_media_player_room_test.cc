@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,6 +48,8 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/common/business/tests/support/business_test_client.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -57,6 +60,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_fullscreen_control_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_home_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_look.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_play_time.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playback_container.h"
@@ -255,6 +259,27 @@ class MediaPlayerRoomTest : public testing::Test {
   }
   ConfMediaPlayerPlaylist* playlist() const {
     return ConfMediaPlayerPlaylistWidget::GetInstance()->playlist();
+  }
+  // The button carries the theme's sheet `sheet`, and shows `picture`.
+  static void ExpectLook(QPushButton* button,
+                         const char* sheet,
+                         const char* picture) {
+    const QString text = MediaStyleSheet({sheet});
+    EXPECT_FALSE(text.isEmpty()) << sheet;
+    EXPECT_EQ(button->styleSheet(), text) << sheet;
+    const QImage expected =
+        QImage(MediaImagePath(picture))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(ShownPicture(button, expected.size()), expected) << picture;
+  }
+  static QImage ShownPicture(QPushButton* button, QSize size = QSize()) {
+    // Polished again: the name may have been given after the sheet.
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    return button->icon()
+        .pixmap(size.isValid() ? size : button->iconSize())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }
   bool WaitState(MediaPlayState state) const {
     return PumpUntil([&] { return center()->media_play_state() == state; });
@@ -672,6 +697,93 @@ TEST_F(MediaPlayerRoomTest, AGrantForARemovedEntryGivesTheRightBack) {
   EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
 }
 
+TEST_F(MediaPlayerRoomTest, ARoomThatRefusesLeavesThePlayerStopped) {
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  GrantRecorder grants(center()->business_wrapper());
+  constexpr int32_t kRefusal = -2406;
+  ASSERT_TRUE(room_->server()->FailNextRequest(658, kRefusal));
+  const int index =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  bar()->ApplyStartMediaPlay(index);
+  ASSERT_TRUE(PumpUntil([&] { return !grants.answers.empty(); }));
+  EXPECT_EQ(grants.answers[0].first, kRefusal);
+  EXPECT_TRUE(ToastShows(
+      ErrorCodeText("Start media play failure! %1(Error code %2)", kRefusal)));
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  // Nothing was opened and the room holds no right for chair.
+  EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
+  EXPECT_FALSE(RoomPlaying());
+  const std::optional<ConfAttendee> record =
+      room_->server()->FindAttendee("chair");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->flags() & kServerMediaPlayFlag, 0u);
+
+  // The refusal was for one request: asking again plays.
+  bar()->ApplyStartMediaPlay(index);
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+  EXPECT_TRUE(PumpUntil([&] { return RoomPlaying(); }));
+}
+
+TEST_F(MediaPlayerRoomTest, AnotherPlayersRightLeavesThePlayerAlone) {
+  MakeFile("red.mp4", kRed, kFileSeconds);
+  const int index =
+      StoreEntry(dir_.GetPath().AppendASCII("red.mp4").value(), 1);
+  const auto chairs_request = [](const testserver::ServerEvent& e) {
+    return e.type == testserver::ServerEvent::kReceived &&
+           e.command == kCmdMediaPlay && e.account == "chair";
+  };
+  const size_t requests_before =
+      room_->server()->events().Count(chairs_request);
+  // dave, a business client of the room, takes the media-play right.
+  BusinessTestClient dave;
+  EntryConfInfo info;
+  info.conference_id = static_cast<int32_t>(room_->description().conference_id);
+  info.server_addresses = room_->server()->access_address_list();
+  info.token = room_->description().token;
+  info.password = room_->description().password;
+  info.account = "dave";
+  info.nickname = "dave";
+  ASSERT_EQ(0, dave.handler.EntryConference(info));
+  ASSERT_TRUE(dave.connector.Deliver(kCmdEntryAnswer));
+  ASSERT_EQ(0, dave.handler.ApplyMediaPlay("elsewhere.mp4", 1));
+  ASSERT_TRUE(dave.connector.Deliver(kCmdMediaPlayAnswer));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsMediaPlaying() &&
+           state->Get().mediaplay_oper() == "dave";
+  }));
+  EXPECT_FALSE(cc()->CheckMediaPlayPermission());
+
+  // Play, Next, Previous and a chosen entry ask the room for nothing and
+  // open nothing; the home page opens no file dialog.
+  emit cc()->sig_MediaPlay();
+  emit cc()->sig_MediaNext();
+  emit cc()->sig_MediaPrevious();
+  emit cc()->sig_ApplyMediaPlay(index);
+  bool dialog_shown = false;
+  AnswerFileDialog(
+      [&] { Child<QPushButton>(window(), "open_files_button")->click(); },
+      [&](QFileDialog* dialog) {
+        dialog_shown = true;
+        dialog->reject();
+      });
+  EXPECT_FALSE(dialog_shown);
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
+
+  // Once dave gives the right back, the chosen entry plays; its request is
+  // the first media-play request of chair's since dave took the right.
+  ASSERT_EQ(0, dave.handler.ReleaseMediaPlay());
+  ASSERT_TRUE(dave.connector.Deliver(kCmdMediaPlayAnswer));
+  ASSERT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  emit cc()->sig_ApplyMediaPlay(index);
+  ASSERT_TRUE(ServerReceived(room_->server(), "chair", kCmdMediaPlay,
+                             requests_before + 1));
+  EXPECT_EQ(room_->server()->events().Count(chairs_request),
+            requests_before + 1);
+  EXPECT_TRUE(WaitState(MEDIA_PLAY_STATE_PLAYING));
+}
+
 // Enters `text` in the open-URL dialog that "Open url" runs and accepts it.
 void EnterUrls(QWidget* window, const QString& text) {
   auto* open =
@@ -1031,15 +1143,13 @@ TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
   EXPECT_EQ(settings()->media_player.play.volume, 40);
   slider->setSliderDown(false);
   EXPECT_EQ(settings()->media_player.play.volume, 0);
-  EXPECT_EQ(volume->property("volume_look").toString(),
-            QStringLiteral("media_volume_min.qss"));
+  ExpectLook(volume, "media_volume_min.qss", "mediaplayer/volume_min.png");
   EXPECT_EQ(volume->toolTip(), QStringLiteral("0"));
   slider->setSliderDown(true);
   slider->setSliderPosition(100);
   slider->setSliderDown(false);
   EXPECT_EQ(settings()->media_player.play.volume, 100);
-  EXPECT_EQ(volume->property("volume_look").toString(),
-            QStringLiteral("media_volume_max.qss"));
+  ExpectLook(volume, "media_volume_max.qss", "mediaplayer/volume_max.png");
 
   // The stored resolution chosen again saves nothing but is announced.
   auto* quality = Child<ConfMediaPlayerQualityButton>(bar(), "quality_button");
@@ -1086,8 +1196,7 @@ TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
   ASSERT_EQ(modes.count(), 1);
   EXPECT_EQ(modes.at(0).at(0).toInt(), 4);
   EXPECT_EQ(mode->toolTip(), QStringLiteral("Random play"));
-  EXPECT_EQ(mode->property("mode_look").toString(),
-            QStringLiteral("media_random_play.qss"));
+  ExpectLook(mode, "media_random_play.qss", "mediaplayer/mode_random_play.png");
   ASSERT_NO_FATAL_FAILURE(SaveAndAge());
   mode->popup_menu->actions()[4]->trigger();
   EXPECT_FALSE(SavedFileRewritten());
@@ -1164,6 +1273,77 @@ TEST_F(MediaPlayerRoomTest, TheBarsFollowThePlayState) {
   emit cc()->sig_MediaPause();
   EXPECT_TRUE(ToastShows(
       ErrorCodeText("Pause media failure! %1(Error code %2)", -2000)));
+}
+
+TEST_F(MediaPlayerRoomTest, EveryButtonShowsItsThemesPicture) {
+  // The bar and the strip carry pictures only; the home page's buttons a
+  // picture beside their text.
+  const struct Case {
+    const char* host;
+    const char* button;
+    const char* picture;
+  } kCases[] = {
+      {"bar", "menu_button", "mediaplayer/menu.png"},
+      {"bar", "back_button", "mediaplayer/back.png"},
+      {"bar", "previous_button", "mediaplayer/previous.png"},
+      {"bar", "play_button", "mediaplayer/play.png"},
+      {"bar", "pause_button", "mediaplayer/pause.png"},
+      {"bar", "stop_button", "mediaplayer/stop.png"},
+      {"bar", "next_button", "mediaplayer/next.png"},
+      {"bar", "forward_button", "mediaplayer/forward.png"},
+      {"bar", "quality_button", "mediaplayer/quality.png"},
+      {"bar", "playlist_button", "mediaplayer/playlist.png"},
+      {"strip", "menu_button", "mediaplayer/fs_menu.png"},
+      {"strip", "previous_button", "mediaplayer/fs_previous.png"},
+      {"strip", "play_button", "mediaplayer/fs_play.png"},
+      {"strip", "pause_button", "mediaplayer/fs_pause.png"},
+      {"strip", "stop_button", "mediaplayer/fs_stop.png"},
+      {"strip", "next_button", "mediaplayer/fs_next.png"},
+      {"strip", "playlist_button", "mediaplayer/fs_playlist.png"},
+      {"popup", "clear_up_btn", "mediaplayer/clear_up.png"},
+      {"popup", "close_btn", "public/close.png"},
+      {"home", "open_files_button", "mediaplayer/menu_open_file.png"},
+      {"home", "open_folder_button", "mediaplayer/menu_open_folder.png"},
+      {"home", "open_url_button", "mediaplayer/menu_open_url.png"},
+  };
+  QWidget* const hosts[] = {bar(), window()->strip(),
+                            ConfMediaPlayerPlaylistWidget::GetInstance(),
+                            window()->home_page()};
+  const char* const host_names[] = {"bar", "strip", "popup", "home"};
+  for (const Case& c : kCases) {
+    const int host = static_cast<int>(
+        std::find_if(
+            std::begin(host_names), std::end(host_names),
+            [&](const char* name) { return std::string(name) == c.host; }) -
+        std::begin(host_names));
+    auto* button = Child<QPushButton>(hosts[host], c.button);
+    ASSERT_NE(button, nullptr) << c.host << " " << c.button;
+    const QImage expected =
+        QImage(MediaImagePath(c.picture))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull()) << c.picture;
+    EXPECT_EQ(ShownPicture(button), expected) << c.host << " " << c.button;
+  }
+  // No button of these forms goes without a picture.
+  for (int host = 0; host < 4; ++host) {
+    for (QPushButton* button : hosts[host]->findChildren<QPushButton*>()) {
+      EXPECT_FALSE(ShownPicture(button).isNull())
+          << host_names[host] << " " << button->objectName().toStdString();
+    }
+  }
+  // The volume and mode buttons show the stored choice's picture.
+  settings()->media_player.play.volume = 50;
+  settings()->media_player.play.mode = 1;
+  ConfMediaPlayerVolumeButton volume(nullptr);
+  volume.setObjectName(QStringLiteral("volume_button"));
+  volume.RefreshVolumeLook();
+  ExpectLook(&volume, "media_volume_normal.qss",
+             "mediaplayer/volume_normal.png");
+  ConfMediaPlayerPlaybackModeButton mode(nullptr);
+  mode.setObjectName(QStringLiteral("mode_button"));
+  mode.RefreshModeLook();
+  ExpectLook(&mode, "media_single_cycle.qss",
+             "mediaplayer/mode_single_cycle.png");
 }
 
 TEST_F(MediaPlayerRoomTest, OpenUrlDialogAsksForAddresses) {
@@ -1303,6 +1483,12 @@ TEST_F(MediaPlayerRoomTest, ContainerCellsAndTheIdlePicture) {
   const QImage saved_background =
       ConfMediaPlayerPlaybackDisplayWindow::background_image();
   const QImage saved_icon = ConfMediaPlayerPlaybackDisplayWindow::icon_image();
+  // The room's program folder has no skin folder, as a theme without
+  // "media_bk.png" and "media_bk_icon.png": the container loaded neither.
+  EXPECT_FALSE(base::PathExists(
+      center()->theme().GetThemeSkinDir().AppendASCII("media_bk.png")));
+  EXPECT_TRUE(saved_background.isNull());
+  EXPECT_TRUE(saved_icon.isNull());
   ConfMediaPlayerPlaybackDisplayWindow display(nullptr);
   display.resize(100, 80);
   display.setUpdatesEnabled(true);

@@ -39,6 +39,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace conf {
@@ -187,6 +188,23 @@ TEST_F(MediaPlayerOpenboxTest, TheOwnCellShowsThePlayedFileAndTheStripSits) {
            cell->renderer() && cell->video_source() &&
            cell->device() == room_.center()->FindMediaPlayerDevice("chair");
   }));
+  // The renderer draws the played red file into the cell on the screen,
+  // although no peer views chair's media-player device.
+  Chroma seen;
+  EXPECT_TRUE(PumpUntil([&] {
+    VideoContainer* cell = window()->own_cell();
+    auto* display =
+        cell ? dynamic_cast<QWidget*>(cell->video()->native_window()) : nullptr;
+    if (!display)
+      return false;
+    const QRect inner =
+        QRect(display->mapToGlobal(QPoint(0, 0)), display->size())
+            .adjusted(display->width() / 4, display->height() / 4,
+                      -display->width() / 4, -display->height() / 4);
+    seen = MeanChroma(GrabScreenRect(inner));
+    return seen.cr > 190 && seen.cb < 128;
+  })) << "cb "
+      << seen.cb << " cr " << seen.cr;
 
   // Not full screen: a click asks for the strip, which stays hidden.
   ConfMediaPlayerFullscreenControlWidget* strip = window()->strip();
