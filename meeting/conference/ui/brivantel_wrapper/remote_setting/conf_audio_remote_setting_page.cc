@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -215,8 +216,13 @@ void ConfAudioRemoteSettingPage::SetAudioSetting(
     auto* slider = findChild<QSlider*>(QString::fromLatin1(name));
     if (!slider)
       return;
+    // A peer's volume can be anything: held to the slider's range before
+    // it becomes an int.
     const double scaled = volume * kVolumeSteps;
-    const int position = std::isfinite(scaled) ? static_cast<int>(scaled) : 0;
+    const int position =
+        std::isfinite(scaled)
+            ? static_cast<int>(std::clamp(scaled, 0.0, double{kVolumeSteps}))
+            : 0;
     SetSliderQuietly(slider, position);
     slider->setToolTip(QString::number(slider->value()));
   };
