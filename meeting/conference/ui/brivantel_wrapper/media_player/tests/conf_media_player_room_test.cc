@@ -774,6 +774,77 @@ TEST_F(MediaPlayerRoomTest, NetworkAddressesPlayLikeFiles) {
   EXPECT_TRUE(BarLabel("total_time_label").isEmpty());
 }
 
+// Bob plays a file with his own player and shares its picture. Returns
+// the played device, or kNoDevice.
+uint32_t BobPlaysFile(MediaPlayerRoomTest* test,
+                      const std::function<json(const json&)>& bob,
+                      const std::string& file) {
+  bob({{"op", "media_play_open_file"}, {"file", file}, {"interval_ms", 200}});
+  uint32_t played = kNoDevice;
+  const bool listed = PumpUntil([&] {
+    const json devices = bob({{"op", "video_devices"}});
+    for (const json& device : devices.value("devices", json::array())) {
+      if (device.value("name", std::string()) != "Fake Camera")
+        played = device.value("id", kNoDevice);
+    }
+    return played != kNoDevice;
+  });
+  (void)test;
+  if (!listed)
+    return kNoDevice;
+  bob({{"op", "share_camera"}, {"device", played}});
+  return played;
+}
+
+TEST_F(MediaPlayerRoomTest, ABobsMediaPlayIsWatchedInACellUntilItEnds) {
+  const std::string file = MakeFile("blue.mp4", {20, 20, 230}, 30);
+  auto bob = [&](const json& step) { return Bob(step); };
+  const uint32_t played = BobPlaysFile(this, bob, file);
+  ASSERT_NE(played, kNoDevice);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return center()->FindMediaPlayerDevice("bob") == played; }));
+  // Before bob asks the room nothing is watched.
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_TRUE(window()->shown_cells().empty());
+
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_WATCHING));
+  EXPECT_EQ(window()->watched_account(), "bob");
+  ASSERT_EQ(window()->shown_cells().size(), 1u);
+  VideoContainer* cell = window()->shown_cells().at("bob");
+  EXPECT_EQ(cell->account(), "bob");
+  EXPECT_EQ(cell->device(), played);
+  EXPECT_EQ(window()->pages()->currentIndex(), 1);
+  EXPECT_FALSE(bar()->isVisible());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
+  // The cell renders into its own display window.
+  ASSERT_NE(cell->renderer(), nullptr);
+
+  // Bob's record and the room's state reported again keep the one cell
+  // and the one viewer.
+  std::optional<QConfAttendee> record = center()->FindAttendee("bob");
+  ASSERT_TRUE(record.has_value());
+  window()->OnAttendeesUpdated({*record}, {*record});
+  std::optional<QConfRunState> state = center()->GetRunState();
+  ASSERT_TRUE(state.has_value());
+  window()->OnRunStateChanged(*state, *state);
+  EXPECT_EQ(window()->shown_cells().size(), 1u);
+  EXPECT_EQ(window()->shown_cells().at("bob"), cell);
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_WATCHING);
+
+  // The play's end in the room: the cell goes, the bar and the home page
+  // come back.
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  EXPECT_TRUE(window()->watched_account().empty());
+  EXPECT_TRUE(window()->shown_cells().empty());
+  EXPECT_EQ(window()->pages()->currentIndex(), 0);
+  EXPECT_TRUE(bar()->isVisible());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 0);
+  Bob({{"op", "media_play_close"}});
+}
+
 TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
   const struct Case {
     int64_t seconds;
