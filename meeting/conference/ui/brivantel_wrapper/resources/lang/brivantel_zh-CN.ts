@@ -4204,6 +4204,14 @@ Separate multiple connections with semicolons(;)</source>
         <source>Video remote setting failed! %1(Error code %2)</source>
         <translation>视频远程设置失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>Screen share (%1)</source>
+        <translation>屏幕共享（%1）</translation>
+    </message>
+    <message>
+        <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
+        <translation>当前会议室正在共享屏幕，请点击“屏幕共享”按钮查看。</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

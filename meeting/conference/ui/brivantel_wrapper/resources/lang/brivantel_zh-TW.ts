@@ -4204,6 +4204,14 @@ Separate multiple connections with semicolons(;)</source>
         <source>Video remote setting failed! %1(Error code %2)</source>
         <translation>視訊遠端設定失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>Screen share (%1)</source>
+        <translation>螢幕共享（%1）</translation>
+    </message>
+    <message>
+        <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
+        <translation>目前會議室正在共享螢幕，請點擊「螢幕共享」按鈕查看。</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
