@@ -845,6 +845,45 @@ TEST_F(MediaPlayerRoomTest, ABobsMediaPlayIsWatchedInACellUntilItEnds) {
   Bob({{"op", "media_play_close"}});
 }
 
+// Room changes while a group discussion is joined are not followed; a
+// full playback container refuses the watched video with its prompt.
+TEST_F(MediaPlayerRoomTest, AJoinIgnoresThePlayAndAFullContainerRefusesIt) {
+  const std::string file = MakeFile("green.mp4", {20, 230, 20}, 30);
+  auto bob = [&](const json& step) { return Bob(step); };
+  const uint32_t played = BobPlaysFile(this, bob, file);
+  ASSERT_NE(played, kNoDevice);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return center()->FindMediaPlayerDevice("bob") == played; }));
+
+  center()->set_switching_room(true);
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(PumpUntil([&] { return RoomPlaying(); }));
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_TRUE(window()->shown_cells().empty());
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  center()->set_switching_room(false);
+
+  // The container's one cell is taken: watching starts without a cell.
+  CloseNotices();
+  VideoContainer* taken = window()->container()->AcquirePlaybackCell();
+  ASSERT_NE(taken, nullptr);
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_WATCHING));
+  EXPECT_TRUE(window()->shown_cells().empty());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 0);
+  const std::vector<ShownPrompt> prompts = ShownPrompts();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].title, "Error");
+  EXPECT_EQ(prompts[0].text, "Not enough playback window!");
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  EXPECT_TRUE(bar()->isVisible());
+  window()->container()->ReleasePlaybackCell(taken);
+  Bob({{"op", "media_play_close"}});
+  CloseNotices();
+}
+
 TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
   const struct Case {
     int64_t seconds;
