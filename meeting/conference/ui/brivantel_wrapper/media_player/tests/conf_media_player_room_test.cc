@@ -817,8 +817,36 @@ TEST_F(MediaPlayerRoomTest, ABobsMediaPlayIsWatchedInACellUntilItEnds) {
   EXPECT_EQ(window()->pages()->currentIndex(), 1);
   EXPECT_FALSE(bar()->isVisible());
   EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
-  // The cell renders into its own display window.
+  // Bob's blue pictures are drawn in the cell's display window.
   ASSERT_NE(cell->renderer(), nullptr);
+  auto* drawn = dynamic_cast<QWidget*>(cell->video()->native_window());
+  ASSERT_NE(drawn, nullptr);
+  vv::VideoSize size;
+  EXPECT_TRUE(PumpUntil([&] {
+    return cell->renderer()->GetVideoSize(&size) == 0 && size.width == 320 &&
+           size.height == 240;
+  })) << size.width
+      << "x" << size.height;
+  QColor mean;
+  EXPECT_TRUE(PumpUntil([&] {
+    const QImage image = drawn->grab().toImage();
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2,
+                       image.height() / 2);
+    if (middle.width() < 4 || middle.height() < 4)
+      return false;
+    int64_t r = 0, g = 0, b = 0, n = 0;
+    for (int y = middle.top(); y <= middle.bottom(); y += 4) {
+      for (int x = middle.left(); x <= middle.right(); x += 4) {
+        const QRgb pixel = image.pixel(x, y);
+        r += qRed(pixel);
+        g += qGreen(pixel);
+        b += qBlue(pixel);
+        ++n;
+      }
+    }
+    mean = QColor(int(r / n), int(g / n), int(b / n));
+    return mean.blue() > 170 && mean.red() < 80 && mean.green() < 80;
+  })) << mean.name().toStdString();
 
   // Bob's record and the room's state reported again keep the one cell
   // and the one viewer.

@@ -39,6 +39,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace conf {
@@ -187,6 +188,22 @@ TEST_F(MediaPlayerOpenboxTest, TheOwnCellShowsThePlayedFileAndTheStripSits) {
            cell->renderer() && cell->video_source() &&
            cell->device() == room_.center()->FindMediaPlayerDevice("chair");
   }));
+  // The played red reaches the screen in the cell's middle.
+  QRgb seen = 0;
+  EXPECT_TRUE(PumpUntil([&] {
+    VideoContainer* cell = window()->own_cell();
+    auto* display =
+        cell ? dynamic_cast<QWidget*>(cell->video()->native_window()) : nullptr;
+    if (!display)
+      return false;
+    const QPoint middle = display->mapToGlobal(
+        QPoint(display->width() / 2, display->height() / 2));
+    const QImage grab =
+        GrabScreenRect(QRect(middle - QPoint(2, 2), QSize(5, 5)));
+    seen = grab.isNull() ? 0 : grab.pixel(2, 2);
+    return qRed(seen) > 170 && qGreen(seen) < 80 && qBlue(seen) < 80;
+  })) << std::hex
+      << seen;
 
   // Not full screen: a click asks for the strip, which stays hidden.
   ConfMediaPlayerFullscreenControlWidget* strip = window()->strip();
