@@ -235,6 +235,17 @@ const StepOp kStepOps[] = {
        return Result(c.business->AuthorizeSyncRight(Text(args, "account"),
                                                     Flag(args, "grant")));
      }},
+    {"apply_media_play",
+     [](const StepContext& c, const json& args) {
+       return Result(c.business->ApplyMediaPlay(
+           Text(args, "path"),
+           args.contains("entry") ? WholeNumber<int32_t>(args["entry"], "entry")
+                                  : 0));
+     }},
+    {"release_media_play",
+     [](const StepContext& c, const json&) {
+       return Result(c.business->ReleaseMediaPlay());
+     }},
     {"apply_keynote_speaker",
      [](const StepContext& c, const json& args) {
        return Result(c.business->ApplyKeynoteSpeaker(Flag(args, "apply")));

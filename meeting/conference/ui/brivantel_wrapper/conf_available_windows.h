@@ -76,7 +76,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kRollCall, true},
     {ConfWindow::kSubtitles, true},
     {ConfWindow::kScreenShareSource, true},
-    {ConfWindow::kScreenShareViewer, false},
+    {ConfWindow::kScreenShareViewer, true},
     {ConfWindow::kFileShare, false},
     {ConfWindow::kMediaPlayer, true},
     {ConfWindow::kWhiteboard, true},

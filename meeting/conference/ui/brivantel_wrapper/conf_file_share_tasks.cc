@@ -1,9 +1,12 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 #include <utility>
 
@@ -22,6 +25,8 @@ namespace {
 // Far beyond any real task list, as for the settings files; a larger file
 // counts as unreadable.
 constexpr size_t kMaxTaskFileSize = 16 * 1024 * 1024;
+// Bounds the retries while other writers keep taking the free names.
+constexpr int kMaxMoveAttempts = 100;
 
 constexpr char kDownloadKey[] = "download";
 constexpr char kTaskKey[] = "task";
@@ -301,17 +306,20 @@ base::FilePath MoveDownloadedFile(const base::FilePath& working_path) {
   const base::FilePath target = working_path.RemoveFinalExtension();
   if (target == working_path)
     return base::FilePath();
-  if (!base::PathExists(target)) {
-    return base::ReplaceFile(working_path, target, nullptr) ? target
-                                                            : base::FilePath();
+  // Never onto an existing file or folder, even one that appears between
+  // the look and the move: the move itself refuses to replace, and a name
+  // taken meanwhile gives way to the next free one.
+  for (int attempt = 0; attempt < kMaxMoveAttempts; ++attempt) {
+    const base::FilePath name = FirstFreePath(target);
+    if (name.empty())
+      return base::FilePath();
+    if (renameat2(AT_FDCWD, working_path.value().c_str(), AT_FDCWD,
+                  name.value().c_str(), RENAME_NOREPLACE) == 0) {
+      return name;
+    }
+    if (errno != EEXIST)
+      return base::FilePath();
   }
-  if (base::DeleteFile(target, false) &&
-      base::ReplaceFile(working_path, target, nullptr)) {
-    return target;
-  }
-  const base::FilePath free = NumberedFreePath(target);
-  if (!free.empty() && base::ReplaceFile(working_path, free, nullptr))
-    return free;
   return base::FilePath();
 }
 

@@ -111,8 +111,9 @@ class ConfFileShareTasks {
 };
 
 // Moves a finished download from its working path to the path without the
-// last extension. A file in the way is deleted first; when it cannot be,
-// the lowest free " (n)" name (n up to 100) before the extension is taken.
+// last extension. Nothing in the way is ever deleted or replaced: a taken
+// name gives way to the lowest free " (n)" name (n up to 100) before the
+// extension.
 // Returns the final path, or an empty path when the working file stays.
 base::FilePath MoveDownloadedFile(const base::FilePath& working_path);
 

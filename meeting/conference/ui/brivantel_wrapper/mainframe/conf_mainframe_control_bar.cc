@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 
 namespace conf {
@@ -528,13 +529,16 @@ void ConfMainframeControlBar::CheckModuleButton(int module) {
 
 // The button (or the hot key) opens the source selection while nobody
 // shares; while the own share runs it ends that share; another's running
-// share is left alone.
+// share is opened in its window.
 void ConfMainframeControlBar::OnScreenShare() {
   const std::optional<QConfRunState> run_state =
       ControlBarCenter()->GetRunState();
   if (run_state && run_state->IsScreenSharing()) {
-    if (ControlBarCenter()->IsSelfAccount(run_state->Get().screen_share_oper()))
+    const std::string& sharer = run_state->Get().screen_share_oper();
+    if (ControlBarCenter()->IsSelfAccount(sharer))
       StopOwnScreenShare();
+    else
+      OpenOthersScreenShare(sharer);
     return;
   }
   if (!ConfScreenShareSelectDialog::GetInstance())
@@ -681,6 +685,16 @@ void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
                                     "Cancel authorization screen share "
                                     "failure! %1(Error code %2)"),
           result));
+}
+
+void ConfMainframeControlBar::OnScreenShareStarted(const std::string& account) {
+  if (IsPrimary())
+    ViewOthersScreenShare(account, window());
+}
+
+void ConfMainframeControlBar::OnScreenShareStopped(const std::string& account) {
+  if (IsPrimary())
+    EndOthersScreenShare(account);
 }
 
 void ConfMainframeControlBar::OnScreenShareAuthorityChanged(

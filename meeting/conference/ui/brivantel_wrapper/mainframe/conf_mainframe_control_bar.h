@@ -110,6 +110,9 @@ class ConfMainframeControlBar : public BaseWidget,
   void OnScreenShareAuthorityChanged(const std::string& operator_account,
                                      const std::string& own_account,
                                      bool on) override;
+  // Another participant's share is watched in its own window.
+  void OnScreenShareStarted(const std::string& account) override;
+  void OnScreenShareStopped(const std::string& account) override;
 
   // RecordObserver: an output's file or stream that failed to open or
   // was closed by a failure is told in a toast.

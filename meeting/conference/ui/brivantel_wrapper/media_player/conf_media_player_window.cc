@@ -4,8 +4,11 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "meeting/conference/common/run_state_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_fullscreen_control_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_home_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_look.h"
@@ -23,6 +26,16 @@ constexpr uint32_t kNoDevice = 0xFFFFFFFFu;
 constexpr int kHomePage = 0;
 constexpr int kPlaybackPage = 1;
 constexpr int kPromptMs = 5000;
+// Run-state marks of a media play, of a playback, and a third mark read
+// with both (its meaning is not known here).
+constexpr uint32_t kMediaPlayMark = kRunStateMediaPlay;
+constexpr uint32_t kPlaybackMark = 0x10;
+constexpr uint32_t kOtherPlayMark = 0x400;
+
+bool Idle(MediaPlayState state) {
+  return state == MEDIA_PLAY_STATE_STOPPED ||
+         state == MEDIA_PLAY_STATE_WATCHING;
+}
 
 QWidget* MakeMediaPlayerWindow() {
   return new ConfMediaPlayerWindow();
@@ -57,6 +70,8 @@ ConfMediaPlayerWindow::~ConfMediaPlayerWindow() {
       business->RemoveObserver(this);
   }
   CloseOwnMedia();
+  while (!shown_cells_.empty())
+    ClosePlayback(shown_cells_.begin()->first);
   if (strip_)
     delete strip_;
 }
@@ -91,6 +106,14 @@ void ConfMediaPlayerWindow::InitUI() {
           this, &ConfMediaPlayerWindow::ShowFullscreenStrip);
   connect(control, &ConfControlCenter::sig_ChangeMediaPlayState, this,
           &ConfMediaPlayerWindow::OnPlayState);
+  connect(control, &ConfControlCenter::sig_EnterConference, this,
+          [this](bool) { OnRoomEntered(); });
+  connect(control, &ConfControlCenter::sig_CurrentModule, this,
+          &ConfMediaPlayerWindow::OnCurrentModule);
+  connect(control, &ConfControlCenter::sig_PinningBar, this,
+          &ConfMediaPlayerWindow::OnPinningBar);
+  connect(control, &ConfControlCenter::sig_PrepareJoinGroupDiscussion, this,
+          [this](uint32_t) { OnPrepareJoinGroupDiscussion(); });
 }
 
 void ConfMediaPlayerWindow::ShowFullscreenStrip(bool show) {
@@ -119,6 +142,10 @@ void ConfMediaPlayerWindow::OnPlayState(MediaPlayState state) {
       ShowOwnMedia();
       return;
     case MEDIA_PLAY_STATE_STOPPED:
+      CloseOwnMedia();
+      if (watched_account_.empty())
+        pages_->setCurrentIndex(kHomePage);
+      return;
     case MEDIA_PLAY_STATE_READY:
     case MEDIA_PLAY_STATE_DISABLED:
       CloseOwnMedia();
@@ -203,6 +230,273 @@ void ConfMediaPlayerWindow::OnVideoDeviceChanged(
     return;
   }
   FollowOwnDevices();
+}
+
+bool ConfMediaPlayerWindow::FullScreenUnpinned() const {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  return center && center->primary_frame_full_screen() &&
+         !center->settings()->general.pinning_bar_when_fullscreen;
+}
+
+bool ConfMediaPlayerWindow::OtherPlays() const {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (!center)
+    return false;
+  std::optional<QConfRunState> state = center->GetRunState();
+  return state && state->HasMode(kMediaPlayMark | kOtherPlayMark) &&
+         !center->IsSelfAccount(state->Get().mediaplay_oper());
+}
+
+void ConfMediaPlayerWindow::ShowAccountMedia(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (!center || account.empty())
+    return;
+  // The own played video has its own cell while the own player works.
+  if (center->IsSelfAccount(account)) {
+    FollowOwnDevices();
+    return;
+  }
+  uint32_t device = center->FindMediaPlayerDevice(account);
+  const uint32_t playback = center->FindAccountDeviceOfClass6(account);
+  bool closed = false;
+  if (!shown_cells_.empty()) {
+    const std::string shown = shown_cells_.begin()->first;
+    const uint32_t shown_device = shown_cells_.begin()->second->device();
+    if (shown == account && device != kNoDevice && shown_device == device)
+      return;
+    if (shown == account && device == kNoDevice && playback != kNoDevice &&
+        shown_device == playback) {
+      return;
+    }
+    if (shown != account && device == kNoDevice)
+      return;
+    closed = ClosePlayback(shown);
+  }
+  if (device == kNoDevice)
+    device = playback;
+  if (device != kNoDevice) {
+    ShowPlayback(account, device);
+    return;
+  }
+  if (!closed)
+    return;
+  // The account offers nothing now: whoever still plays in the room.
+  std::optional<QConfRunState> state = center->GetRunState();
+  if (!state)
+    return;
+  const bool media = state->HasMode(kMediaPlayMark);
+  if (!media && !state->HasMode(kPlaybackMark))
+    return;
+  const std::string oper =
+      media ? state->Get().mediaplay_oper() : state->Get().playback_oper();
+  const uint32_t source = media ? center->FindMediaPlayerDevice(oper)
+                                : center->FindAccountDeviceOfClass6(oper);
+  if (source != kNoDevice && !center->IsSelfAccount(oper))
+    ShowPlayback(oper, source);
+}
+
+bool ConfMediaPlayerWindow::ShowPlayback(const std::string& account,
+                                         uint32_t device) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (shown_cells_.count(account))
+    return true;
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (!center)
+    return false;
+  VideoContainer* cell = container_->AcquirePlaybackCell();
+  if (!cell) {
+    MessagePromptWidget::Prompt(
+        QCoreApplication::translate("QObject", "Error"),
+        QCoreApplication::translate("QObject", "Not enough playback window!"),
+        kPromptMs, QString(), QString(), nullptr);
+    return false;
+  }
+  cell->set_account(account);
+  cell->set_device(device);
+  ConfVideoWrapper* wrapper = center->video_wrapper();
+  Video* video = wrapper ? wrapper->video() : nullptr;
+  cell->SetVideoSource(video
+                           ? video->GetRemoteVideoSource(
+                                 account, device, cell->width(), cell->height())
+                           : nullptr);
+  center->GetAccountInfo(account)->OpenVideo(device);
+  shown_cells_[account] = cell;
+  watched_account_ = account;
+  return true;
+}
+
+bool ConfMediaPlayerWindow::ClosePlayback(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  auto found = shown_cells_.find(account);
+  if (found == shown_cells_.end())
+    return false;
+  VideoContainer* cell = found->second;
+  shown_cells_.erase(found);
+  cell->TakeVideoSource();
+  if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
+    if (ConfAccountInfo* info = center->FindAccountInfo(account))
+      info->CloseVideo(cell->device());
+  }
+  container_->ReleasePlaybackCell(cell);
+  return true;
+}
+
+void ConfMediaPlayerWindow::SetWatching(const std::string& account, bool on) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfControlCenter* control = MediaControl();
+  if (on) {
+    watched_account_ = account;
+    pages_->setCurrentIndex(kPlaybackPage);
+    control_bar_->hide();
+    if (control)
+      control->ChangeMediaPlayState(MEDIA_PLAY_STATE_WATCHING);
+    return;
+  }
+  watched_account_.clear();
+  pages_->setCurrentIndex(kHomePage);
+  if (control)
+    control->ChangeMediaPlayState(MEDIA_PLAY_STATE_STOPPED);
+  if (!FullScreenUnpinned())
+    control_bar_->show();
+}
+
+void ConfMediaPlayerWindow::OnRunStateChanged(const QConfRunState& /*previous*/,
+                                              const QConfRunState& current) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  ConfControlCenter* control = MediaControl();
+  if (!center || !control || center->switching_room())
+    return;
+  if (current.HasMode(kMediaPlayMark)) {
+    const std::string oper = current.Get().mediaplay_oper();
+    if (center->IsSelfAccount(oper)) {
+      if (!control->CheckDataOperation() && !Idle(center->media_play_state())) {
+        emit control->sig_MediaStop();
+      }
+      return;
+    }
+    if (!Idle(center->media_play_state()))
+      emit control->sig_MediaStop();
+    if (center->media_play_state() == MEDIA_PLAY_STATE_WATCHING &&
+        watched_account_ == oper) {
+      return;
+    }
+    ShowAccountMedia(oper);
+    SetWatching(oper, true);
+    return;
+  }
+  switch (center->media_play_state()) {
+    case MEDIA_PLAY_STATE_STOPPED:
+      return;
+    case MEDIA_PLAY_STATE_WATCHING: {
+      const std::string watched = watched_account_;
+      ClosePlayback(watched);
+      SetWatching(watched, false);
+      return;
+    }
+    default:
+      emit control->sig_MediaStop();
+      return;
+  }
+}
+
+void ConfMediaPlayerWindow::OnDataOperationChanged(const std::string& account,
+                                                   uint32_t /*old_flags*/,
+                                                   uint32_t /*new_flags*/,
+                                                   bool on) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  ConfControlCenter* control = MediaControl();
+  if (on || !center || !control || !center->IsSelfAccount(account))
+    return;
+  if (!control->CheckDataOperation() && !Idle(center->media_play_state()))
+    emit control->sig_MediaStop();
+}
+
+void ConfMediaPlayerWindow::OnAttendeesUpdated(
+    const std::vector<QConfAttendee>& /*old_records*/,
+    const std::vector<QConfAttendee>& new_records) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  // Only the watched participant's records move the one cell: the own
+  // player needs it free while nobody else plays.
+  if (!center || center->media_play_state() != MEDIA_PLAY_STATE_WATCHING)
+    return;
+  for (const QConfAttendee& record : new_records) {
+    const std::string& account = record.Get().base().account();
+    if (account == watched_account_)
+      ShowAccountMedia(account);
+  }
+}
+
+void ConfMediaPlayerWindow::OnStartMediaPlayResult(
+    int32_t result,
+    const std::string& /*media_path*/,
+    int32_t /*value*/) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  pages_->setCurrentIndex(result == 0 ? kPlaybackPage : kHomePage);
+}
+
+void ConfMediaPlayerWindow::OnRoomEntered() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  if (!center)
+    return;
+  std::optional<QConfRunState> state = center->GetRunState();
+  if (!state)
+    return;
+  std::string account;
+  if (state->HasMode(kMediaPlayMark | kOtherPlayMark))
+    account = state->Get().mediaplay_oper();
+  else if (state->HasMode(kPlaybackMark | kOtherPlayMark))
+    account = state->Get().playback_oper();
+  // Nobody plays, or the own play of a run before this entry.
+  if (account.empty() || center->IsSelfAccount(account))
+    return;
+  ShowAccountMedia(account);
+  SetWatching(account, true);
+}
+
+void ConfMediaPlayerWindow::OnCurrentModule(int frame_index,
+                                            PvConferenceDataModule module) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (frame_index != frame_index_ || !FullScreenUnpinned())
+    return;
+  if (module == PV_DATA_MODULE_MEDIA_PLAY) {
+    control_bar_->hide();
+    return;
+  }
+  if (strip_)
+    strip_->FadeOut(true);
+}
+
+void ConfMediaPlayerWindow::OnPinningBar(int frame_index, bool pinned) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (frame_index != frame_index_ || OtherPlays())
+    return;
+  control_bar_->setVisible(pinned);
+  if (pinned && strip_)
+    strip_->FadeOut(true);
+}
+
+void ConfMediaPlayerWindow::OnPrepareJoinGroupDiscussion() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  ConfControlCenter* control = MediaControl();
+  if (!center || !control)
+    return;
+  const MediaPlayState state = center->media_play_state();
+  if (state == MEDIA_PLAY_STATE_STOPPED)
+    return;
+  if (state == MEDIA_PLAY_STATE_WATCHING) {
+    const std::string watched = watched_account_;
+    ClosePlayback(watched);
+    SetWatching(watched, false);
+  } else {
+    emit control->sig_MediaStop();
+  }
+  control->MediaStop();
 }
 
 }  // namespace conf

@@ -4,7 +4,11 @@
 // control bar "media_player_control_bar"; the playlist pop-up and the
 // full-screen control strip belong to it too. While the own player plays,
 // the own media-player device's video is shown in a cell of the playback
-// container; when it stops, the home page comes back. One per process,
+// container; when it stops, the home page comes back. While another
+// participant plays media into the room (or runs a playback), the window
+// watches: that participant's played video fills a cell, the own control
+// bar is hidden and the media play state is "watching" until the room's
+// play ends. One per process,
 // made at the conference's start through InstallMediaPlayerWindowMaker and
 // registered as the dockable media player.
 //
@@ -13,6 +17,8 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_WINDOW_H_
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "base/sequence_checker.h"
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
@@ -59,12 +65,33 @@ class ConfMediaPlayerWindow : public BaseWidget,
   QStackedLayout* pages() const { return pages_; }
   // The cell showing the own played video, or null.
   VideoContainer* own_cell() const { return own_cell_; }
+  // The participant whose media is watched; empty while not watching.
+  const std::string& watched_account() const { return watched_account_; }
+  // The cells showing other participants' media, by account.
+  const std::map<std::string, VideoContainer*>& shown_cells() const {
+    return shown_cells_;
+  }
 
   // Shows the full-screen strip (only while the window's frame is full
   // screen) or fades it out.
   void ShowFullscreenStrip(bool show);
 
-  // ConfBusinessWrapper::Observer: the own record's devices, which list
+  // ConfBusinessWrapper::Observer: the room's media play or playback
+  // starts or ends.
+  void OnRunStateChanged(const QConfRunState& previous,
+                         const QConfRunState& current) override;
+  void OnDataOperationChanged(const std::string& account,
+                              uint32_t old_flags,
+                              uint32_t new_flags,
+                              bool on) override;
+  // The watched participant's record lists or drops its played video.
+  void OnAttendeesUpdated(
+      const std::vector<QConfAttendee>& old_records,
+      const std::vector<QConfAttendee>& new_records) override;
+  void OnStartMediaPlayResult(int32_t result,
+                              const std::string& media_path,
+                              int32_t value) override;
+  // The own record's devices, which list
   // the player's picture after the player reported it.
   void OnVideoDevicesChanged(const std::string& account,
                              const std::vector<QVideoDeviceState>& old_devices,
@@ -89,6 +116,24 @@ class ConfMediaPlayerWindow : public BaseWidget,
   void FollowOwnDevices();
   void CloseOwnMedia();
 
+  // Watching another participant's media.
+  void OnRoomEntered();
+  void OnCurrentModule(int frame_index, PvConferenceDataModule module);
+  void OnPinningBar(int frame_index, bool pinned);
+  void OnPrepareJoinGroupDiscussion();
+  // Shows the participant's media-player video (else its playback video)
+  // in a cell, replacing another participant's cell.
+  void ShowAccountMedia(const std::string& account);
+  // Puts the participant's device into a free cell; false when none.
+  bool ShowPlayback(const std::string& account, uint32_t device);
+  // Removes the participant's cell; true when there was one.
+  bool ClosePlayback(const std::string& account);
+  void SetWatching(const std::string& account, bool on);
+  // The first frame is full screen and its bar is not pinned there.
+  bool FullScreenUnpinned() const;
+  // The room's media play (or its mark 0x400) runs by another participant.
+  bool OtherPlays() const;
+
   int frame_index_ = -1;
   QStackedLayout* pages_ = nullptr;
   ConfMediaPlayerHomePage* home_page_ = nullptr;
@@ -97,6 +142,8 @@ class ConfMediaPlayerWindow : public BaseWidget,
   ConfMediaPlayerFullscreenControlWidget* strip_ = nullptr;
   VideoContainer* own_cell_ = nullptr;
   uint32_t own_device_ = 0xFFFFFFFFu;
+  std::string watched_account_;
+  std::map<std::string, VideoContainer*> shown_cells_;
   SEQUENCE_CHECKER(sequence_checker_);
 };
 

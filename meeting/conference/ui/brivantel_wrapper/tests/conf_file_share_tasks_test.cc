@@ -328,7 +328,8 @@ TEST_F(ConfFileShareTasksTest, AFinishedDownloadGetsItsFinalOrAFreeName) {
     const char* expected;                      // "" for failure
   } kCases[] = {
       {"free", {}, {}, "a.txt"},
-      {"an old file is replaced", {"a.txt"}, {}, "a.txt"},
+      {"the user's file stays", {"a.txt"}, {}, "a (1).txt"},
+      {"two taken names", {"a.txt", "a (1).txt"}, {}, "a (2).txt"},
       {"a folder in the way", {}, {"a.txt"}, "a (1).txt"},
       {"the next free number", {"a (1).txt"}, {"a.txt"}, "a (2).txt"},
   };
@@ -349,10 +350,8 @@ TEST_F(ConfFileShareTasksTest, AFinishedDownloadGetsItsFinalOrAFreeName) {
     EXPECT_EQ(result, dir.AppendASCII(c.expected));
     EXPECT_EQ(ReadText(result), "new");
     EXPECT_FALSE(base::PathExists(from));
-    for (const char* f : c.files_present) {
-      if (dir.AppendASCII(f) != result)
-        EXPECT_EQ(ReadText(dir.AppendASCII(f)), "old");
-    }
+    for (const char* f : c.files_present)
+      EXPECT_EQ(ReadText(dir.AppendASCII(f)), "old");
   }
   EXPECT_TRUE(MoveDownloadedFile(working).empty()) << "no working file";
 }

@@ -886,6 +886,144 @@ TEST_F(MediaPlayerRoomTest, NetworkAddressesPlayLikeFiles) {
   EXPECT_TRUE(BarLabel("total_time_label").isEmpty());
 }
 
+// Bob plays a file with his own player and shares its picture. Returns
+// the played device, or kNoDevice.
+uint32_t BobPlaysFile(MediaPlayerRoomTest* test,
+                      const std::function<json(const json&)>& bob,
+                      const std::string& file) {
+  bob({{"op", "media_play_open_file"}, {"file", file}, {"interval_ms", 200}});
+  uint32_t played = kNoDevice;
+  const bool listed = PumpUntil([&] {
+    const json devices = bob({{"op", "video_devices"}});
+    for (const json& device : devices.value("devices", json::array())) {
+      if (device.value("name", std::string()) != "Fake Camera")
+        played = device.value("id", kNoDevice);
+    }
+    return played != kNoDevice;
+  });
+  (void)test;
+  if (!listed)
+    return kNoDevice;
+  bob({{"op", "share_camera"}, {"device", played}});
+  return played;
+}
+
+TEST_F(MediaPlayerRoomTest, ABobsMediaPlayIsWatchedInACellUntilItEnds) {
+  const std::string file = MakeFile("blue.mp4", {20, 20, 230}, 30);
+  auto bob = [&](const json& step) { return Bob(step); };
+  const uint32_t played = BobPlaysFile(this, bob, file);
+  ASSERT_NE(played, kNoDevice);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return center()->FindMediaPlayerDevice("bob") == played; }));
+  // Before bob asks the room nothing is watched.
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_TRUE(window()->shown_cells().empty());
+
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_WATCHING));
+  EXPECT_EQ(window()->watched_account(), "bob");
+  ASSERT_EQ(window()->shown_cells().size(), 1u);
+  VideoContainer* cell = window()->shown_cells().at("bob");
+  EXPECT_EQ(cell->account(), "bob");
+  EXPECT_EQ(cell->device(), played);
+  EXPECT_EQ(window()->pages()->currentIndex(), 1);
+  EXPECT_FALSE(bar()->isVisible());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
+  // Bob's blue pictures are drawn in the cell's display window.
+  ASSERT_NE(cell->renderer(), nullptr);
+  auto* drawn = dynamic_cast<QWidget*>(cell->video()->native_window());
+  ASSERT_NE(drawn, nullptr);
+  vv::VideoSize size;
+  EXPECT_TRUE(PumpUntil([&] {
+    return cell->renderer()->GetVideoSize(&size) == 0 && size.width == 320 &&
+           size.height == 240;
+  })) << size.width
+      << "x" << size.height;
+  QColor mean;
+  EXPECT_TRUE(PumpUntil([&] {
+    const QImage image = drawn->grab().toImage();
+    const QRect middle(image.width() / 4, image.height() / 4, image.width() / 2,
+                       image.height() / 2);
+    if (middle.width() < 4 || middle.height() < 4)
+      return false;
+    int64_t r = 0, g = 0, b = 0, n = 0;
+    for (int y = middle.top(); y <= middle.bottom(); y += 4) {
+      for (int x = middle.left(); x <= middle.right(); x += 4) {
+        const QRgb pixel = image.pixel(x, y);
+        r += qRed(pixel);
+        g += qGreen(pixel);
+        b += qBlue(pixel);
+        ++n;
+      }
+    }
+    mean = QColor(int(r / n), int(g / n), int(b / n));
+    return mean.blue() > 170 && mean.red() < 80 && mean.green() < 80;
+  })) << mean.name().toStdString();
+
+  // Bob's record and the room's state reported again keep the one cell
+  // and the one viewer.
+  std::optional<QConfAttendee> record = center()->FindAttendee("bob");
+  ASSERT_TRUE(record.has_value());
+  window()->OnAttendeesUpdated({*record}, {*record});
+  std::optional<QConfRunState> state = center()->GetRunState();
+  ASSERT_TRUE(state.has_value());
+  window()->OnRunStateChanged(*state, *state);
+  EXPECT_EQ(window()->shown_cells().size(), 1u);
+  EXPECT_EQ(window()->shown_cells().at("bob"), cell);
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_WATCHING);
+
+  // The play's end in the room: the cell goes, the bar and the home page
+  // come back.
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  EXPECT_TRUE(window()->watched_account().empty());
+  EXPECT_TRUE(window()->shown_cells().empty());
+  EXPECT_EQ(window()->pages()->currentIndex(), 0);
+  EXPECT_TRUE(bar()->isVisible());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 0);
+  Bob({{"op", "media_play_close"}});
+}
+
+// Room changes while a group discussion is joined are not followed; a
+// full playback container refuses the watched video with its prompt.
+TEST_F(MediaPlayerRoomTest, AJoinIgnoresThePlayAndAFullContainerRefusesIt) {
+  const std::string file = MakeFile("green.mp4", {20, 230, 20}, 30);
+  auto bob = [&](const json& step) { return Bob(step); };
+  const uint32_t played = BobPlaysFile(this, bob, file);
+  ASSERT_NE(played, kNoDevice);
+  ASSERT_TRUE(PumpUntil(
+      [&] { return center()->FindMediaPlayerDevice("bob") == played; }));
+
+  center()->set_switching_room(true);
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(PumpUntil([&] { return RoomPlaying(); }));
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  EXPECT_TRUE(window()->shown_cells().empty());
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(PumpUntil([&] { return !RoomPlaying(); }));
+  center()->set_switching_room(false);
+
+  // The container's one cell is taken: watching starts without a cell.
+  CloseNotices();
+  VideoContainer* taken = window()->container()->AcquirePlaybackCell();
+  ASSERT_NE(taken, nullptr);
+  Bob({{"op", "apply_media_play"}, {"path", file}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_WATCHING));
+  EXPECT_TRUE(window()->shown_cells().empty());
+  EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 0);
+  const std::vector<ShownPrompt> prompts = ShownPrompts();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].title, "Error");
+  EXPECT_EQ(prompts[0].text, "Not enough playback window!");
+  Bob({{"op", "release_media_play"}});
+  ASSERT_TRUE(WaitState(MEDIA_PLAY_STATE_STOPPED));
+  EXPECT_TRUE(bar()->isVisible());
+  window()->container()->ReleasePlaybackCell(taken);
+  Bob({{"op", "media_play_close"}});
+  CloseNotices();
+}
+
 TEST(MediaPlayTimeTest, FormatsMinutesAndHoursWithoutWrappingDays) {
   const struct Case {
     int64_t seconds;

@@ -8,6 +8,10 @@
 // pictures arrive is safe.
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -22,9 +26,11 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_window_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/xcb/screen_share_test_display.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
@@ -58,6 +64,7 @@ class ViewContainerTest : public AvRoomTest {
     ASSERT_TRUE(PumpUntil([&] { return view_->root()->child_count() == 1; }));
   }
   void TearDown() override {
+    delete ConfScreenShareViewWidget::GetInstance(false);
     view_.reset();
     if (window_)
       Desk()->DestroyWindow(window_);
@@ -195,40 +202,156 @@ TEST_F(ViewContainerTest, ShowsAPeersSharedScreenAndLetsItGoWhileFramesCome) {
 }
 
 // The viewer window: one sharer at a time in its one cell; a second one
-// is refused with the prompt; the cell is given back when the first ends.
+// is refused with the prompt; the first one's end closes the window.
 TEST_F(ViewContainerTest, TheViewWindowTakesOneSharerAtATime) {
   CloseNotices();
-  ConfScreenShareViewWidget* window =
+  center()->settings()->screen_share.auto_view_others_share = false;
+  QPointer<ConfScreenShareViewWidget> window =
       ConfScreenShareViewWidget::GetInstance(true);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), window);
   EXPECT_EQ(window->windowTitle(), "Screen share");
   EXPECT_EQ(window->size(), QSize(800, 600));
+  EXPECT_EQ(window->GetFirstSharer(), "");
   window->UpdateSharer("bob", true);
-  EXPECT_TRUE(window->isVisible());
+  // Not viewed automatically: the window waits hidden.
+  EXPECT_FALSE(window->isVisible());
   ASSERT_EQ(window->sharers().count("bob"), 1u);
   EXPECT_EQ(window->sharers().at("bob")->account(), "bob");
+  EXPECT_EQ(window->GetFirstSharer(), "bob");
+  // Not in the room: no name.
+  EXPECT_EQ(window->windowTitle(), "Screen share ()");
   window->UpdateSharer("bob", true);
   EXPECT_EQ(window->sharers().size(), 1u);
 
   window->UpdateSharer("carol", true);
   EXPECT_EQ(window->sharers().count("carol"), 0u);
+  EXPECT_EQ(window->windowTitle(), "Screen share ()");
   const std::vector<ShownPrompt> prompts = ShownPrompts();
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].title, "Error");
   EXPECT_EQ(prompts[0].text, "Not enough window display screen sharing!");
 
+  // The end of the share closes and deletes the window.
   window->UpdateSharer("bob", false);
-  EXPECT_TRUE(window->sharers().empty());
-  ASSERT_TRUE(PumpUntil([&] {
-    return window->container()->root()->child_count() == 1 &&
-           window->container()->root()->child_at(0)->IsFlagged();
-  }));
-  window->UpdateSharer("carol", true);
-  EXPECT_EQ(window->sharers().count("carol"), 1u);
-  window->UpdateSharer("carol", false);
-  delete window;
   EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+  }));
+  CloseNotices();
+}
+
+// Bob shares his screen (a green window on its left half): the window
+// "Screen share (bob)" opens full screen and shows
+// the green; full screen goes off and on; the window system's close only
+// hides it until the share is opened again; the share's end closes it.
+TEST_F(ViewContainerTest, APeersShareIsWatchedFullScreenUntilItEnds) {
+  CloseNotices();
+  view_.reset();
+  center()->settings()->screen_share.auto_view_others_share = true;
+  window_ = Desk()->AddWindow(0, 0, 640, 720, 0x00ff00, "green", getppid());
+  peer_ = std::make_unique<integration::ClientProcess>("bob");
+  ASSERT_TRUE(peer_->Start({})) << peer_->Transcript();
+  ASSERT_TRUE(peer_->Step(integration::RoomEntryStep(*server_, room_, "bob")));
+  ASSERT_TRUE(
+      peer_->WaitFor(integration::Event("entry_result", {{"result", 0}})))
+      << peer_->Transcript();
+  ASSERT_TRUE(peer_->Step({{"op", "share_screen"}}));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && state->IsScreenSharing() &&
+           state->Get().screen_share_oper() == "bob";
+  }));
+  std::optional<QConfAttendee> bob = center()->FindAttendee("bob");
+  ASSERT_TRUE(bob.has_value());
+  const QString name = center()->GetAttendeeDisplayName(*bob);
+
+  // Beside bob's green window, which the window then shows.
+  ConfScreenShareViewWidget::GetInstance(true)->setGeometry(660, 100, 600, 400);
+  ViewOthersScreenShare("bob", nullptr);
+  QPointer<ConfScreenShareViewWidget> window =
+      ConfScreenShareViewWidget::GetInstance(false);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QString("Screen share (%1)").arg(name));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+  // This X server runs no window manager, which would size a full-screen
+  // window to the screen: the state is the window's own.
+  ASSERT_TRUE(PumpUntil([&] { return window->isFullScreen(); }));
+  // Bob's 1280 x 720 screen fitted into the window: its left quarter
+  // shows bob's green window (the window itself paints no green).
+  auto colour_at = [&](double x) {
+    const QPoint global = window->mapToGlobal(
+        QPoint(static_cast<int>(window->width() * x), window->height() / 2));
+    const QImage grab =
+        conf::GrabScreenRect(QRect(global - QPoint(2, 2), QSize(5, 5)));
+    return grab.isNull() ? QRgb(0) : grab.pixel(2, 2);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return Near(colour_at(0.25), 0, 255, 0); },
+                        base::TimeDelta::FromSeconds(60)))
+      << std::hex << colour_at(0.25);
+
+  // Full screen off and on again; the control center hears each state.
+  QSignalSpy states(center()->control_center(),
+                    &ConfControlCenter::sig_ScreenShareViewFullScreenState);
+  emit center()->control_center()->sig_ScreenShareViewFullScreen(false);
+  ASSERT_TRUE(PumpUntil([&] { return !window->isFullScreen(); }));
+  emit center()->control_center()->sig_ScreenShareViewFullScreen(true);
+  ASSERT_TRUE(PumpUntil([&] { return window->isFullScreen(); }));
+  ASSERT_GE(states.count(), 2);
+  EXPECT_FALSE(states.at(0).at(0).toBool());
+  EXPECT_TRUE(states.back().at(0).toBool());
+
+  // Closed by the window system: only hidden; opened again full screen.
+  window->close();
+  EXPECT_FALSE(window.isNull());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), window);
+  OpenOthersScreenShare("bob");
+  ASSERT_TRUE(
+      PumpUntil([&] { return window->isVisible() && window->isFullScreen(); }));
+
+  // The share's end closes the window.
+  ASSERT_TRUE(peer_->Step({{"op", "stop_share"}}));
+  ASSERT_TRUE(PumpUntil([&] {
+    std::optional<QConfRunState> state = center()->GetRunState();
+    return state && !state->IsScreenSharing();
+  }));
+  EndOthersScreenShare("bob");
+  ASSERT_TRUE(PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+  }));
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), nullptr);
+  center()->settings()->screen_share.auto_view_others_share = false;
+  CloseNotices();
+}
+
+// Without automatic viewing another's share is announced and the window
+// waits hidden; the own share is never viewed.
+TEST_F(ViewContainerTest, WithoutAutoViewingAShareIsAnnounced) {
+  CloseNotices();
+  center()->settings()->screen_share.auto_view_others_share = false;
+  ViewOthersScreenShare("chair", nullptr);
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), nullptr);
+  ViewOthersScreenShare("bob", nullptr);
+  QPointer<ConfScreenShareViewWidget> window =
+      ConfScreenShareViewWidget::GetInstance(false);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->isVisible());
+  bool announced = false;
+  for (const ShownToast& toast : ShownToasts()) {
+    announced |= toast.text.startsWith(
+        "At present, the conference room is sharing the screen.");
+  }
+  EXPECT_TRUE(announced);
+  EndOthersScreenShare("carol");
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), window);
+  EndOthersScreenShare("bob");
+  ASSERT_TRUE(PumpUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return window.isNull();
+  }));
   CloseNotices();
 }
 
