@@ -4240,6 +4240,14 @@ Separate multiple connections with semicolons(;)</translation>
         <source> Unknown error!</source>
         <translation> Unknown error!</translation>
     </message>
+    <message>
+        <source>Screen share (%1)</source>
+        <translation>Screen share (%1)</translation>
+    </message>
+    <message>
+        <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
+        <translation>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4240,6 +4240,14 @@ Separate multiple connections with semicolons(;)</source>
         <source> Unknown error!</source>
         <translation>未知错误！</translation>
     </message>
+    <message>
+        <source>Screen share (%1)</source>
+        <translation>屏幕共享（%1）</translation>
+    </message>
+    <message>
+        <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
+        <translation>当前会议室正在共享屏幕，请点击“屏幕共享”按钮查看。</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4240,6 +4240,14 @@ Separate multiple connections with semicolons(;)</source>
         <source> Unknown error!</source>
         <translation>未知錯誤！</translation>
     </message>
+    <message>
+        <source>Screen share (%1)</source>
+        <translation>螢幕共享（%1）</translation>
+    </message>
+    <message>
+        <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
+        <translation>目前會議室正在共享螢幕，請點擊「螢幕共享」按鈕查看。</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
