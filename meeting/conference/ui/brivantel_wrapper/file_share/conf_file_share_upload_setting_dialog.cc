@@ -15,8 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <list>
-#include <optional>
 #include <vector>
 
 #include "base/file_path.h"
@@ -25,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -142,9 +141,8 @@ void ConfFileShareUploadSettingDialog::SetupContent(QWidget* workspace) {
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FillParticipantList(table);
-  connect(table, &QTableWidget::itemClicked, this,
-          &ConfFileShareUploadSettingDialog::Toggle);
+  AppendParticipantCheckRows(table);
+  connect(table, &QTableWidget::itemClicked, this, &ToggleParticipantCheckRow);
   grid->addWidget(table, 3, 0, 1, 2);
 
   auto* invert = new QCheckBox(
@@ -174,31 +172,6 @@ void ConfFileShareUploadSettingDialog::SetupContent(QWidget* workspace) {
 
 bool ConfFileShareUploadSettingDialog::AllowEscapeClose() {
   return true;
-}
-
-void ConfFileShareUploadSettingDialog::FillParticipantList(
-    QTableWidget* table) {
-  // The participant tree answers during the emission.
-  std::list<std::string> accounts;
-  if (ConfControlCenter* control = DataCenter()->control_center())
-    emit control->sig_LoadOnlineAccountList(accounts, false);
-  int row = 0;
-  for (const std::string& account : accounts) {
-    QString name;
-    if (std::optional<QConfAttendee> attendee =
-            DataCenter()->FindAttendee(account)) {
-      name = DataCenter()->GetAttendeeDisplayName(*attendee);
-    }
-    table->setRowCount(row + 1);
-    auto* item = new QTableWidgetItem(name);
-    item->setData(Qt::CheckStateRole, Qt::Unchecked);
-    // Only the click handler ticks, so that a click on the box itself is
-    // not undone by it.
-    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-    item->setData(Qt::UserRole, FromUtf8(account));
-    table->setItem(row, 0, item);
-    ++row;
-  }
 }
 
 void ConfFileShareUploadSettingDialog::LoadShareState() {
@@ -251,19 +224,10 @@ void ConfFileShareUploadSettingDialog::SetShareToAll(bool all) {
     invert->setEnabled(!all);
 }
 
-void ConfFileShareUploadSettingDialog::Toggle(QTableWidgetItem* item) {
-  if (!item)
-    return;
-  if (item->checkState() == Qt::Unchecked)
-    item->setCheckState(Qt::Checked);
-  else if (item->checkState() == Qt::Checked)
-    item->setCheckState(Qt::Unchecked);
-}
-
 void ConfFileShareUploadSettingDialog::InvertSelection() {
   auto* table = findChild<QTableWidget*>(QLatin1String(kShareList));
   for (int row = 0; table && row < table->rowCount(); ++row)
-    Toggle(table->item(row, 0));
+    ToggleParticipantCheckRow(table->item(row, 0));
 }
 
 void ConfFileShareUploadSettingDialog::SelectFile() {

@@ -24,8 +24,6 @@
 #include "widgets/custom_dialog.h"
 
 class QButtonGroup;
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace conf {
 
@@ -58,9 +56,6 @@ class ConfFileShareUploadSettingDialog : public CustomDialog,
   bool AllowEscapeClose() override;
 
  private:
-  // One unchecked row per participant the participant list names, without
-  // the own account.
-  void FillParticipantList(QTableWidget* table);
   // The choices of the file's current receivers, or everyone for a file the
   // data center holds no receivers of.
   void LoadShareState();
@@ -69,8 +64,6 @@ class ConfFileShareUploadSettingDialog : public CustomDialog,
   void Share();
   void SetShareToAll(bool all);
   void SetWaiting(bool waiting);
-  // Unchecked becomes checked and checked unchecked; partly checked stays.
-  static void Toggle(QTableWidgetItem* item);
   // A removal of the dialog's own file ends the choice.
   void OnFileGone(const QFileStore& file);
   static QString FailureText(int32_t error);
