@@ -124,7 +124,9 @@
 //   a group, fail with a code it names.
 // - Shared files (784-803) are known by file name; the server names the
 //   sharer, who alone updates, removes or changes the receivers (-2509);
-//   a completed download is kept for 804.
+//   804 answers whether everybody receives the file (no receivers named)
+//   and one download state per named receiver, which a completed download
+//   of that receiver fills in.
 // - Subtitles (696) take the privilege and set the run state's subtitles
 //   and their operator; 697 answers with the text, 698 tells the others.
 // - Sign-in (664) takes the privilege and sets the run state's start (or
@@ -340,6 +342,11 @@ class AccessServer {
   // The running discussion's record, if any.
   const std::optional<conf::ConfGroup>& group() const {
     return collaboration_.group;
+  }
+  // The room's shared file named `filename`, if any.
+  const SharedFile* FindSharedFile(const std::string& filename) const {
+    auto found = collaboration_.files.find(filename);
+    return found == collaboration_.files.end() ? nullptr : &found->second;
   }
   // Sends a push to one attendee (or, with an empty account, to all).
   bool Push(const std::string& account,

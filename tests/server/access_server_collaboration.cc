@@ -215,8 +215,12 @@ void AccessServer::OnFileShare(Connection* connection,
     receivers = ReadStrList(reader);
   const std::string& account = sender->record.base().account();
   auto stored = collaboration_.files.find(file.filename());
-  int32_t result = common::OK;
-  if (command_ == kAddFileShareRequest) {
+  // A receiver change may be refused as asked.
+  int32_t result =
+      command_ == kModifyFileReceiversRequest ? TakeFailure() : common::OK;
+  if (result != common::OK) {
+    // Refused: nothing changes.
+  } else if (command_ == kAddFileShareRequest) {
     if (stored != collaboration_.files.end()) {
       result = common::HAS_EXIST_UPLOAD_TASK;
     } else {
@@ -308,12 +312,22 @@ void AccessServer::OnFileShareInfo(Connection* connection,
   if (result != common::OK) {
     answer.I32(result).Record(file).Bool(flag);
   } else {
+    // Whether everybody receives the file (no receivers named), then one
+    // state per named receiver: its account, and whether (and how much) it
+    // has downloaded.
     const SharedFile& shared = stored->second;
     answer.I32(result).Record(shared.file).Bool(flag);
-    answer.Bool(!shared.downloads.empty())
-        .I32(static_cast<int32_t>(shared.downloads.size()));
-    for (const conf::FileDownloadState& download : shared.downloads)
-      answer.Record(download);
+    answer.Bool(shared.receivers.empty())
+        .I32(static_cast<int32_t>(shared.receivers.size()));
+    for (const std::string& receiver : shared.receivers) {
+      conf::FileDownloadState state;
+      state.set_downloader(receiver);
+      for (const conf::FileDownloadState& download : shared.downloads) {
+        if (download.downloader() == receiver)
+          state = download;
+      }
+      answer.Record(state);
+    }
   }
   SendAnswer(connection, static_cast<uint16_t>(command_ + 1), result, answer);
 }

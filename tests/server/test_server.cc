@@ -441,6 +441,16 @@ std::optional<conf::ConfGroup> TestServer::GroupRecord() {
   return group;
 }
 
+std::optional<std::vector<std::string>> TestServer::SharedFileReceivers(
+    const std::string& filename) {
+  std::optional<std::vector<std::string>> receivers;
+  RunOnServer([&](ConferenceServer* s) {
+    if (const SharedFile* shared = s->access()->FindSharedFile(filename))
+      receivers = shared->receivers;
+  });
+  return receivers;
+}
+
 conf::ConfRunState TestServer::RunState() {
   conf::ConfRunState run_state;
   RunOnServer([&](ConferenceServer* s) { run_state = s->room()->run_state; });

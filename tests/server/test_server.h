@@ -110,7 +110,8 @@ class TestServer {
   // due on it).
   bool AdvanceClock(base::TimeDelta delta);
   // The next request `command` of a vote (718 to 736), a sign-in (664,
-  // 667), the subtitles (696), a media play (658) or a playback (681) is
+  // 667), the subtitles (696), a media play (658), a playback (681) or a
+  // shared file's receivers (798) is
   // answered with `code` and changes nothing; `code` must not be 0.
   bool FailNextRequest(uint16_t command, int32_t code);
   bool EndRoom();
@@ -182,6 +183,10 @@ class TestServer {
   std::optional<uint32_t> RoomOf(const std::string& account);
   // The running group discussion's record.
   std::optional<conf::ConfGroup> GroupRecord();
+  // The receivers the room keeps for its shared file `filename` (empty:
+  // everyone), none when it shares no such file.
+  std::optional<std::vector<std::string>> SharedFileReceivers(
+      const std::string& filename);
   // The main venue's run state.
   conf::ConfRunState RunState();
   // Logged-in channels of the data server at `index` of the description.

@@ -191,7 +191,7 @@ TEST_F(BusinessCollaborationTest, AFileIsSharedDownloadedAndRemoved) {
        [](BusinessHandler* h) {
          return h->QueryFileShareInfo(File("a.txt"), true);
        },
-       804, "file-info 0 file:a.txt/guest 1 1 [host]", 0, nullptr},
+       804, "file-info 0 file:a.txt/guest 1 0 [host]", 0, nullptr},
       {"update by another", 0,
        [](BusinessHandler* h) { return h->UpdateFileShare(File("a.txt")); },
        791, "file-update -2509 file:a.txt/", 0, nullptr},

@@ -7,12 +7,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <list>
-
 #include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -93,28 +92,7 @@ bool ConfScreenShareSelectControllerDialog::AllowEscapeClose() {
 
 void ConfScreenShareSelectControllerDialog::LoadControllerList(
     QTableWidget* table) {
-  std::list<std::string> accounts;
-  if (ConfControlCenter* control = DataCenter()->control_center())
-    emit control->sig_LoadOnlineAccountList(accounts, false);
-  int row = 0;
-  for (const std::string& account : accounts) {
-    QString name;
-    if (std::optional<QConfAttendee> attendee =
-            DataCenter()->FindAttendee(account)) {
-      name = DataCenter()->GetAttendeeDisplayName(*attendee);
-    }
-    table->setRowCount(row + 1);
-    auto* item = new QTableWidgetItem(name);
-    item->setData(Qt::CheckStateRole, Qt::Unchecked);
-    // Only the click handler ticks, so that a click on the box itself is
-    // not undone by it.
-    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
-    item->setData(
-        Qt::UserRole,
-        QString::fromUtf8(account.data(), static_cast<int>(account.size())));
-    table->setItem(row, 0, item);
-    ++row;
-  }
+  AppendParticipantCheckRows(table);
 }
 
 void ConfScreenShareSelectControllerDialog::OnItemClicked(
