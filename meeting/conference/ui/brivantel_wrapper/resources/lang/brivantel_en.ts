@@ -4248,6 +4248,46 @@ Separate multiple connections with semicolons(;)</translation>
         <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
         <translation>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</translation>
     </message>
+    <message>
+        <source>All file(*)</source>
+        <translation>All file(*)</translation>
+    </message>
+    <message>
+        <source>Share file setting</source>
+        <translation>Share file setting</translation>
+    </message>
+    <message>
+        <source>Share with everyone</source>
+        <translation>Share with everyone</translation>
+    </message>
+    <message>
+        <source>Share with someone</source>
+        <translation>Share with someone</translation>
+    </message>
+    <message>
+        <source>Select invert</source>
+        <translation>Select invert</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Cannot upload empty file!</source>
+        <translation>Cannot upload empty file!</translation>
+    </message>
+    <message>
+        <source>Please select file to share!</source>
+        <translation>Please select file to share!</translation>
+    </message>
+    <message>
+        <source>Please select users to share!</source>
+        <translation>Please select users to share!</translation>
+    </message>
+    <message>
+        <source>Modify file share receiver failure! %1(Error code %2)</source>
+        <translation>Modify file share receiver failure! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4248,6 +4248,46 @@ Separate multiple connections with semicolons(;)</source>
         <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
         <translation>当前会议室正在共享屏幕，请点击“屏幕共享”按钮查看。</translation>
     </message>
+    <message>
+        <source>All file(*)</source>
+        <translation>所有文件(*)</translation>
+    </message>
+    <message>
+        <source>Share file setting</source>
+        <translation>共享文件设置</translation>
+    </message>
+    <message>
+        <source>Share with everyone</source>
+        <translation>共享给所有人</translation>
+    </message>
+    <message>
+        <source>Share with someone</source>
+        <translation>共享给指定人员</translation>
+    </message>
+    <message>
+        <source>Select invert</source>
+        <translation>反选</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cannot upload empty file!</source>
+        <translation>不能上传空文件！</translation>
+    </message>
+    <message>
+        <source>Please select file to share!</source>
+        <translation>请选择要共享的文件！</translation>
+    </message>
+    <message>
+        <source>Please select users to share!</source>
+        <translation>请选择要共享的用户！</translation>
+    </message>
+    <message>
+        <source>Modify file share receiver failure! %1(Error code %2)</source>
+        <translation>修改文件共享接收者失败！%1(错误码%2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4248,6 +4248,46 @@ Separate multiple connections with semicolons(;)</source>
         <source>At present, the conference room is sharing the screen. Click the &apos;screen sharing&apos; button to view it.</source>
         <translation>目前會議室正在共享螢幕，請點擊「螢幕共享」按鈕查看。</translation>
     </message>
+    <message>
+        <source>All file(*)</source>
+        <translation>所有檔案(*)</translation>
+    </message>
+    <message>
+        <source>Share file setting</source>
+        <translation>共享檔案設定</translation>
+    </message>
+    <message>
+        <source>Share with everyone</source>
+        <translation>共享給所有人</translation>
+    </message>
+    <message>
+        <source>Share with someone</source>
+        <translation>共享給指定人員</translation>
+    </message>
+    <message>
+        <source>Select invert</source>
+        <translation>反選</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cannot upload empty file!</source>
+        <translation>不能上傳空檔案！</translation>
+    </message>
+    <message>
+        <source>Please select file to share!</source>
+        <translation>請選擇要共享的檔案！</translation>
+    </message>
+    <message>
+        <source>Please select users to share!</source>
+        <translation>請選擇要共享的使用者！</translation>
+    </message>
+    <message>
+        <source>Modify file share receiver failure! %1(Error code %2)</source>
+        <translation>修改檔案共享接收者失敗！%1(錯誤碼%2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
