@@ -45,8 +45,8 @@ ConfScreenShareSelectControllerDialog::
 }
 
 void ConfScreenShareSelectControllerDialog::SetupContent(QWidget* workspace) {
-  SetTitle(Translated("Select controller"));
-  setWindowTitle(Translated("Select controller"));
+  SetTitle(Translated(QT_TRANSLATE_NOOP("QObject", "Select controller")));
+  setWindowTitle(Translated(QT_TRANSLATE_NOOP("QObject", "Select controller")));
   const QString style =
       DataCenter()->theme().LoadStyleSheet(QStringLiteral("general.qss"));
   if (!style.isEmpty())
@@ -74,12 +74,14 @@ void ConfScreenShareSelectControllerDialog::SetupContent(QWidget* workspace) {
   bottom->setSpacing(10);
   bottom->setContentsMargins(5, 0, 5, 0);
   bottom->addStretch(0);
-  auto* authorize = new QPushButton(Translated("Authorize"), workspace);
+  auto* authorize = new QPushButton(
+      Translated(QT_TRANSLATE_NOOP("QObject", "Authorize")), workspace);
   authorize->setObjectName(QStringLiteral("save_btn"));
   connect(authorize, &QPushButton::clicked, this,
           &ConfScreenShareSelectControllerDialog::OnAuthorize);
   bottom->addWidget(authorize);
-  auto* cancel = new QPushButton(Translated("Cancel"), workspace);
+  auto* cancel = new QPushButton(
+      Translated(QT_TRANSLATE_NOOP("QObject", "Cancel")), workspace);
   cancel->setObjectName(QStringLiteral("cancel_btn"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   bottom->addWidget(cancel);
@@ -125,8 +127,10 @@ void ConfScreenShareSelectControllerDialog::OnAuthorize() {
     }
   }
   if (account.empty()) {
-    MessageBoxWidget::Critical(this, Translated("Error"),
-                               Translated("Please select a controller!"));
+    MessageBoxWidget::Critical(
+        this, Translated(QT_TRANSLATE_NOOP("QObject", "Error")),
+        Translated(
+            QT_TRANSLATE_NOOP("QObject", "Please select a controller!")));
     return;
   }
   Business* business = EngineBusiness();
@@ -134,7 +138,9 @@ void ConfScreenShareSelectControllerDialog::OnAuthorize() {
   const int32_t error =
       business ? business->AuthorizeRemoteControl(account) : -2008;
   if (error != 0) {
-    MessageBoxWidget::Critical(this, Translated("Error"), FailureText(error));
+    MessageBoxWidget::Critical(
+        this, Translated(QT_TRANSLATE_NOOP("QObject", "Error")),
+        FailureText(error));
     return;
   }
   SetBusy(true);
@@ -148,7 +154,9 @@ void ConfScreenShareSelectControllerDialog::SetBusy(bool busy) {
 }
 
 QString ConfScreenShareSelectControllerDialog::FailureText(int32_t error) {
-  return Translated("Authorization control failure! %1(Error code %2)")
+  return Translated(
+             QT_TRANSLATE_NOOP(
+                 "QObject", "Authorization control failure! %1(Error code %2)"))
       .arg(GetErrorText(error))
       .arg(error);
 }
@@ -166,8 +174,9 @@ void ConfScreenShareSelectControllerDialog::OnAuthorizeRemoteControlResult(
     const std::string& /*account*/) {
   SetBusy(false);
   if (error != 0) {
-    MessageBoxWidget::Critical(this, Translated("Error"), FailureText(error),
-                               QString(), false);
+    MessageBoxWidget::Critical(
+        this, Translated(QT_TRANSLATE_NOOP("QObject", "Error")),
+        FailureText(error), QString(), false);
     return;
   }
   accept();

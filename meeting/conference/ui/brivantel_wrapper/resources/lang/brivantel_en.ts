@@ -4288,6 +4288,22 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Modify file share receiver failure! %1(Error code %2)</source>
         <translation>Modify file share receiver failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Select controller</source>
+        <translation>Select controller</translation>
+    </message>
+    <message>
+        <source>Authorize</source>
+        <translation>Authorize</translation>
+    </message>
+    <message>
+        <source>Please select a controller!</source>
+        <translation>Please select a controller!</translation>
+    </message>
+    <message>
+        <source>Authorization control failure! %1(Error code %2)</source>
+        <translation>Authorization control failure! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

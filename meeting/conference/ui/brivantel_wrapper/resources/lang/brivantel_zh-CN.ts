@@ -4288,6 +4288,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Modify file share receiver failure! %1(Error code %2)</source>
         <translation>修改文件共享接收者失败！%1(错误码%2)</translation>
     </message>
+    <message>
+        <source>Select controller</source>
+        <translation>选择控制者</translation>
+    </message>
+    <message>
+        <source>Authorize</source>
+        <translation>授权</translation>
+    </message>
+    <message>
+        <source>Please select a controller!</source>
+        <translation>请选择控制者！</translation>
+    </message>
+    <message>
+        <source>Authorization control failure! %1(Error code %2)</source>
+        <translation>授权控制失败！%1(错误码 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4288,6 +4288,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Modify file share receiver failure! %1(Error code %2)</source>
         <translation>修改檔案共享接收者失敗！%1(錯誤碼%2)</translation>
     </message>
+    <message>
+        <source>Select controller</source>
+        <translation>選擇控制者</translation>
+    </message>
+    <message>
+        <source>Authorize</source>
+        <translation>授權</translation>
+    </message>
+    <message>
+        <source>Please select a controller!</source>
+        <translation>請選擇控制者！</translation>
+    </message>
+    <message>
+        <source>Authorization control failure! %1(Error code %2)</source>
+        <translation>授權控制失敗！%1(錯誤碼 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
