@@ -37,6 +37,11 @@ struct ScreenRect {
 
 std::string ToString(const ScreenRect& rect);
 
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
 // Key symbols the tests type.
 inline constexpr uint32_t kKeyAltLeft = 0xffe9;
 inline constexpr uint32_t kKeyReturn = 0xff0d;
@@ -81,6 +86,11 @@ class XDisplayDriver {
   // Presses the keys in order and releases them in reverse, through XTest,
   // into whatever window has the focus.
   bool TypeChord(const std::vector<uint32_t>& keysyms);
+  // Moves the pointer through XTest to the first of `points` (on the
+  // screen), presses the left button, moves through the rest and releases
+  // it there: a click for one point, a drag for more. One batch, as for the
+  // chords.
+  bool DragThrough(const std::vector<ScreenPoint>& points);
   // Asks the window manager to close `window` (_NET_CLOSE_WINDOW), which
   // sends it WM_DELETE_WINDOW as its close button does.
   void CloseThroughWindowManager(xcb_window_t window);
