@@ -4,6 +4,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -225,6 +226,12 @@ bool XDisplayDriver::TypeChord(const std::vector<uint32_t>& keysyms) {
   }
   xcb_flush(connection_);
   return !xcb_connection_has_error(connection_);
+}
+
+bool XDisplayDriver::HasWmState(xcb_window_t window, const char* state) {
+  const std::vector<uint32_t> states =
+      screen::CardinalProperty(connection_, window, Atom("_NET_WM_STATE"));
+  return std::find(states.begin(), states.end(), Atom(state)) != states.end();
 }
 
 bool XDisplayDriver::DragThrough(const std::vector<ScreenPoint>& points) {

@@ -72,6 +72,9 @@ class XDisplayDriver {
   std::optional<ScreenRect> Geometry(xcb_window_t window);
   // The window manager's work area (_NET_WORKAREA, first desktop).
   std::optional<ScreenRect> WorkArea();
+  // Whether the window manager lists `state` (e.g. "_NET_WM_STATE_HIDDEN")
+  // in the window's _NET_WM_STATE.
+  bool HasWmState(xcb_window_t window, const char* state);
   // The window the window manager names active (_NET_ACTIVE_WINDOW).
   xcb_window_t ActiveWindow();
 

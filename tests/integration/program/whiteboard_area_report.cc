@@ -20,7 +20,7 @@ namespace {
 const char* const kButtons[] = {
     "whiteboard_button", "doc_mark_button",        "handtool_button",
     "selector_button",   "fluorescent_pen_button", "graphical_button",
-    "text_button",       "eraser_button",
+    "text_button",       "eraser_button",          "screenshots_button",
 };
 
 bool Shown(QWidget* widget, QWidget* top) {

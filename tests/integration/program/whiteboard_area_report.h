@@ -11,9 +11,10 @@
 // corner, 0 x 0 when it is no longer shown; checked is 1 for a shown
 // button that is checked. The controls: the main frame's
 // "whiteboard_button", the document tabs ("wb_doc_tabbar#<index>"), the
-// document tool bar's "doc_mark_button", the view tool bar's tools (their
-// object names), the graphical menu's entries ("wb_graphical_menu#<entry
-// number>") and the page area, the view set's main window
+// document tool bar's "doc_mark_button", the view tool bar's tools and
+// its "screenshots_button" (their object names), the graphical menu's entries
+// ("wb_graphical_menu#<entry number>") and the page area, the view set's main
+// window
 // ("wb_page_area"). Lines go to standard output, flushed at once. UI thread
 // only.
 #ifndef TESTS_INTEGRATION_PROGRAM_WHITEBOARD_AREA_REPORT_H_
