@@ -12,7 +12,8 @@
 // view tool bar's screenshot hides it (_NET_WM_STATE_HIDDEN) under a
 // pop-up of the frozen screen covering the whole screen; a region dragged
 // on it and Return put it on the page as bob's picture item, and the main
-// frame comes back.
+// frame comes back. Without the setting the main frame stays, and Escape
+// closes the screenshot.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -338,6 +339,24 @@ TEST_F(WhiteboardMarking, AScreenshotHidesTheMainFrameUntilItLandsOnThePage) {
       },
       Seconds(30)))
       << "the main frame was not restored";
+}
+
+TEST_F(WhiteboardMarking, WithoutTheSettingAScreenshotLeavesTheMainFrame) {
+  ASSERT_NO_FATAL_FAILURE(EnterAndMark(
+      {{"whiteboard", {{"general", {{"screenshot_mini_window", false}}}}}}));
+  std::optional<xcb_window_t> shot;
+  ASSERT_NO_FATAL_FAILURE(ClickUntil(
+      "screenshots_button",
+      [&] { return (shot = FullScreenWindow()).has_value(); },
+      "the screenshot window"));
+  EXPECT_FALSE(x_.HasWmState(*main_window_, kHidden));
+  // Escape with nothing selected closes it; the main frame was never
+  // touched.
+  ASSERT_TRUE(x_.TypeChord({kKeyEscape}));
+  EXPECT_TRUE(x_.WaitUntil([&] { return !FullScreenWindow(); }, Seconds(30)))
+      << "the screenshot window stayed";
+  EXPECT_FALSE(x_.HasWmState(*main_window_, kHidden));
+  EXPECT_EQ(main_window_, x_.WindowOf(alice_.pid(), kRoomName));
 }
 
 }  // namespace

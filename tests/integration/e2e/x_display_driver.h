@@ -45,6 +45,7 @@ struct ScreenPoint {
 // Key symbols the tests type.
 inline constexpr uint32_t kKeyAltLeft = 0xffe9;
 inline constexpr uint32_t kKeyReturn = 0xff0d;
+inline constexpr uint32_t kKeyEscape = 0xff1b;
 inline constexpr uint32_t kKeyB = 0x62;
 inline constexpr uint32_t kKeyV = 0x76;
 
