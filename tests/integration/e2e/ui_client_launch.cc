@@ -71,8 +71,17 @@ bool StartUiClient(const UiClientLaunch& launch,
     *error = "the parameter file could not be written";
     return false;
   }
+  // The program's single-instance endpoint lives in the runtime folder: a
+  // private one per start keeps programs of tests that run side by side
+  // from taking each other for a running instance.
+  const base::FilePath runtime = dir.AppendASCII("runtime");
+  if (!base::CreateDirectory(runtime) ||
+      chmod(runtime.value().c_str(), 0700) != 0) {
+    *error = "the runtime folder could not be made";
+    return false;
+  }
   std::vector<std::string> environment = {
-      "QT_QPA_PLATFORM=xcb",
+      "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.value(),
       // The windows draw without OpenGL, so Qt's GLX integration (and the
       // driver it would load) stays out of the process.
       "QT_XCB_GL_INTEGRATION=none",
@@ -115,6 +124,52 @@ std::optional<ScreenRect> VideoAreaReports::OnScreen(XDisplayDriver* x,
     return std::nullopt;
   return ScreenRect{place->x + area->x, place->y + area->y, area->width,
                     area->height};
+}
+
+void WidgetAreaReports::ReadNew() {
+  while (std::optional<std::string> line = program_->WaitForLine(
+             [](const std::string& text) {
+               return text.find("widget_area name=") != std::string::npos;
+             },
+             &lines_read_, base::TimeDelta())) {
+    char name[128] = {};
+    uintmax_t id = 0;
+    ScreenRect area;
+    int checked = 0;
+    if (std::sscanf(line->c_str() + line->find("widget_area name="),
+                    "widget_area name=%127s window=%" SCNuMAX
+                    " x=%d y=%d width=%d height=%d checked=%d",
+                    name, &id, &area.x, &area.y, &area.width, &area.height,
+                    &checked) != 7) {
+      continue;
+    }
+    const auto window = static_cast<xcb_window_t>(id);
+    auto known = shown_.find(name);
+    if (area.width > 0 && area.height > 0)
+      shown_[name] = {window, area, checked != 0};
+    else if (known != shown_.end() && known->second.window == window)
+      shown_.erase(known);
+  }
+}
+
+std::optional<ScreenRect> WidgetAreaReports::OnScreen(XDisplayDriver* x,
+                                                      const std::string& name) {
+  ReadNew();
+  auto known = shown_.find(name);
+  if (known == shown_.end())
+    return std::nullopt;
+  std::optional<ScreenRect> place = x->Geometry(known->second.window);
+  if (!place)
+    return std::nullopt;
+  const ScreenRect& area = known->second.area;
+  return ScreenRect{place->x + area.x, place->y + area.y, area.width,
+                    area.height};
+}
+
+bool WidgetAreaReports::Checked(const std::string& name) {
+  ReadNew();
+  auto known = shown_.find(name);
+  return known != shown_.end() && known->second.checked;
 }
 
 }  // namespace integration

@@ -3,13 +3,14 @@
 // loopback servers as an account, its parameters in a file only this user
 // may read and the user's settings (the sound devices, when given) in a
 // folder of the caller's, on the X display of DISPLAY; and where the
-// launcher reports the program's video areas.
+// launcher reports the program's video areas and whiteboard controls.
 #ifndef TESTS_INTEGRATION_E2E_UI_CLIENT_LAUNCH_H_
 #define TESTS_INTEGRATION_E2E_UI_CLIENT_LAUNCH_H_
 
 #include <xcb/xcb.h>
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,35 @@ class VideoAreaReports {
   LaunchedProgram* const program_;
   size_t lines_read_ = 0;
   std::optional<ScreenRect> last_;
+};
+
+// Reads the launcher's "widget_area name=... window=... x= y= width=
+// height= checked=" lines of one program (the whiteboard's controls) as they
+// come.
+class WidgetAreaReports {
+ public:
+  explicit WidgetAreaReports(LaunchedProgram* program) : program_(program) {}
+
+  // The control `name` on the screen: its place in the last window that
+  // reported it shown, moved by that window's place; nullopt while it is
+  // not shown or the window's place is not known.
+  std::optional<ScreenRect> OnScreen(XDisplayDriver* x,
+                                     const std::string& name);
+  // Whether the control `name` is shown and checked, as last reported.
+  bool Checked(const std::string& name);
+
+ private:
+  struct Shown {
+    xcb_window_t window = XCB_NONE;
+    ScreenRect area;
+    bool checked = false;
+  };
+  void ReadNew();
+
+  LaunchedProgram* const program_;
+  size_t lines_read_ = 0;
+  // Per name, the window that last reported the control shown and where.
+  std::map<std::string, Shown> shown_;
 };
 
 }  // namespace integration

@@ -4,6 +4,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -223,6 +224,32 @@ bool XDisplayDriver::TypeChord(const std::vector<uint32_t>& keysyms) {
     xcb_test_fake_input(connection_, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);
   }
+  xcb_flush(connection_);
+  return !xcb_connection_has_error(connection_);
+}
+
+bool XDisplayDriver::HasWmState(xcb_window_t window, const char* state) {
+  const std::vector<uint32_t> states =
+      screen::CardinalProperty(connection_, window, Atom("_NET_WM_STATE"));
+  return std::find(states.begin(), states.end(), Atom(state)) != states.end();
+}
+
+bool XDisplayDriver::DragThrough(const std::vector<ScreenPoint>& points) {
+  if (points.empty())
+    return false;
+  constexpr uint8_t kLeftButton = 1;
+  auto move = [this](const ScreenPoint& p) {
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
+                        root_, static_cast<int16_t>(p.x),
+                        static_cast<int16_t>(p.y), 0);
+  };
+  move(points.front());
+  xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, kLeftButton,
+                      XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  for (size_t i = 1; i < points.size(); ++i)
+    move(points[i]);
+  xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, kLeftButton,
+                      XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   xcb_flush(connection_);
   return !xcb_connection_has_error(connection_);
 }

@@ -37,9 +37,15 @@ struct ScreenRect {
 
 std::string ToString(const ScreenRect& rect);
 
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
 // Key symbols the tests type.
 inline constexpr uint32_t kKeyAltLeft = 0xffe9;
 inline constexpr uint32_t kKeyReturn = 0xff0d;
+inline constexpr uint32_t kKeyEscape = 0xff1b;
 inline constexpr uint32_t kKeyB = 0x62;
 inline constexpr uint32_t kKeyV = 0x76;
 
@@ -67,6 +73,9 @@ class XDisplayDriver {
   std::optional<ScreenRect> Geometry(xcb_window_t window);
   // The window manager's work area (_NET_WORKAREA, first desktop).
   std::optional<ScreenRect> WorkArea();
+  // Whether the window manager lists `state` (e.g. "_NET_WM_STATE_HIDDEN")
+  // in the window's _NET_WM_STATE.
+  bool HasWmState(xcb_window_t window, const char* state);
   // The window the window manager names active (_NET_ACTIVE_WINDOW).
   xcb_window_t ActiveWindow();
 
@@ -81,6 +90,11 @@ class XDisplayDriver {
   // Presses the keys in order and releases them in reverse, through XTest,
   // into whatever window has the focus.
   bool TypeChord(const std::vector<uint32_t>& keysyms);
+  // Moves the pointer through XTest to the first of `points` (on the
+  // screen), presses the left button, moves through the rest and releases
+  // it there: a click for one point, a drag for more. One batch, as for the
+  // chords.
+  bool DragThrough(const std::vector<ScreenPoint>& points);
   // Asks the window manager to close `window` (_NET_CLOSE_WINDOW), which
   // sends it WM_DELETE_WINDOW as its close button does.
   void CloseThroughWindowManager(xcb_window_t window);

@@ -8,8 +8,9 @@
 // painted in the chroma U,V before anything else runs, then everything
 // (start-up, data center, engine, modules, windows) is the program's own
 // code. The switch is taken out before the program reads its command line.
-// The launcher also prints where the program's video areas are (see
-// video_area_report.h), so that a test can look at them on the screen.
+// The launcher also prints where the program's video areas and whiteboard
+// controls are (see video_area_report.h and whiteboard_area_report.h), so
+// that a test can look at them on the screen and click them.
 #include <cstdio>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,20 +14,12 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "tests/integration/program/server_pixels.h"
+#include "tests/integration/program/whiteboard_area_report.h"
+
 namespace integration {
 
 namespace {
-
-// Qt lays widgets out in its own pixels, which a scaled screen (its dots
-// per inch above Qt's 96) makes smaller than the X server's: each edge is
-// scaled as Qt scales it.
-QRect InServerPixels(const QRect& rect, qreal ratio) {
-  const int left = qRound(rect.x() * ratio);
-  const int top = qRound(rect.y() * ratio);
-  const int right = qRound((rect.x() + rect.width()) * ratio);
-  const int bottom = qRound((rect.y() + rect.height()) * ratio);
-  return QRect(left, top, right - left, bottom - top);
-}
 
 class VideoAreaWatcher : public QObject {
  public:
@@ -39,12 +32,15 @@ class VideoAreaWatcher : public QObject {
       case QEvent::Resize:
       case QEvent::Show:
       case QEvent::Hide:
-        // One look after the batch of layout events that moved things.
-        if (!pending_ && watched->isWidgetType()) {
-          pending_ = true;
-          QMetaObject::invokeMethod(
-              this, [this] { Look(); }, Qt::QueuedConnection);
-        }
+      // A tab added to a bar only asks for a new layout.
+      case QEvent::LayoutRequest:
+        if (watched->isWidgetType())
+          LookSoon();
+        break;
+      // A button's repaint may be a change of its check mark.
+      case QEvent::Paint:
+        if (qobject_cast<QAbstractButton*>(watched))
+          LookSoon();
         break;
       default:
         break;
@@ -53,6 +49,15 @@ class VideoAreaWatcher : public QObject {
   }
 
  private:
+  // One look after the batch of layout events that moved things.
+  void LookSoon() {
+    if (pending_)
+      return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { Look(); }, Qt::QueuedConnection);
+  }
+
   void Look() {
     pending_ = false;
     std::map<WId, QRect> now;
@@ -88,9 +93,11 @@ class VideoAreaWatcher : public QObject {
                   place.isEmpty() ? 0 : place.height());
       std::fflush(stdout);
     }
+    whiteboard_.Look();
   }
 
   bool pending_ = false;
+  WhiteboardAreaReport whiteboard_;
   std::map<WId, QRect> reported_;
 };
 

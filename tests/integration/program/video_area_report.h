@@ -8,7 +8,8 @@
 //   video_area window=<X window id> x=<x> y=<y> width=<w> height=<h>
 //
 // in the X server's pixels from the window's corner (0 x 0 when the area
-// is not shown).
+// is not shown). The same looks report the whiteboard's controls (see
+// whiteboard_area_report.h).
 // Lines go to standard output, flushed at once. UI thread only.
 #ifndef TESTS_INTEGRATION_PROGRAM_VIDEO_AREA_REPORT_H_
 #define TESTS_INTEGRATION_PROGRAM_VIDEO_AREA_REPORT_H_

@@ -65,8 +65,12 @@ void ScreenShotWindow::InitUI() {
 }
 
 void ScreenShotWindow::Start() {
-  if (QScreen* screen = QGuiApplication::primaryScreen())
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_image_ = screen->grabWindow(0, 0, 0, screen_width_, screen_height_);
+    // A pop-up is not the window manager's to make full screen: it covers
+    // the screen only where it is placed.
+    setGeometry(screen->geometry());
+  }
   showFullScreen();
 }
 

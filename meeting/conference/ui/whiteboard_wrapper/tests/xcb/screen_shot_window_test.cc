@@ -90,6 +90,14 @@ TEST_F(ScreenShotWindowTest, ADragSelectsTheNormalisedRectangle) {
   EXPECT_EQ(window_->end_point(), QPointF(100, 100));
 }
 
+// The window is a pop-up, which the window manager leaves alone: it covers
+// the whole screen only because it places itself there.
+TEST_F(ScreenShotWindowTest, StartCoversTheWholeScreen) {
+  window_->Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+  EXPECT_EQ(window_->geometry(), QGuiApplication::primaryScreen()->geometry());
+}
+
 TEST_F(ScreenShotWindowTest, AClickWithoutADragSelectsNothing) {
   QSignalSpy closed(window_.data(), &ScreenShotWindow::sig_Close);
   QSignalSpy shot(window_.data(), &ScreenShotWindow::sig_ScreenShot);
