@@ -322,8 +322,14 @@ TEST_F(MainframeFlowsTest, RunStateChangesReachSpeechMicrophoneAndShares) {
       return run_state && run_state->HasMode(1u << c.kind);
     }));
     if (c.withdraws) {
-      EXPECT_TRUE(PumpUntil(
-          [&] { return Received("alice", kApplySpeech) == applications + 1; }));
+      // The application ends: the room withdraws an unprivileged one itself
+      // when it forbids speech, and the client withdraws it at most once
+      // more when the notice finds it still applying.
+      EXPECT_TRUE(PumpUntil([&] {
+        const auto own = center()->FindAttendee("alice");
+        return own && (own->Get().flags() & kAttendeeApplyingSpeak) == 0;
+      }));
+      EXPECT_LE(Received("alice", kApplySpeech), applications + 1);
     }
     EXPECT_EQ(voice->IsMicrophoneMuted(), c.mutes);
     EXPECT_EQ(data_operation.count(), 0);
