@@ -768,7 +768,8 @@ TEST_F(MediaPlayerRoomTest, AnotherPlayersRightLeavesThePlayerAlone) {
         dialog->reject();
       });
   EXPECT_FALSE(dialog_shown);
-  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_STOPPED);
+  // The window watches dave's play instead; the own player opened nothing.
+  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_WATCHING);
   EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
 
   // Once dave gives the right back, the chosen entry plays; its request is
