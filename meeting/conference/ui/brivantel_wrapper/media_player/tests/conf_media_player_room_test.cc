@@ -769,7 +769,9 @@ TEST_F(MediaPlayerRoomTest, AnotherPlayersRightLeavesThePlayerAlone) {
       });
   EXPECT_FALSE(dialog_shown);
   // The window watches dave's play instead; the own player opened nothing.
-  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_WATCHING);
+  EXPECT_TRUE(PumpUntil([&] {
+    return center()->media_play_state() == MEDIA_PLAY_STATE_WATCHING;
+  }));
   EXPECT_EQ(center()->media_player_wrapper()->media_player()->GetState(), -1);
 
   // Once dave gives the right back, the chosen entry plays; its request is
@@ -972,7 +974,9 @@ TEST_F(MediaPlayerRoomTest, ABobsMediaPlayIsWatchedInACellUntilItEnds) {
   EXPECT_EQ(window()->shown_cells().size(), 1u);
   EXPECT_EQ(window()->shown_cells().at("bob"), cell);
   EXPECT_EQ(center()->GetAccountInfo("bob")->GetOpenCount(played), 1);
-  EXPECT_EQ(center()->media_play_state(), MEDIA_PLAY_STATE_WATCHING);
+  EXPECT_TRUE(PumpUntil([&] {
+    return center()->media_play_state() == MEDIA_PLAY_STATE_WATCHING;
+  }));
 
   // The play's end in the room: the cell goes, the bar and the home page
   // come back.
