@@ -92,10 +92,6 @@ VideoContainer* ConfMediaPlayerPlaybackContainer::AcquirePlaybackCell() {
     root_->LayoutIfVisible();
   }
   auto* window = dynamic_cast<QWidget*>(cell->video()->native_window());
-  // The engine's renderer paints through a child widget of the display
-  // window, which draws only while the window lets Qt paint.
-  if (window)
-    window->setUpdatesEnabled(true);
   cell->SetRenderer(
       std::unique_ptr<vv::VideoRenderInterface>(CreateWindowRenderer(window)));
   return cell;

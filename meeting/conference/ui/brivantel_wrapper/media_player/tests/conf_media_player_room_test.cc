@@ -1634,7 +1634,6 @@ TEST_F(MediaPlayerRoomTest, ContainerCellsAndTheIdlePicture) {
   EXPECT_TRUE(saved_icon.isNull());
   ConfMediaPlayerPlaybackDisplayWindow display(nullptr);
   display.resize(100, 80);
-  display.setUpdatesEnabled(true);
   ConfMediaPlayerPlaybackDisplayWindow::SetIdleImages(background, icon);
   QImage grab = display.grab().toImage();
   EXPECT_EQ(QColor(grab.pixel(5, 5)), QColor(Qt::red));
