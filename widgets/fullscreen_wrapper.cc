@@ -101,7 +101,7 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root) {
 // may still be letting the unmapped window go, and EWMH has it erase the
 // property of a withdrawn window, so an added hint could vanish before the
 // map, or reach Qt and then vanish (Qt would report full screen left).
-// Such a manager is asked once the window is mapped (RequestFullscreen).
+// Such a manager is asked once the window is mapped (RequestState).
 void MarkFullscreen(WId window, bool on) {
   if (!QX11Info::isPlatformX11())
     return;
@@ -137,11 +137,14 @@ void MarkFullscreen(WId window, bool on) {
   xcb_flush(connection);
 }
 
-// Asks a running window manager to put the mapped window into full screen or
-// out of it (the EWMH _NET_WM_STATE client message to the window's root).
-// Sent over Qt's connection after its map, so the manager takes the map
-// first; without a manager nothing is sent.
-void RequestFullscreen(WId window, bool on) {
+// Asks a running window manager to add the mapped window's `first` state (and
+// `second`, when given) to its _NET_WM_STATE or to remove them (the EWMH
+// client message to the window's root). Sent over Qt's connection after its
+// map, so the manager takes the map first; without a manager nothing is sent.
+void RequestState(WId window,
+                  bool on,
+                  const char* first,
+                  const char* second = nullptr) {
   if (!QX11Info::isPlatformX11())
     return;
   xcb_connection_t* connection = QX11Info::connection();
@@ -152,8 +155,10 @@ void RequestFullscreen(WId window, bool on) {
   if (!WindowManagerRuns(connection, root))
     return;
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-  const xcb_atom_t fullscreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
-  if (state == XCB_ATOM_NONE || fullscreen == XCB_ATOM_NONE)
+  const xcb_atom_t first_atom = Atom(connection, first);
+  const xcb_atom_t second_atom =
+      second != nullptr ? Atom(connection, second) : XCB_ATOM_NONE;
+  if (state == XCB_ATOM_NONE || first_atom == XCB_ATOM_NONE)
     return;
   xcb_client_message_event_t event;
   std::memset(&event, 0, sizeof(event));
@@ -162,7 +167,8 @@ void RequestFullscreen(WId window, bool on) {
   event.window = id;
   event.type = state;
   event.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD, _REMOVE
-  event.data.data32[1] = fullscreen;
+  event.data.data32[1] = first_atom;
+  event.data.data32[2] = second_atom;
   event.data.data32[3] = 1;  // asked by an application
   xcb_send_event(
       connection, 0, root,
@@ -240,6 +246,15 @@ void FullscreenWrapper::Switch(bool on) {
     }
   }
   hold.reset();
-  if (window_ && window->isVisible())
-    RequestFullscreen(window->winId(), on);
+  if (!window_ || !window->isVisible())
+    return;
+  RequestState(window->winId(), on, "_NET_WM_STATE_FULLSCREEN");
+  // Qt wrote the maximised hints before the map, but a manager still
+  // letting the unmapped window go erases them (as it erases the full
+  // screen hint), and would map it at its normal size: asked again, which
+  // changes nothing when the hints were kept.
+  if (!on && saved_maximized_) {
+    RequestState(window->winId(), true, "_NET_WM_STATE_MAXIMIZED_VERT",
+                 "_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
 }

@@ -484,6 +484,10 @@ void ConfMainframe::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     return;
   }
+  // A window manager may change the state without resizing the title bar
+  // (a maximised window mapped again at the screen's size it had).
+  if (title_bar_)
+    title_bar_->UpdateMaximizeButton();
   ReportWindowState(windowState());
 }
 

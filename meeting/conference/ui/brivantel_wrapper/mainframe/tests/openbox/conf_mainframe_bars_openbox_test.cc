@@ -39,13 +39,13 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
-#include "tests/xvfb/xvfb_environment.h"
-#include "tests/xvfb/xvfb_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
+#include "tests/xvfb/xvfb_environment.h"
+#include "tests/xvfb/xvfb_session.h"
 
 namespace conf {
 namespace {
@@ -614,7 +614,9 @@ TEST_F(MainframeBarsOpenboxTest, EscapeLeavesFullScreenForTheFrameAsItWas) {
              max->isChecked() == maximized;
     })) << frame_->x()
         << "," << frame_->y() << " " << frame_->geometry().width() << "x"
-        << frame_->geometry().height() << (frame_->isMaximized() ? " max" : "");
+        << frame_->geometry().height() << (frame_->isMaximized() ? " max" : "")
+        << (max->isChecked() ? " checked" : "")
+        << (HasFullScreenHint(frame_) ? " full-screen hint" : "");
     EXPECT_TRUE(frame_->title_bar()->isVisible());
     if (maximized) {
       // And back from maximised to the normal place.
