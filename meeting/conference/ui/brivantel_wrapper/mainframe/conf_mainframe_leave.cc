@@ -15,6 +15,7 @@
 #include "base/location.h"
 #include "base/thread_task_runner_handle.h"
 #include "base/time.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -22,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "widgets/desktop_helpers.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
@@ -143,9 +145,11 @@ void ConfMainframe::OnConferenceEntered(bool is_first_enter) {
     raise();
   }
 
-  // Another participant's screen can be viewed once the sharing windows
-  // exist; until then the share is only announced.
-  if (view_share)
+  // A share running at the entry has no share notice of its own: the viewer
+  // takes it here (or, without a viewer, the share is only announced).
+  if (view_share && IsWindowAvailable(ConfWindow::kScreenShareViewer))
+    ViewOthersScreenShare(run_state->Get().screen_share_oper(), this);
+  else if (view_share)
     ShowUnavailableNotice(kScreenSharingFunction);
   else if (follow_sync)
     cc->ApplySyncState(sync.Get().data());

@@ -11,6 +11,7 @@
 #include "base/bind.h"
 #include "meeting/common/error_text.h"
 #include "meeting/conference/common/subtitle.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
@@ -262,8 +263,10 @@ void ConfMainframe::OnRunStateChanged(const QConfRunState& previous,
   // runs.
   if (center->switching_room())
     return;
-  // The own share and the viewer come with the sharing windows; another
-  // participant's share can only be announced so far.
+  // Another participant's share reaches the viewer through the room's share
+  // notices (the control bar's); only without a viewer is it announced here.
+  if (IsWindowAvailable(ConfWindow::kScreenShareViewer))
+    return;
   const std::string& sharer = current.Get().screen_share_oper();
   const bool sharing = (after & kRunStateScreenSharing) != 0;
   if (sharing && !center->IsSelfAccount(sharer) &&

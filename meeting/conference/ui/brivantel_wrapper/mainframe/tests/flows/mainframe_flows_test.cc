@@ -28,6 +28,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -342,11 +343,14 @@ TEST_F(MainframeFlowsTest, RunStateChangesReachSpeechMicrophoneAndShares) {
   }
 }
 
-// Another participant's share can only be announced so far: once per
-// change that starts a share or changes its sharer.
-TEST_F(MainframeFlowsTest, AnotherParticipantsShareIsAnnouncedOnce) {
+// Another participant's share goes to the viewer, never to the notice that
+// screen sharing is missing: the run state's changes announce nothing of
+// their own (the room's share notices reach the viewer), and a share that
+// already runs when the client enters has no notice of its own, so the
+// entry hands it to the viewer, which tells that it can be opened.
+TEST_F(MainframeFlowsTest, AnotherParticipantsShareGoesToTheViewer) {
   ASSERT_TRUE(Start("alice"));
-  const QString text =
+  const QString unavailable =
       QObject::tr("%1 is not available in this version.").arg("Screen sharing");
   auto state = [](bool sharing, const std::string& sharer) {
     ConfRunState record;
@@ -361,27 +365,42 @@ TEST_F(MainframeFlowsTest, AnotherParticipantsShareIsAnnouncedOnce) {
     std::string was_sharer;
     bool sharing;
     std::string sharer;
-    size_t shown;
   } kSteps[] = {
-      {"bob starts", false, "", true, "bob", 1},
-      {"bob goes on", true, "bob", true, "bob", 0},
-      {"carol takes over", true, "bob", true, "carol", 1},
-      {"the own share", false, "", true, "alice", 0},
-      {"the share ends", true, "bob", false, "", 0},
+      {"bob starts", false, "", true, "bob"},
+      {"carol takes over", true, "bob", true, "carol"},
+      {"the share ends", true, "carol", false, ""},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.name);
     CloseNotices();
     frame_->OnRunStateChanged(state(step.was_sharing, step.was_sharer),
                               state(step.sharing, step.sharer));
-    EXPECT_EQ(PromptCount(text), step.shown);
+    EXPECT_EQ(PromptCount(unavailable), 0u);
   }
-  // While the client switches rooms the share is not followed.
-  center()->set_switching_room(true);
+  EXPECT_EQ(ConfScreenShareViewWidget::GetInstance(false), nullptr);
+
+  center()->settings()->screen_share.auto_view_others_share = false;
+  AddListedAttendee("bob");
+  ASSERT_TRUE(server_->StartScreenShare("bob").has_value());
+  // Any change of the room's attributes sends its run state along.
+  ASSERT_TRUE(server_->SetRoomAttribute(1, 1));
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto run_state = center()->GetRunState();
+    return run_state && run_state->IsScreenSharing() &&
+           run_state->Get().screen_share_oper() == "bob";
+  }));
   CloseNotices();
-  frame_->OnRunStateChanged(state(false, ""), state(true, "bob"));
-  EXPECT_EQ(PromptCount(text), 0u);
-  center()->set_switching_room(false);
+  frame_->OnConferenceEntered(false);
+  ConfScreenShareViewWidget* view =
+      ConfScreenShareViewWidget::GetInstance(false);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->sharers().count("bob"), 1u);
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_TRUE(ToastShows(QObject::tr(
+      "At present, the conference room is sharing the screen. Click the "
+      "'screen sharing' button to view it.")));
+  EXPECT_EQ(PromptCount(unavailable), 0u);
+  delete view;
   Finish();
 }
 
