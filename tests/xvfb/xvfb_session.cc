@@ -27,7 +27,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
       connection,
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
       nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   free(reply);
   return atom;
 }

@@ -81,7 +81,13 @@ void OpenScreenShareNotepads() {
   NotepadsWindow* notes = NotepadsWindow::GetInstance();
   if (!notes->UpdateGeometry()) {
     notes->CloseNotepads();
-    TellNotepadsClosed();
+    // Told once the opening signal has reached every listener, so that the
+    // Notes button ends unchecked whatever order they were connected in.
+    if (ConfControlCenter* control = DataCenter()->control_center()) {
+      QMetaObject::invokeMethod(
+          control, [control] { emit control->sig_ScreenShareNotepads(false); },
+          Qt::QueuedConnection);
+    }
     return;
   }
   notes->raise();

@@ -163,6 +163,15 @@ class XClient {
     return window;
   }
 
+  // Returns once the server has destroyed it.
+  void DestroyWindow(xcb_window_t window) {
+    xcb_destroy_window(connection_, window);
+    free(xcb_get_input_focus_reply(connection_,
+                                   xcb_get_input_focus(connection_), nullptr));
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window),
+                   windows_.end());
+  }
+
   // Asks the window manager to minimise it.
   void Iconify(xcb_window_t window) {
     SendToRoot(window, Atom("WM_CHANGE_STATE"), {kIconicState});
@@ -213,7 +222,7 @@ class XClient {
         xcb_intern_atom(connection_, 0,
                         static_cast<uint16_t>(std::strlen(name)), name),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
   std::vector<uint32_t> Values(xcb_window_t window,
                                xcb_atom_t property,
@@ -404,6 +413,17 @@ TEST_F(NotepadsTest, OverAWholeScreenShareStrokesShowGreenOverTheTint) {
   // A move after the release draws nothing more.
   ASSERT_TRUE(MoveTo(500, 500));
   EXPECT_EQ(notes->scene()->items().size(), 3);
+  // Another button let go during a stroke does not end it.
+  ASSERT_TRUE(MoveTo(600, 600));
+  input_->Button(1, true);
+  ASSERT_TRUE(MoveTo(650, 600));
+  const int releases = log_.releases;
+  input_->Button(2, true);
+  input_->Button(2, false);
+  ASSERT_TRUE(PumpUntil([&] { return log_.releases > releases; }));
+  ASSERT_TRUE(MoveTo(700, 600));
+  input_->Button(1, false);
+  EXPECT_EQ(notes->scene()->items().size(), 5);
   ASSERT_TRUE(PumpUntil([] {
     return Near(ScreenPixel(250, 300), kGreen) &&
            Near(ScreenPixel(400, 350), kGreen);
@@ -580,6 +600,54 @@ TEST_F(NotepadsTest, AWhiteboardWithoutADocumentRefusesThePicture) {
       ToastShows(QStringLiteral("Send notepads to whiteboard failure!")));
   // The picture stays in the user's temporary folder.
   ASSERT_EQ(FilesIn(temp).size(), before + 1);
+}
+
+// Without a target (the shared screen's display removed, the shared window
+// closed) the notes do not open and the Notes button goes off again.
+TEST_F(NotepadsTest, WithoutATargetTheNotesStayClosed) {
+  struct Case {
+    const char* name;
+    bool window;
+  } const kCases[] = {{"screen gone", false}, {"window gone", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.window) {
+      const xcb_window_t plain =
+          x_->AddWindow(QRect(100, 100, 200, 150), kTint, /*desktop=*/false);
+      ASSERT_TRUE(PumpUntil([&] { return x_->Viewable(plain); }));
+      Share(true, plain);
+      x_->DestroyWindow(plain);
+    } else {
+      Share(false, 0);
+      center()->set_screen_share_source(7);
+    }
+    QSignalSpy told(control(), &CC::sig_ScreenShareNotepads);
+    emit control()->sig_ScreenShareNotepads(true);
+    EXPECT_EQ(NotepadsWindow::Find(), nullptr);
+    // After the opening signal has reached everyone.
+    ASSERT_TRUE(PumpUntil([&] { return told.size() == 2; }));
+    EXPECT_TRUE(told[0][0].toBool());
+    EXPECT_FALSE(told[1][0].toBool());
+    FlushDeletes();
+    ASSERT_EQ(center()->business_wrapper()->business()->StopScreenShare(), 0);
+    ASSERT_TRUE(
+        PumpUntil([&] { return !server_->ScreenSharer("chair").has_value(); }));
+  }
+}
+
+// A picture that cannot be taken is a failed save: nothing is written.
+TEST_F(NotepadsTest, ANotesPictureThatCannotBeTakenIsAFailedSave) {
+  Share(false, 0);
+  ASSERT_NE(OpenNotes(), nullptr);
+  // The shared screen's display goes.
+  center()->set_screen_share_source(7);
+  const base::FilePath folder = SnapshotDir();
+  SaveNotepadsToFile();
+  EXPECT_TRUE(ToastShows(QStringLiteral("Save notepads failure!")));
+  EXPECT_TRUE(FilesIn(folder).isEmpty());
+  EXPECT_EQ(
+      ConfOpenFolderTipDialog::Find(ConfOpenFolderTipDialog::kScreenAnnotation),
+      nullptr);
 }
 
 // The own share's end closes the notes and turns the Notes button off.
