@@ -16,7 +16,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/screen_share_target.h"
-#include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace conf {
 namespace {
@@ -98,10 +98,8 @@ void SendNotepadsToWhiteboard(base::Time now) {
   if (!notes)
     return;
   const base::FilePath file = SaveNotesPicture(DataCenter()->GetTempDir(), now);
-  // The picture goes into the page the whiteboard shows; the file stays.
-  wb::IWBToolBar::Target* target = WbToolBarTarget();
-  if (!file.empty() && target && target->IsCurrentPageLoaded() &&
-      target->InsertImageFile(file.value())) {
+  // The whiteboard opens the picture as a new document; the file stays.
+  if (!file.empty() && OpenWhiteboardDocument(file.value()) == 0) {
     Toast(kSendSucceeded, notes);
     return;
   }

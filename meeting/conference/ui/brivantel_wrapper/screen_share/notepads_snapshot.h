@@ -1,8 +1,8 @@
 // The notes as a picture: "Save notes" writes the screen area of the share
 // target, over which the notes lie, into the screen snapshot folder and
 // offers to open that folder; "Send notes to whiteboard" writes it into
-// the user's temporary folder and inserts it into the page the whiteboard
-// shows. Both do nothing while no notes window is open, and both take the
+// the user's temporary folder and has the whiteboard open it as a new
+// document. Both do nothing while no notes window is open, and both take the
 // first free name of the time-made one and create it exclusively, so two
 // pictures of one second never overwrite each other or a user's file.
 //

@@ -7,8 +7,9 @@
 // the window system's close is refused; over a minimised window of another
 // client the window comes back, on top, covered exactly; "Save notes"
 // writes the strokes over the tint as a PNG under a new name each time
-// and offers the folder; the whiteboard without a document refuses the
-// picture with its toast; without notes nothing happens.
+// and offers the folder; without the module panel's whiteboard the
+// picture is refused with its toast, with it the picture opens as a new
+// document; without notes nothing happens.
 #include <xcb/xcb.h>
 
 #include <QAction>
@@ -49,6 +50,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "tests/xvfb/xvfb_session.h"
@@ -582,7 +584,7 @@ TEST_F(NotepadsTest, SaveNotesWritesTheStrokesOverTheTintUnderNewNames) {
   EXPECT_EQ(FilesIn(folder).size(), 4);
 }
 
-TEST_F(NotepadsTest, AWhiteboardWithoutADocumentRefusesThePicture) {
+TEST_F(NotepadsTest, WithoutTheWhiteboardWindowThePictureIsRefused) {
   TintTheScreen();
   Share(false, 0);
   const base::FilePath temp = center()->GetTempDir();
@@ -600,6 +602,26 @@ TEST_F(NotepadsTest, AWhiteboardWithoutADocumentRefusesThePicture) {
       ToastShows(QStringLiteral("Send notepads to whiteboard failure!")));
   // The picture stays in the user's temporary folder.
   ASSERT_EQ(FilesIn(temp).size(), before + 1);
+}
+
+// With the module panel's whiteboard (made as the program makes it) the
+// picture opens as a new document.
+TEST_F(NotepadsTest, TheWhiteboardOpensThePictureAsANewDocument) {
+  center()->SetWhiteboardWindowMaker(&MakeWhiteboardWindow);
+  ASSERT_TRUE(center()->CreateWhiteboardWindow());
+  TintTheScreen();
+  Share(false, 0);
+  const base::FilePath temp = center()->GetTempDir();
+  const QStringList before = FilesIn(temp);
+  ASSERT_NE(OpenNotes(), nullptr);
+  emit control()->sig_ScreenShareSnapshotToWhiteboard();
+  EXPECT_TRUE(
+      ToastShows(QStringLiteral("Send notepads to whiteboard successful!")));
+  QStringList added = FilesIn(temp);
+  for (const QString& name : before)
+    added.removeAll(name);
+  ASSERT_EQ(added.size(), 1);
+  EXPECT_TRUE(added[0].endsWith(QStringLiteral(".png")));
 }
 
 // Without a target (the shared screen's display removed, the shared window
