@@ -92,11 +92,24 @@ bool NotepadsWindow::UpdateGeometry() {
   const QRect target = RaiseShareTarget();
   if (target.isEmpty())
     return false;
+  PlaceOver(target);
+  show();
+  // The raise is answered later: the window may still be restored, moved
+  // or resized.
+  if (!watch_) {
+    watch_ = std::make_unique<ShareTargetWatch>([this] {
+      const QRect now = ShareTargetRect();
+      if (!now.isEmpty() && now != geometry())
+        PlaceOver(now);
+    });
+  }
+  return true;
+}
+
+void NotepadsWindow::PlaceOver(const QRect& target) {
   setGeometry(target);
   // The view shows the scene from its origin, one scene unit a pixel.
   scene_->setSceneRect(0, 0, target.width(), target.height());
-  show();
-  return true;
 }
 
 void NotepadsWindow::CloseNotepads() {

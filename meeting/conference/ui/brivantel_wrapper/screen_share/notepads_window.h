@@ -18,11 +18,15 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
 #include "widgets/widget_manager.h"
 
 class QGraphicsScene;
 
 namespace conf {
+
+class ShareTargetWatch;
 
 class NotepadsWindow : public QWidget, public WidgetManager {
  public:
@@ -36,7 +40,8 @@ class NotepadsWindow : public QWidget, public WidgetManager {
   NotepadsWindow& operator=(const NotepadsWindow&) = delete;
 
   // Lays the window over the share target and shows it; false (nothing
-  // shown) when there is no target.
+  // shown) when there is no target. Over a shared window it then follows
+  // the window's moves and resizes.
   bool UpdateGeometry();
   // Sets the closing flag and closes (and so deletes) the window.
   void CloseNotepads();
@@ -59,12 +64,16 @@ class NotepadsWindow : public QWidget, public WidgetManager {
   ~NotepadsWindow() override;
 
   void InitUI();
+  // Takes `target` as the window's geometry and the scene's extent.
+  void PlaceOver(const QRect& target);
 
   bool closing_ = false;
   bool drawing_ = false;
   QPoint last_point_;
   QGraphicsScene* scene_ = nullptr;
   QPen pen_;
+  // Keeps the notes over a shared window that the window manager moves.
+  std::unique_ptr<ShareTargetWatch> watch_;
 };
 
 }  // namespace conf

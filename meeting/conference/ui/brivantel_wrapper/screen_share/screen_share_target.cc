@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QX11Info>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
@@ -99,14 +101,37 @@ void RaiseWindow(xcb_connection_t* connection,
   xcb_flush(connection);
 }
 
-// The shared window brought up, and its rectangle on the root window in
-// device pixels (an X rectangle's width and height are the pixels it
-// covers); empty when the window is gone.
-QRect RaiseSharedWindow(int64_t source) {
+// The shared window's id, or none when the source cannot be one.
+xcb_window_t SharedWindow(int64_t source) {
   if (!QX11Info::isPlatformX11() || source <= 0 || source > UINT32_MAX)
+    return XCB_WINDOW_NONE;
+  return static_cast<xcb_window_t>(source);
+}
+
+// The window's rectangle on the root window in device pixels (an X
+// rectangle's width and height are the pixels it covers); empty when the
+// window is gone.
+QRect WindowRect(xcb_connection_t* connection, xcb_window_t window) {
+  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+      connection, xcb_get_geometry(connection, window), nullptr));
+  if (!geometry)
+    return QRect();
+  Reply<xcb_translate_coordinates_reply_t> origin(
+      xcb_translate_coordinates_reply(
+          connection,
+          xcb_translate_coordinates(connection, window, geometry->root, 0, 0),
+          nullptr));
+  if (!origin || !origin->same_screen)
+    return QRect();
+  return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+// The shared window brought up, and its rectangle; empty when it is gone.
+QRect RaiseSharedWindow(int64_t source) {
+  const xcb_window_t window = SharedWindow(source);
+  if (window == XCB_WINDOW_NONE)
     return QRect();
   xcb_connection_t* connection = QX11Info::connection();
-  const auto window = static_cast<xcb_window_t>(source);
   Reply<xcb_get_window_attributes_reply_t> attributes(
       xcb_get_window_attributes_reply(
           connection, xcb_get_window_attributes(connection, window), nullptr));
@@ -115,18 +140,7 @@ QRect RaiseSharedWindow(int64_t source) {
   if (!attributes || !geometry)
     return QRect();
   RaiseWindow(connection, geometry->root, window, *attributes);
-  // Read after the raise: the window manager may have moved it since.
-  geometry.reset(xcb_get_geometry_reply(
-      connection, xcb_get_geometry(connection, window), nullptr));
-  Reply<xcb_translate_coordinates_reply_t> origin(
-      xcb_translate_coordinates_reply(
-          connection,
-          xcb_translate_coordinates(connection, window,
-                                    geometry ? geometry->root : XCB_NONE, 0, 0),
-          nullptr));
-  if (!geometry || !origin || !origin->same_screen)
-    return QRect();
-  return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+  return WindowRect(connection, window);
 }
 
 // Qt's coordinates of a rectangle in device pixels.
@@ -154,6 +168,18 @@ QRect RaiseShareTarget() {
   return ToLogical(RaiseSharedWindow(source));
 }
 
+QRect ShareTargetRect() {
+  const int64_t source = DataCenter()->screen_share_source();
+  if (SharesWholeScreen()) {
+    QScreen* screen = FindScreenByIndex(static_cast<int>(source));
+    return screen ? screen->geometry() : QRect();
+  }
+  const xcb_window_t window = SharedWindow(source);
+  if (window == XCB_WINDOW_NONE)
+    return QRect();
+  return ToLogical(WindowRect(QX11Info::connection(), window));
+}
+
 QPixmap GrabShareTargetPixmap() {
   const int64_t source = DataCenter()->screen_share_source();
   if (SharesWholeScreen()) {
@@ -170,6 +196,60 @@ QPixmap GrabShareTargetPixmap() {
     return QPixmap();
   return desktop->grabWindow(0, area.x(), area.y(), area.width(),
                              area.height());
+}
+
+ShareTargetWatch::ShareTargetWatch(std::function<void()> changed)
+    : changed_(std::move(changed)) {
+  if (SharesWholeScreen())
+    return;
+  window_ = SharedWindow(DataCenter()->screen_share_source());
+  if (window_ == XCB_WINDOW_NONE)
+    return;
+  // Events of another client's window reach a client only when it asks;
+  // the mask is this client's own, the owner's stays as it was.
+  xcb_connection_t* connection = QX11Info::connection();
+  const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, window_, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
+  qApp->installNativeEventFilter(this);
+}
+
+ShareTargetWatch::~ShareTargetWatch() {
+  if (window_ == XCB_WINDOW_NONE)
+    return;
+  qApp->removeNativeEventFilter(this);
+  xcb_connection_t* connection = QX11Info::connection();
+  const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+  xcb_change_window_attributes(connection, window_, XCB_CW_EVENT_MASK, &none);
+  xcb_flush(connection);
+}
+
+bool ShareTargetWatch::nativeEventFilter(const QByteArray& type,
+                                         void* message,
+                                         long* /*result*/) {
+  if (type != "xcb_generic_event_t")
+    return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  xcb_window_t window = XCB_WINDOW_NONE;
+  switch (event->response_type & 0x7F) {
+    case XCB_CONFIGURE_NOTIFY:
+      window =
+          reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
+      break;
+    case XCB_MAP_NOTIFY:
+      window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+      break;
+    case XCB_REPARENT_NOTIFY:
+      window =
+          reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+      break;
+    default:
+      return false;
+  }
+  if (window == window_ && changed_)
+    changed_();
+  // Qt may want these too.
+  return false;
 }
 
 }  // namespace conf

@@ -55,6 +55,7 @@
 #include "tests/xvfb/xvfb_environment.h"
 #include "tests/xvfb/xvfb_session.h"
 #include "widgets/toast_widget.h"
+#include "widgets/widget_manager.h"
 
 namespace conf {
 namespace {
@@ -492,10 +493,11 @@ TEST_F(NotepadsTest, OverAMinimisedWindowItIsRestoredRaisedAndCovered) {
            !stacking.empty() && stacking.back() == plain;
   }));
   EXPECT_EQ(x_->RootRect(plain), rect);
-  // Covered exactly.
-  EXPECT_EQ(notes->geometry(), rect);
-  ASSERT_TRUE(PumpUntil([&] { return x_->RootRect(id) == rect; }))
-      << x_->RootRect(id).x() << "," << x_->RootRect(id).y();
+  // Covered exactly, once the window manager has answered.
+  ASSERT_TRUE(PumpUntil([&] {
+    return notes->geometry() == rect && x_->RootRect(id) == rect;
+  })) << x_->RootRect(id).x()
+      << "," << x_->RootRect(id).y();
   ASSERT_TRUE(PumpUntil([&] {
     return Near(ScreenPixel(rect.center().x(), rect.center().y()),
                 Veiled(kTint));
@@ -670,6 +672,17 @@ TEST_F(NotepadsTest, ANotesPictureThatCannotBeTakenIsAFailedSave) {
   EXPECT_EQ(
       ConfOpenFolderTipDialog::Find(ConfOpenFolderTipDialog::kScreenAnnotation),
       nullptr);
+}
+
+// Closing every window at shut-down closes the notes too.
+TEST_F(NotepadsTest, ClosingAllWindowsClosesTheNotes) {
+  Share(false, 0);
+  QPointer<NotepadsWindow> notes = OpenNotes();
+  ASSERT_TRUE(notes);
+  WidgetManager::CloseAll(/*destroy=*/false);
+  EXPECT_EQ(NotepadsWindow::Find(), nullptr);
+  FlushDeletes();
+  EXPECT_FALSE(notes);
 }
 
 // The own share's end closes the notes and turns the Notes button off.
