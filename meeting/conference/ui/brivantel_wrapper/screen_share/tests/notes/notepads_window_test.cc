@@ -5,11 +5,11 @@
 // let the tint beneath show through, drags draw green strokes that the
 // framebuffer shows, a right click closes them and tells the tool bar,
 // the window system's close is refused; over a minimised window of another
-// client the window comes back, on top, covered exactly; "Save notes"
-// writes the strokes over the tint as a PNG under a new name each time
-// and offers the folder; without the module panel's whiteboard the
-// picture is refused with its toast, with it the picture opens as a new
-// document; without notes nothing happens.
+// client the window comes back, on top, covered exactly, and stays covered
+// when it moves; "Save notes" writes the strokes over the tint as a PNG
+// under a new name each time and offers the folder; without the module panel's
+// whiteboard the picture is refused with its toast, with it the picture opens
+// as a new document; without notes nothing happens.
 #include <xcb/xcb.h>
 
 #include <QAction>
@@ -173,6 +173,19 @@ class XClient {
                                    xcb_get_input_focus(connection_), nullptr));
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window),
                    windows_.end());
+  }
+
+  // Asks for a new place and size, which the window manager grants.
+  void MoveResize(xcb_window_t window, const QRect& rect) {
+    const uint32_t values[] = {static_cast<uint32_t>(rect.x()),
+                               static_cast<uint32_t>(rect.y()),
+                               static_cast<uint32_t>(rect.width()),
+                               static_cast<uint32_t>(rect.height())};
+    xcb_configure_window(connection_, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y |
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(connection_);
   }
 
   // Asks the window manager to minimise it.
@@ -502,6 +515,16 @@ TEST_F(NotepadsTest, OverAMinimisedWindowItIsRestoredRaisedAndCovered) {
     return Near(ScreenPixel(rect.center().x(), rect.center().y()),
                 Veiled(kTint));
   })) << Describe(ScreenPixel(rect.center().x(), rect.center().y()));
+
+  // Moved and resized, the window stays covered.
+  x_->MoveResize(plain, QRect(500, 300, 320, 200));
+  QRect moved;
+  ASSERT_TRUE(PumpUntil([&] {
+    moved = x_->RootRect(plain);
+    return moved != rect && moved.size() == QSize(320, 200) &&
+           notes->geometry() == moved && x_->RootRect(id) == moved;
+  })) << moved.x()
+      << "," << moved.y() << " " << moved.width() << "x" << moved.height();
 }
 
 TEST_F(NotepadsTest, SaveNotesWritesTheStrokesOverTheTintUnderNewNames) {
