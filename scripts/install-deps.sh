@@ -18,6 +18,7 @@ packages=(
   libavcodec-dev libx264-dev libvpx-dev
   libv4l-dev libudev-dev libxcb-shm0-dev libxcb-xfixes0-dev libxcb1-dev xvfb
   libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-damage0-dev openbox
+  xcompmgr
   libopus-dev libspeex-dev libspeexdsp-dev libwebrtc-audio-processing-dev
   libpulse-dev pulseaudio libswresample-dev
   ffmpeg libvlc-dev vlc-plugin-base

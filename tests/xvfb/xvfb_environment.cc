@@ -21,6 +21,10 @@ void XvfbEnvironment::SetUp() {
       !session_.StartWindowManager(&error)) {
     std::cerr << error << "\n";
   }
+  if (session_.options().window_manager && session_.options().compositing &&
+      !session_.StartCompositor(&error)) {
+    std::cerr << error << "\n";
+  }
 }
 
 void XvfbEnvironment::TearDown() {

@@ -1,7 +1,8 @@
 // The X display of a UI test program: one private Xvfb for the whole
 // program (started before the Qt application, which then runs on the xcb
 // platform), and for suites that need a window manager's behaviour openbox
-// on it (see XvfbSession).
+// on it, with xcompmgr beside it where translucency matters (see
+// XvfbSession).
 //
 // A program installs it once, before its tests run:
 //   const auto* const kDisplay = conf::InstallXvfbEnvironment({...});
@@ -27,6 +28,7 @@ class XvfbEnvironment : public testing::Environment {
   // ":N", empty until SetUp started the server.
   const std::string& display() const { return session_.display(); }
   bool window_manager_ready() const { return session_.window_manager_ready(); }
+  bool compositor_ready() const { return session_.compositor_ready(); }
 
  private:
   XvfbSession session_;

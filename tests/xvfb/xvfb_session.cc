@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
       connection,
       xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
       nullptr);
-  const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   free(reply);
   return atom;
 }
@@ -33,6 +35,7 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 namespace {
 
 constexpr auto kWindowManagerLimit = std::chrono::seconds(20);
+constexpr auto kCompositorLimit = std::chrono::seconds(20);
 
 bool RootHasProperty(xcb_connection_t* connection,
                      xcb_window_t root,
@@ -67,6 +70,49 @@ bool ListsWindow(xcb_connection_t* connection,
   return listed;
 }
 
+// Reads `connection`'s events until `ready` holds, asking again at each
+// event of `type` (without the sent-event bit) and, when it still does not
+// hold, calling `again`; never polls a value. False past `limit` or when
+// the connection breaks.
+bool WaitOnEvents(xcb_connection_t* connection,
+                  uint8_t type,
+                  std::chrono::steady_clock::duration limit,
+                  const std::function<bool()>& ready,
+                  const std::function<void()>& again) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool found = ready();
+  while (!found) {
+    // Events first: reading the replies above may already have taken them
+    // off the socket into xcb's queue, and then poll would not wake for them.
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      changed |= (event->response_type & 0x7F) == type;
+      free(event);
+    }
+    if (xcb_connection_has_error(connection))
+      break;
+    if (changed) {
+      found = ready();
+      if (!found)
+        again();
+      if (std::chrono::steady_clock::now() < deadline)
+        continue;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
+    const int polled = poll(&fd, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR)
+      continue;
+    if (polled <= 0)
+      break;
+  }
+  return found;
+}
+
 // Waits on the root window's property changes (never polling a value)
 // until the window manager manages windows: it names itself on the root
 // window (_NET_SUPPORTING_WM_CHECK) and lists a probe window among its
@@ -92,47 +138,76 @@ bool WaitForWindowManager() {
                     nullptr);
   xcb_map_window(connection, probe);
   xcb_flush(connection);
-  const auto deadline = std::chrono::steady_clock::now() + kWindowManagerLimit;
-  auto ready = [&] {
-    return RootHasProperty(connection, root, check) &&
-           ListsWindow(connection, root, clients, probe);
-  };
-  bool found = ready();
-  while (!found) {
-    // Events first: reading the replies above may already have taken them
-    // off the socket into xcb's queue, and then poll would not wake for them.
-    bool changed = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-      changed |= (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY;
-      free(event);
-    }
-    if (xcb_connection_has_error(connection))
-      break;
-    if (changed) {
-      found = ready();
-      if (!found) {
+  const bool found = WaitOnEvents(
+      connection, XCB_PROPERTY_NOTIFY, kWindowManagerLimit,
+      [&] {
+        return RootHasProperty(connection, root, check) &&
+               ListsWindow(connection, root, clients, probe);
+      },
+      [&] {
         xcb_map_window(connection, probe);
         xcb_flush(connection);
-      }
-      if (std::chrono::steady_clock::now() < deadline)
-        continue;
-      break;
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      break;
-    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
-    const int polled = poll(&fd, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR)
-      continue;
-    if (polled <= 0)
-      break;
-  }
+      });
   xcb_destroy_window(connection, probe);
   xcb_flush(connection);
   xcb_disconnect(connection);
   return found;
+}
+
+// Waits on XFixes selection notices (never polling a value) until the
+// first screen's compositing selection has an owner.
+bool WaitForCompositor() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const xcb_query_extension_reply_t* xfixes =
+      xcb_get_extension_data(connection, &xcb_xfixes_id);
+  if (!xfixes || !xfixes->present) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  free(xcb_xfixes_query_version_reply(
+      connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
+  xcb_screen_t* screen =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_atom_t selection = InternAtom(connection, "_NET_WM_CM_S0");
+  xcb_xfixes_select_selection_input(
+      connection, screen->root, selection,
+      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+  xcb_flush(connection);
+  auto owned = [&] {
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const bool has_owner = reply && reply->owner != XCB_WINDOW_NONE;
+    free(reply);
+    return has_owner;
+  };
+  const bool found = WaitOnEvents(
+      connection,
+      static_cast<uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY),
+      kCompositorLimit, owned, [] {});
+  xcb_disconnect(connection);
+  return found;
+}
+
+// Starts `program` with `argument` (or none when null), its standard
+// streams on /dev/null, ended with this process.
+pid_t SpawnQuiet(const char* program, const char* argument) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
+    execlp(program, program, argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
 }
 
 // Whether `program` is an executable file in one of PATH's folders.
@@ -189,18 +264,7 @@ bool XvfbSession::StartWindowManager(std::string* error) {
     *error = "openbox is not installed (Debian package openbox)";
     return false;
   }
-  window_manager_ = fork();
-  if (window_manager_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-    }
-    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  window_manager_ = SpawnQuiet("openbox", "--sm-disable");
   if (window_manager_ < 0) {
     *error = std::string("openbox could not be started: ") + strerror(errno);
     return false;
@@ -211,7 +275,33 @@ bool XvfbSession::StartWindowManager(std::string* error) {
   return window_manager_ready_;
 }
 
+bool XvfbSession::StartCompositor(std::string* error) {
+  if (!server_) {
+    *error = "no Xvfb for the compositing manager";
+    return false;
+  }
+  if (!OnPath("xcompmgr")) {
+    *error = "xcompmgr is not installed (Debian package xcompmgr)";
+    return false;
+  }
+  compositor_ = SpawnQuiet("xcompmgr", nullptr);
+  if (compositor_ < 0) {
+    *error = std::string("xcompmgr could not be started: ") + strerror(errno);
+    return false;
+  }
+  compositor_ready_ = WaitForCompositor();
+  if (!compositor_ready_)
+    *error = "xcompmgr did not come to composite the screen";
+  return compositor_ready_;
+}
+
 void XvfbSession::Stop() {
+  if (compositor_ > 0) {
+    kill(compositor_, SIGTERM);
+    waitpid(compositor_, nullptr, 0);
+    compositor_ = -1;
+  }
+  compositor_ready_ = false;
   if (window_manager_ > 0) {
     kill(window_manager_, SIGTERM);
     waitpid(window_manager_, nullptr, 0);

@@ -1,7 +1,10 @@
 // A private Xvfb for the life of the object, with DISPLAY pointing at it,
 // and on its first screen, when asked, the openbox window manager, ready
 // once the root window names it (_NET_SUPPORTING_WM_CHECK) and it manages a
-// first window. For UI test programs (through XvfbEnvironment) and for
+// first window, and beside it, when asked, the xcompmgr compositing
+// manager, ready once it owns the screen's compositing selection
+// (_NET_WM_CM_S0), so that translucent windows show what lies beneath
+// them. For UI test programs (through XvfbEnvironment) and for
 // benchmarks that show the real program's windows, so it reports a missing
 // program or a failed start as text and asserts nothing.
 #ifndef TESTS_XVFB_XVFB_SESSION_H_
@@ -28,6 +31,8 @@ struct XvfbOptions {
   int second_height = 0;
   // openbox, on the first screen.
   bool window_manager = false;
+  // xcompmgr beside openbox (only with window_manager).
+  bool compositing = false;
 };
 
 class XvfbSession {
@@ -44,19 +49,25 @@ class XvfbSession {
   // Starts openbox on the server and waits (20 s at most) until it manages
   // windows; false with the reason (openbox not installed, or not ready).
   bool StartWindowManager(std::string* error);
-  // Ends openbox, then the server.
+  // Starts xcompmgr on the server and waits (20 s at most) until it owns
+  // the first screen's compositing selection; false with the reason.
+  bool StartCompositor(std::string* error);
+  // Ends xcompmgr, then openbox, then the server.
   void Stop();
 
   const XvfbOptions& options() const { return options_; }
   // ":N", empty while no server runs.
   const std::string& display() const;
   bool window_manager_ready() const { return window_manager_ready_; }
+  bool compositor_ready() const { return compositor_ready_; }
 
  private:
   const XvfbOptions options_;
   std::unique_ptr<jrtc::testing::XvfbDisplay> server_;
   pid_t window_manager_ = -1;
   bool window_manager_ready_ = false;
+  pid_t compositor_ = -1;
+  bool compositor_ready_ = false;
 };
 
 // The atom of `name` on `connection` (XCB_ATOM_NONE on a failure).

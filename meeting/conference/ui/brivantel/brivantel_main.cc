@@ -27,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_follower.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
@@ -112,6 +113,8 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallRollCallDialogMaker();
       // The module panel's media player.
       conf::InstallMediaPlayerWindowMaker();
+      // The sharer's notes over the shared screen or window.
+      conf::InstallScreenShareNotepads();
       // The room's subtitle strip, which the control center shows, and the
       // dialog that composes it.
       conf::InstallSubtitleWindowMaker();

@@ -4,10 +4,23 @@
 
 namespace conf {
 
+namespace {
+
+ConfControlCenter::SignalFollower g_notepads_follower = nullptr;
+
+}  // namespace
+
+void ConfControlCenter::SetScreenShareNotepadsFollower(
+    SignalFollower follower) {
+  g_notepads_follower = follower;
+}
+
 ConfControlCenter::ConfControlCenter() {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
   if (ConfAudioWrapper* audio = data_center->audio_wrapper())
     audio->AddObserver(this);
+  if (g_notepads_follower)
+    g_notepads_follower(this);
 }
 
 ConfControlCenter::~ConfControlCenter() {

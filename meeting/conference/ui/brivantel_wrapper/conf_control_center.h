@@ -404,6 +404,12 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   using SubtitleCloser = void (*)();
   static void SetSubtitleWindowHooks(SubtitleUpdater update,
                                      SubtitleCloser close);
+  // The notes window over the own share lives in a library above this
+  // one and follows this class's signals: its follower, installed at
+  // start-up (null: none), is handed every control center made afterwards
+  // once, from the constructor.
+  using SignalFollower = void (*)(ConfControlCenter* control);
+  static void SetScreenShareNotepadsFollower(SignalFollower follower);
   void ShowVoteDialog();
   void ShowGroupDiscussionDialog();
   void UpdateSubtitleWindow(const QConfSubtitle& subtitle);

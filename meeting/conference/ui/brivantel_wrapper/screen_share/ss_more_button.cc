@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 
 namespace conf {
@@ -81,7 +82,14 @@ SSMoreButton::SSMoreButton(const std::string& account, QWidget* parent)
       const ConfSettingData* settings = DataCenter()->settings();
       forbid->setChecked(!(settings && settings->screen_share.share_owner_ui));
     }
-    // The notes entries come with the annotation window.
+    // The notes' entries while the notes are open.
+    if (NotepadsWindow::Find()) {
+      AddEntry(kSaveNotes,
+               QCoreApplication::translate("SSMoreButton", "Save notes"));
+      AddEntry(kNotesToWhiteboard,
+               QCoreApplication::translate("SSMoreButton",
+                                           "Send notes to whiteboard"));
+    }
   }
   addSeparator();
   struct Later {

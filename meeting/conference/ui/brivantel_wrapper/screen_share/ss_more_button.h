@@ -1,8 +1,9 @@
 // SSMoreButton: the share tool bar's "more" menu: video, text chat,
-// recording, and for the own share the shared sound and the own windows,
-// then monitoring, server switching, more functions, settings and exit.
-// Built anew for every opening for the account whose share the bar serves;
-// entries whose windows this version lacks stay visible, disabled, with
+// recording, and for the own share the shared sound, the own windows and
+// (while the notes are open) saving the notes or sending them to the
+// whiteboard, then monitoring, server switching, more functions, settings and
+// exit. Built anew for every opening for the account whose share the bar
+// serves; entries whose windows this version lacks stay visible, disabled, with
 // their tool tip saying so.
 //
 // UI thread only.

@@ -4304,6 +4304,18 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Authorization control failure! %1(Error code %2)</source>
         <translation>Authorization control failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Save notepads failure!</source>
+        <translation>Save notepads failure!</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard successful!</source>
+        <translation>Send notepads to whiteboard successful!</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard failure!</source>
+        <translation>Send notepads to whiteboard failure!</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
@@ -4369,6 +4381,14 @@ Separate multiple connections with semicolons(;)</translation>
     <message>
         <source>Exit conference</source>
         <translation>Exit conference</translation>
+    </message>
+    <message>
+        <source>Save notes</source>
+        <translation>Save notes</translation>
+    </message>
+    <message>
+        <source>Send notes to whiteboard</source>
+        <translation>Send notes to whiteboard</translation>
     </message>
 </context>
 <context>

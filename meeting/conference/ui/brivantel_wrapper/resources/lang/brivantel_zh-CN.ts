@@ -4304,6 +4304,18 @@ Separate multiple connections with semicolons(;)</source>
         <source>Authorization control failure! %1(Error code %2)</source>
         <translation>授权控制失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>Save notepads failure!</source>
+        <translation>保存批注失败！</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard successful!</source>
+        <translation>批注已发送到白板！</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard failure!</source>
+        <translation>发送批注到白板失败！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
@@ -4369,6 +4381,14 @@ Separate multiple connections with semicolons(;)</source>
     <message>
         <source>Exit conference</source>
         <translation>退出会议</translation>
+    </message>
+    <message>
+        <source>Save notes</source>
+        <translation>保存批注</translation>
+    </message>
+    <message>
+        <source>Send notes to whiteboard</source>
+        <translation>发送批注到白板</translation>
     </message>
 </context>
 <context>

@@ -4304,6 +4304,18 @@ Separate multiple connections with semicolons(;)</source>
         <source>Authorization control failure! %1(Error code %2)</source>
         <translation>授權控制失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>Save notepads failure!</source>
+        <translation>儲存批註失敗！</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard successful!</source>
+        <translation>批註已傳送到白板！</translation>
+    </message>
+    <message>
+        <source>Send notepads to whiteboard failure!</source>
+        <translation>傳送批註到白板失敗！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
@@ -4369,6 +4381,14 @@ Separate multiple connections with semicolons(;)</source>
     <message>
         <source>Exit conference</source>
         <translation>退出會議</translation>
+    </message>
+    <message>
+        <source>Save notes</source>
+        <translation>儲存批註</translation>
+    </message>
+    <message>
+        <source>Send notes to whiteboard</source>
+        <translation>傳送批註到白板</translation>
     </message>
 </context>
 <context>
