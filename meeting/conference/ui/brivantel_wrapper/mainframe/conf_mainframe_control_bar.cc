@@ -558,6 +558,7 @@ void ConfMainframeControlBar::OpenScreenShare() {
 void ConfMainframeControlBar::StopOwnScreenShare() {
   if (Business* business = EngineBusiness())
     business->ClearLocalScreenShare();
+  CloseScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
 }
 
 // The recording flow comes with the record module; until then a request
@@ -671,9 +672,19 @@ void ConfMainframeControlBar::OnShareVideoChanged(const std::string& account,
   UpdateShareVideoButton(shared);
 }
 
-// A granted request starts the capture in the engine by itself; the
-// selection dialog reports a refusal.
-void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t /*result*/) {}
+// A granted request starts the capture in the engine by itself and gets
+// the share tool bar; the selection dialog reports a refusal.
+void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t result) {
+  if (result == 0 && IsPrimary())
+    OpenScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
+}
+
+// The own share is over locally before the room answers, whatever it
+// answers.
+void ConfMainframeControlBar::OnStopScreenShareResult(int32_t /*result*/) {
+  if (IsPrimary())
+    CloseScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
+}
 
 void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
     int32_t result,

@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
@@ -18,9 +19,11 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,11 +31,18 @@
 
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_bar_opening.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
@@ -42,6 +52,7 @@
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/widget_manager.h"
 
 namespace conf {
 namespace {
@@ -144,6 +155,16 @@ class ShareToolBarTest : public AvRoomTest {
     return bar;
   }
 
+  // Chair enters and shares the whole screen; its bar, or null after a
+  // failure.
+  Bar* EnterSharingTheScreen() {
+    Enter("chair");
+    if (HasFatalFailure())
+      return nullptr;
+    ShareOwn(0);
+    return HasFatalFailure() ? nullptr : OpenOwnBar();
+  }
+
   std::optional<integration::ScreenRect> XGeometry(Bar* bar) {
     return x_.Geometry(static_cast<xcb_window_t>(bar->winId()));
   }
@@ -234,11 +255,7 @@ TEST_F(ShareToolBarTest, ButtonsFollowTheKindOfShare) {
 }
 
 TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
-  Enter("chair");
-  ShareOwn(0);
-  if (HasFatalFailure())
-    return;
-  Bar* bar = OpenOwnBar();
+  Bar* bar = EnterSharingTheScreen();
   ASSERT_NE(bar, nullptr);
   const int left = (1280 - bar->width()) / 2;
   ASSERT_TRUE(WaitXGeometry(bar, left, 0));
@@ -284,6 +301,128 @@ TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
   ASSERT_TRUE(PumpUntil([&] { return later; }));
   EXPECT_EQ(Bar::FindInstance(), bar);
   EXPECT_TRUE(bar->isVisible());
+}
+
+// The menu buttons pop a new menu up below the button; the
+// participants, notes and full-screen buttons tell the control center;
+// closing every managed window at shut-down closes the bar.
+TEST_F(ShareToolBarTest, ButtonsOpenTheirMenusAndTellTheControlCenter) {
+  Bar* bar = EnterSharingTheScreen();
+  ASSERT_NE(bar, nullptr);
+  // Not folding away meanwhile.
+  bar->findChild<QTimer*>()->stop();
+  struct Case {
+    int id;
+    std::function<bool(QWidget*)> is_menu;
+  } const kCases[] = {
+      {Bar::kControl,
+       [](QWidget* w) { return dynamic_cast<SSControlMenu*>(w) != nullptr; }},
+      {Bar::kMore,
+       [](QWidget* w) { return dynamic_cast<SSMoreButton*>(w) != nullptr; }},
+      {Bar::kAudioDevice,
+       [](QWidget* w) {
+         return dynamic_cast<ConfAudioDeviceMenu*>(w) != nullptr;
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.id);
+    QAbstractButton* button = bar->buttons()->button(c.id);
+    ASSERT_NE(button, nullptr);
+    QRect menu_place;
+    QWidget* menu_parent = nullptr;
+    UiScript script;
+    script.Then(
+        [&] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (c.is_menu(w) && w->isVisible())
+              return true;
+          }
+          return false;
+        },
+        [&] {
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (c.is_menu(w) && w->isVisible()) {
+              menu_place = w->geometry();
+              menu_parent = w->parentWidget();
+              w->close();
+            }
+          }
+        });
+    button->click();
+    ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
+    EXPECT_EQ(menu_parent, bar);
+    const QPoint below =
+        button->mapToGlobal(QPoint(button->width() / 2, button->height()));
+    // Centred by the kit on the size it expects; the shown menu spans the
+    // button's centre.
+    EXPECT_LE(menu_place.left(), below.x());
+    EXPECT_GE(menu_place.right(), below.x());
+    EXPECT_NEAR(menu_place.top(), below.y() + 1, 1);
+    FlushDeletes();
+  }
+
+  std::vector<std::pair<int, bool>> popped;
+  std::vector<bool> notes;
+  const QMetaObject::Connection participants = QObject::connect(
+      control(), &ConfControlCenter::sig_PopupParticipants,
+      [&](int frame, bool popup) { popped.emplace_back(frame, popup); });
+  const QMetaObject::Connection notepads =
+      QObject::connect(control(), &ConfControlCenter::sig_ScreenShareNotepads,
+                       [&](bool show) { notes.push_back(show); });
+  QAbstractButton* people = bar->buttons()->button(Bar::kParticipants);
+  people->click();
+  EXPECT_EQ(popped, (std::vector<std::pair<int, bool>>{{0, true}}));
+  EXPECT_TRUE(people->isChecked());
+  // Another frame's participants leave the button alone.
+  control()->PopupParticipants(1, false);
+  EXPECT_TRUE(people->isChecked());
+  control()->PopupParticipants(0, false);
+  EXPECT_FALSE(people->isChecked());
+
+  QAbstractButton* notes_button = bar->buttons()->button(Bar::kNotes);
+  notes_button->click();
+  EXPECT_EQ(notes, std::vector<bool>{true});
+  EXPECT_TRUE(notes_button->isChecked());
+  // The notes window's close reaches the button.
+  emit control()->sig_ScreenShareNotepads(false);
+  EXPECT_FALSE(notes_button->isChecked());
+  QObject::disconnect(participants);
+  QObject::disconnect(notepads);
+
+  // Shut-down closes it even though the window system may not.
+  const QPointer<Bar> alive(bar);
+  WidgetManager::CloseAll(false);
+  EXPECT_EQ(Bar::FindInstance(), nullptr);
+  FlushDeletes();
+  EXPECT_TRUE(alive.isNull());
+}
+
+// A viewer's full-screen button asks the view to follow.
+TEST_F(ShareToolBarTest, TheViewersFullScreenButtonAsksTheView) {
+  Enter("chair");
+  settings()->screen_share.auto_view_others_share = true;
+  OpenScreenShareToolBar("bob");
+  Bar* bar = Bar::FindInstance();
+  ASSERT_NE(bar, nullptr);
+  std::vector<bool> asked;
+  const QMetaObject::Connection connection = QObject::connect(
+      control(), &ConfControlCenter::sig_ScreenShareViewFullScreen,
+      [&](bool full) { asked.push_back(full); });
+  QAbstractButton* full = bar->buttons()->button(Bar::kFullscreen);
+  full->click();
+  EXPECT_EQ(asked, std::vector<bool>{false});
+  QObject::disconnect(connection);
+  // The option menu is the viewed sharer's.
+  SSOptionButton* option = nullptr;
+  UiScript script;
+  script.Then(
+      [&] {
+        option = VisibleTopLevel<SSOptionButton>();
+        return option != nullptr;
+      },
+      [&] { option->close(); });
+  bar->buttons()->button(Bar::kOption)->click();
+  ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
 }
 
 // Speak, keynote and video from the bar: what the server sees, and a
@@ -358,11 +497,7 @@ TEST_F(ShareToolBarTest, SpeakKeynoteAndVideoFollowTheRoom) {
 // One row per notification: the peer's step, and the prompt the bar shows
 // (or the controller the room records).
 TEST_F(ShareToolBarTest, RemoteControlDialogue) {
-  Enter("chair");
-  ShareOwn(0);
-  if (HasFatalFailure())
-    return;
-  Bar* bar = OpenOwnBar();
+  Bar* bar = EnterSharingTheScreen();
   ASSERT_NE(bar, nullptr);
   integration::ClientProcess* bob = EnterPeer("bob");
   integration::ClientProcess* carol = EnterPeer("carol");
@@ -487,11 +622,7 @@ TEST_F(ShareToolBarTest, AViewerHearsTheSharersAnswers) {
 
 // The requester's name from the room is shown as it stands.
 TEST_F(ShareToolBarTest, ARequesterNameIsShownLiterally) {
-  Enter("chair");
-  ShareOwn(0);
-  if (HasFatalFailure())
-    return;
-  ASSERT_NE(OpenOwnBar(), nullptr);
+  ASSERT_NE(EnterSharingTheScreen(), nullptr);
   integration::ClientProcess* peer = EnterPeer("<b>x</b>");
   ASSERT_FALSE(HasFatalFailure());
   settings()->screen_share.auto_accept = false;
@@ -520,8 +651,16 @@ TEST_F(ShareToolBarTest, ACaptureErrorStopsTheShare) {
   EXPECT_TRUE(PumpUntil([&] { return !server_->ScreenSharer("chair"); }));
 }
 
+// Through the program's primary frame: its control bar opens the bar when
+// the own share starts, tells the windows when a host withdraws the own
+// data-operation right, which ends the share, and closes the bar with it.
 TEST_F(ShareToolBarTest, AWithdrawnDataOperationStopsTheShare) {
   Enter("bob");
+  InstallMainframeFactory(true);
+  InstallPanelVideoArea(true);
+  auto* frame = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+  ASSERT_NE(frame, nullptr);
+  frame->show();
   integration::ClientProcess* chair = EnterPeer("chair");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(chair->Step({{"op", "authorize_data_operation"},
@@ -529,23 +668,34 @@ TEST_F(ShareToolBarTest, AWithdrawnDataOperationStopsTheShare) {
                            {"grant", true}}));
   ASSERT_TRUE(PumpUntil([] { return IsDataOperationAllowed(); }));
   ShareOwn(0);
-  if (HasFatalFailure())
-    return;
-  ASSERT_NE(OpenOwnBar(), nullptr);
+  ASSERT_TRUE(PumpUntil([] {
+    Bar* bar = Bar::FindInstance();
+    return bar && bar->sharer() == "bob" && bar->isVisible();
+  }));
+  const QPointer<Bar> bar(Bar::FindInstance());
+  CloseNotices();
   ASSERT_TRUE(chair->Step({{"op", "authorize_data_operation"},
                            {"account", "bob"},
                            {"grant", false}}));
-  ASSERT_TRUE(PumpUntil([] { return !IsDataOperationAllowed(); }));
-  // As the primary frame tells the windows of the own right.
-  control()->UpdateDataOperation();
   const QString text =
       "You have no data operation rights. The system has stopped your "
       "desktop sharing.";
   ASSERT_TRUE(PumpUntil([&] { return PromptCount(text) == 1; }));
   EXPECT_TRUE(PumpUntil([&] { return !server_->ScreenSharer("bob"); }));
-  // Told once.
+  // The room's answer to the end closes the bar.
+  EXPECT_TRUE(PumpUntil([] { return Bar::FindInstance() == nullptr; }));
+  FlushDeletes();
+  EXPECT_TRUE(bar.isNull());
+  // Told once: the share is over.
   control()->UpdateDataOperation();
   EXPECT_EQ(PromptCount(text), 1u);
+
+  center()->SetLeavingConference(true);
+  frame->close();
+  FlushDeletes();
+  center()->SetLeavingConference(false);
+  InstallPanelVideoArea(false);
+  InstallMainframeFactory(false);
 }
 
 TEST_F(ShareToolBarTest, ProgramHotKeysAreShortcutsOfTheBar) {
