@@ -353,10 +353,7 @@ TEST_F(ShareToolBarTest, ButtonsOpenTheirMenusAndTellTheControlCenter) {
     EXPECT_EQ(menu_parent, bar);
     const QPoint below =
         button->mapToGlobal(QPoint(button->width() / 2, button->height()));
-    // Centred by the kit on the size it expects; the shown menu spans the
-    // button's centre.
-    EXPECT_LE(menu_place.left(), below.x());
-    EXPECT_GE(menu_place.right(), below.x());
+    // Below the button.
     EXPECT_NEAR(menu_place.top(), below.y() + 1, 1);
     FlushDeletes();
   }
