@@ -40,6 +40,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_bar_opening.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
@@ -153,6 +154,24 @@ class ShareToolBarTest : public AvRoomTest {
     if (bar)
       EXPECT_TRUE(PumpUntil([&] { return XGeometry(bar).has_value(); }));
     return bar;
+  }
+
+  // The program's primary frame, shown.
+  ConfMainframe* OpenPrimaryFrame() {
+    InstallMainframeFactory(true);
+    InstallPanelVideoArea(true);
+    auto* frame = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+    if (frame)
+      frame->show();
+    return frame;
+  }
+  void ClosePrimaryFrame(ConfMainframe* frame) {
+    center()->SetLeavingConference(true);
+    frame->close();
+    FlushDeletes();
+    center()->SetLeavingConference(false);
+    InstallPanelVideoArea(false);
+    InstallMainframeFactory(false);
   }
 
   // Chair enters and shares the whole screen; its bar, or null after a
@@ -392,6 +411,42 @@ TEST_F(ShareToolBarTest, ButtonsOpenTheirMenusAndTellTheControlCenter) {
   EXPECT_EQ(Bar::FindInstance(), nullptr);
   FlushDeletes();
   EXPECT_TRUE(alive.isNull());
+}
+
+// Through the program's primary frame: another's share gets the viewer's
+// bar with the full-screen view, shown when others' shares are viewed
+// automatically, and its end closes both; without the automatic view the
+// bar waits hidden until the share is opened.
+TEST_F(ShareToolBarTest, AViewedShareHasTheBarUntilItEnds) {
+  Enter("chair");
+  ConfMainframe* frame = OpenPrimaryFrame();
+  ASSERT_NE(frame, nullptr);
+  integration::ClientProcess* bob = EnterPeer("bob");
+  ASSERT_FALSE(HasFatalFailure());
+  for (bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic);
+    settings()->screen_share.auto_view_others_share = automatic;
+    ASSERT_TRUE(bob->Step({{"op", "share_screen"}}));
+    ASSERT_TRUE(PumpUntil([] {
+      Bar* bar = Bar::FindInstance();
+      return bar && bar->sharer() == "bob";
+    }));
+    const QPointer<Bar> bar(Bar::FindInstance());
+    EXPECT_EQ(bar->isVisible(), automatic);
+    EXPECT_NE(bar->buttons()->button(Bar::kOption), nullptr);
+    if (!automatic) {
+      // The control bar's "Screen share" opens the running share.
+      OpenOthersScreenShare("bob");
+      EXPECT_TRUE(bar->isVisible());
+    }
+    ASSERT_TRUE(WaitXGeometry(bar, (1280 - bar->width()) / 2, 0));
+    ASSERT_TRUE(bob->Step({{"op", "stop_share"}}));
+    EXPECT_TRUE(PumpUntil([] { return Bar::FindInstance() == nullptr; }));
+    FlushDeletes();
+    EXPECT_TRUE(bar.isNull());
+  }
+
+  ClosePrimaryFrame(frame);
 }
 
 // A viewer's full-screen button asks the view to follow.
@@ -653,11 +708,8 @@ TEST_F(ShareToolBarTest, ACaptureErrorStopsTheShare) {
 // data-operation right, which ends the share, and closes the bar with it.
 TEST_F(ShareToolBarTest, AWithdrawnDataOperationStopsTheShare) {
   Enter("bob");
-  InstallMainframeFactory(true);
-  InstallPanelVideoArea(true);
-  auto* frame = static_cast<ConfMainframe*>(center()->CreateMainframe(0));
+  ConfMainframe* frame = OpenPrimaryFrame();
   ASSERT_NE(frame, nullptr);
-  frame->show();
   integration::ClientProcess* chair = EnterPeer("chair");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(chair->Step({{"op", "authorize_data_operation"},
@@ -687,12 +739,7 @@ TEST_F(ShareToolBarTest, AWithdrawnDataOperationStopsTheShare) {
   control()->UpdateDataOperation();
   EXPECT_EQ(PromptCount(text), 1u);
 
-  center()->SetLeavingConference(true);
-  frame->close();
-  FlushDeletes();
-  center()->SetLeavingConference(false);
-  InstallPanelVideoArea(false);
-  InstallMainframeFactory(false);
+  ClosePrimaryFrame(frame);
 }
 
 TEST_F(ShareToolBarTest, ProgramHotKeysAreShortcutsOfTheBar) {
