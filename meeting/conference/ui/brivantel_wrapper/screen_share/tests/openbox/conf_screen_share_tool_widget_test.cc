@@ -51,6 +51,7 @@
 #include "tests/integration/e2e/x_display_driver.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/integration/tests/support/room_entry_step.h"
+#include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/widget_manager.h"
@@ -283,6 +284,21 @@ TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
   // Started when first shown.
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), Bar::kHideDelayMs);
+  // Held while the framebuffer is read; the pointer's leave starts it again.
+  timer->stop();
+  // On the framebuffer in the theme's look: the stop button red, the row
+  // around it the dark glass.
+  QAbstractButton* stop = bar->buttons()->button(Bar::kStopShare);
+  // Read where the button stands once the row is laid out.
+  auto stop_inside = [stop] {
+    return QRect(stop->mapToGlobal(QPoint(6, 6)), stop->size() - QSize(12, 12));
+  };
+  EXPECT_TRUE(PumpUntil(
+      [&] { return MeanChroma(GrabScreenRect(stop_inside())).cr > 170; }));
+  const double glass = MeanLuma(
+      GrabScreenRect(QRect(bar->mapToGlobal(QPoint(4, 2)), QSize(12, 6))));
+  EXPECT_LT(glass, 60);
+  EXPECT_GT(glass, 10);
 
   // The pointer in, then out: the leave restarts the timer.
   ASSERT_TRUE(x_.MovePointer({left + bar->width() / 2, bar->height() / 2}));
