@@ -254,6 +254,14 @@ bool XDisplayDriver::DragThrough(const std::vector<ScreenPoint>& points) {
   return !xcb_connection_has_error(connection_);
 }
 
+bool XDisplayDriver::MovePointer(const ScreenPoint& point) {
+  xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
+                      root_, static_cast<int16_t>(point.x),
+                      static_cast<int16_t>(point.y), 0);
+  xcb_flush(connection_);
+  return !xcb_connection_has_error(connection_);
+}
+
 void XDisplayDriver::CloseThroughWindowManager(xcb_window_t window) {
   SendToRoot(window, Atom("_NET_CLOSE_WINDOW"),
              {XCB_CURRENT_TIME, kSourcePager});

@@ -95,6 +95,9 @@ class XDisplayDriver {
   // it there: a click for one point, a drag for more. One batch, as for the
   // chords.
   bool DragThrough(const std::vector<ScreenPoint>& points);
+  // Moves the pointer through XTest to `point` (on the screen) with no
+  // button pressed, as a hand moving the mouse does.
+  bool MovePointer(const ScreenPoint& point);
   // Asks the window manager to close `window` (_NET_CLOSE_WINDOW), which
   // sends it WM_DELETE_WINDOW as its close button does.
   void CloseThroughWindowManager(xcb_window_t window);

@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_bar_opening.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 
@@ -557,6 +558,7 @@ void ConfMainframeControlBar::OpenScreenShare() {
 void ConfMainframeControlBar::StopOwnScreenShare() {
   if (Business* business = EngineBusiness())
     business->ClearLocalScreenShare();
+  CloseScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
 }
 
 // The recording flow comes with the record module; until then a request
@@ -621,6 +623,11 @@ void ConfMainframeControlBar::OnDataOperationChanged(const std::string& account,
   if (!ControlBarCenter()->IsSelfAccount(account))
     return;
   const bool has = (new_flags & kAttendeeDataOperation) != 0;
+  // The windows that act on data follow the own right.
+  if (IsPrimary()) {
+    if (ConfControlCenter* cc = ControlBarCenter()->control_center())
+      cc->UpdateDataOperation();
+  }
   if (on && has) {
     ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
                     QObject::tr("You have been authorized to operate data."));
@@ -665,9 +672,19 @@ void ConfMainframeControlBar::OnShareVideoChanged(const std::string& account,
   UpdateShareVideoButton(shared);
 }
 
-// A granted request starts the capture in the engine by itself; the
-// selection dialog reports a refusal.
-void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t /*result*/) {}
+// A granted request starts the capture in the engine by itself and gets
+// the share tool bar; the selection dialog reports a refusal.
+void ConfMainframeControlBar::OnRequestScreenShareResult(int32_t result) {
+  if (result == 0 && IsPrimary())
+    OpenScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
+}
+
+// The own share is over locally before the room answers, whatever it
+// answers.
+void ConfMainframeControlBar::OnStopScreenShareResult(int32_t /*result*/) {
+  if (IsPrimary())
+    CloseScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
+}
 
 void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
     int32_t result,
@@ -688,12 +705,20 @@ void ConfMainframeControlBar::OnAuthorizeScreenShareResult(
 }
 
 void ConfMainframeControlBar::OnScreenShareStarted(const std::string& account) {
-  if (IsPrimary())
+  if (!IsPrimary())
+    return;
+  if (ControlBarCenter()->IsSelfAccount(account))
+    OpenScreenShareToolBar(account);
+  else
     ViewOthersScreenShare(account, window());
 }
 
 void ConfMainframeControlBar::OnScreenShareStopped(const std::string& account) {
-  if (IsPrimary())
+  if (!IsPrimary())
+    return;
+  if (ControlBarCenter()->IsSelfAccount(account))
+    CloseScreenShareToolBar(account);
+  else
     EndOthersScreenShare(account);
 }
 

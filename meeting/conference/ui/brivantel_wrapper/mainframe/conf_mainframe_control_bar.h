@@ -104,6 +104,7 @@ class ConfMainframeControlBar : public BaseWidget,
                          bool on) override;
   void OnShareVideoChanged(const std::string& account, bool shared) override;
   void OnRequestScreenShareResult(int32_t result) override;
+  void OnStopScreenShareResult(int32_t result) override;
   void OnAuthorizeScreenShareResult(int32_t result,
                                     const std::string& account,
                                     bool grant) override;

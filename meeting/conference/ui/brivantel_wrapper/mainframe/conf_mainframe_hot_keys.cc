@@ -73,6 +73,11 @@ bool ConfMainframe::RegisterProgramHotKey(int type, const QKeySequence& key) {
     shortcut = Registry().CreateShortcut(type, this);
     connect(shortcut, &QShortcut::activated, this,
             &ConfMainframe::slot_ProgramHotKey);
+    // The share tool bar holds the same keys while it is shown: Qt gives
+    // each press to one of the two, told as ambiguous, and either runs the
+    // action once.
+    connect(shortcut, &QShortcut::activatedAmbiguously, this,
+            &ConfMainframe::slot_ProgramHotKey);
   }
   shortcut->setKey(key);
   return true;

@@ -5,6 +5,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_bar_opening.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
 
 namespace conf {
@@ -27,6 +29,7 @@ void ViewOthersScreenShare(const std::string& sharer, QWidget* notice_parent) {
   ConfScreenShareViewWidget* view =
       ConfScreenShareViewWidget::GetInstance(true);
   view->UpdateSharer(sharer, true);
+  OpenScreenShareToolBar(sharer);
   if (view->isVisible())
     return;
   ShowToast(QCoreApplication::translate(
@@ -41,6 +44,7 @@ void EndOthersScreenShare(const std::string& sharer) {
       ConfScreenShareViewWidget::GetInstance(false);
   if (view && view->sharers().count(sharer))
     view->UpdateSharer(sharer, false);
+  CloseScreenShareToolBar(sharer);
 }
 
 void OpenOthersScreenShare(const std::string& sharer) {
@@ -57,6 +61,13 @@ void OpenOthersScreenShare(const std::string& sharer) {
     view->showFullScreen();
   view->raise();
   view->activateWindow();
+  // The bar over the full-screen view.
+  OpenScreenShareToolBar(sharer);
+  ConfScreenShareToolWidget* bar = ConfScreenShareToolWidget::FindInstance();
+  if (bar && bar->sharer() == sharer && !bar->isVisible()) {
+    bar->show();
+    bar->raise();
+  }
 }
 
 }  // namespace conf
