@@ -4316,6 +4316,90 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Send notepads to whiteboard failure!</source>
         <translation>Send notepads to whiteboard failure!</translation>
     </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Stop share</source>
+        <translation>Stop share</translation>
+    </message>
+    <message>
+        <source>Exit_fullscreen_view</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen view</source>
+        <translation>Exit fullscreen view</translation>
+    </message>
+    <message>
+        <source>Fullscreen_view</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>You have no data operation rights. The system has stopped your desktop sharing.</source>
+        <translation>You have no data operation rights. The system has stopped your desktop sharing.</translation>
+    </message>
+    <message>
+        <source>Screen acquisition error!</source>
+        <translation>Screen acquisition error!</translation>
+    </message>
+    <message>
+        <source>%1 asked to control your desktop. Do you agree?</source>
+        <translation>%1 asked to control your desktop. Do you agree?</translation>
+    </message>
+    <message>
+        <source>Allow remote control failure! %1(Error code %2)</source>
+        <translation>Allow remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Reject remote control failure! %1(Error code %2)</source>
+        <translation>Reject remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>Apply remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>%1 stops remote control!</source>
+        <translation>%1 stopped remote control!</translation>
+    </message>
+    <message>
+        <source>%1 is controlling your desktop remotely!</source>
+        <translation>%1 is controlling your desktop remotely!</translation>
+    </message>
+    <message>
+        <source>%1 agrees to your request for control!</source>
+        <translation>%1 agrees to your request for control!</translation>
+    </message>
+    <message>
+        <source>%1 reject to your request for control!</source>
+        <translation>%1 rejected your request for control!</translation>
+    </message>
+    <message>
+        <source>Take back remote control failure! %1(Error code %2)</source>
+        <translation>Take back remote control failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>%1 took back your control!</source>
+        <translation>%1 took back your control!</translation>
+    </message>
+    <message>
+        <source>You have authorized %1 to control your desktop!</source>
+        <translation>You have authorized %1 to control your desktop!</translation>
+    </message>
+    <message>
+        <source>%1 gives you control!</source>
+        <translation>%1 gives you control!</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4316,6 +4316,90 @@ Separate multiple connections with semicolons(;)</source>
         <source>Send notepads to whiteboard failure!</source>
         <translation>发送批注到白板失败！</translation>
     </message>
+    <message>
+        <source>Notes</source>
+        <translation>批注</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>控制</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Stop share</source>
+        <translation>停止共享</translation>
+    </message>
+    <message>
+        <source>Exit_fullscreen_view</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen view</source>
+        <translation>退出全屏观看</translation>
+    </message>
+    <message>
+        <source>Fullscreen_view</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>You have no data operation rights. The system has stopped your desktop sharing.</source>
+        <translation>您没有数据操作权限，系统已停止您的桌面共享。</translation>
+    </message>
+    <message>
+        <source>Screen acquisition error!</source>
+        <translation>屏幕采集出错！</translation>
+    </message>
+    <message>
+        <source>%1 asked to control your desktop. Do you agree?</source>
+        <translation>%1 请求控制您的桌面，是否同意？</translation>
+    </message>
+    <message>
+        <source>Allow remote control failure! %1(Error code %2)</source>
+        <translation>允许远程控制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Reject remote control failure! %1(Error code %2)</source>
+        <translation>拒绝远程控制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>申请远程控制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>%1 stops remote control!</source>
+        <translation>%1 停止了远程控制！</translation>
+    </message>
+    <message>
+        <source>%1 is controlling your desktop remotely!</source>
+        <translation>%1 正在远程控制您的桌面！</translation>
+    </message>
+    <message>
+        <source>%1 agrees to your request for control!</source>
+        <translation>%1 同意了您的控制请求！</translation>
+    </message>
+    <message>
+        <source>%1 reject to your request for control!</source>
+        <translation>%1 拒绝了您的控制请求！</translation>
+    </message>
+    <message>
+        <source>Take back remote control failure! %1(Error code %2)</source>
+        <translation>收回远程控制失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
+        <source>%1 took back your control!</source>
+        <translation>%1 收回了您的控制权！</translation>
+    </message>
+    <message>
+        <source>You have authorized %1 to control your desktop!</source>
+        <translation>您已授权 %1 控制您的桌面！</translation>
+    </message>
+    <message>
+        <source>%1 gives you control!</source>
+        <translation>%1 将控制权交给了您！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4316,6 +4316,90 @@ Separate multiple connections with semicolons(;)</source>
         <source>Send notepads to whiteboard failure!</source>
         <translation>傳送批註到白板失敗！</translation>
     </message>
+    <message>
+        <source>Notes</source>
+        <translation>註解</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>控制</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>選項</translation>
+    </message>
+    <message>
+        <source>Stop share</source>
+        <translation>停止共享</translation>
+    </message>
+    <message>
+        <source>Exit_fullscreen_view</source>
+        <translation>退出全螢幕</translation>
+    </message>
+    <message>
+        <source>Exit fullscreen view</source>
+        <translation>退出全螢幕觀看</translation>
+    </message>
+    <message>
+        <source>Fullscreen_view</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>You have no data operation rights. The system has stopped your desktop sharing.</source>
+        <translation>您沒有資料操作權限，系統已停止您的桌面共享。</translation>
+    </message>
+    <message>
+        <source>Screen acquisition error!</source>
+        <translation>螢幕擷取出錯！</translation>
+    </message>
+    <message>
+        <source>%1 asked to control your desktop. Do you agree?</source>
+        <translation>%1 請求控制您的桌面，是否同意？</translation>
+    </message>
+    <message>
+        <source>Allow remote control failure! %1(Error code %2)</source>
+        <translation>允許遠端控制失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Reject remote control failure! %1(Error code %2)</source>
+        <translation>拒絕遠端控制失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>Apply remote control failure! %1(Error code %2)</source>
+        <translation>申請遠端控制失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>%1 stops remote control!</source>
+        <translation>%1 停止了遠端控制！</translation>
+    </message>
+    <message>
+        <source>%1 is controlling your desktop remotely!</source>
+        <translation>%1 正在遠端控制您的桌面！</translation>
+    </message>
+    <message>
+        <source>%1 agrees to your request for control!</source>
+        <translation>%1 同意了您的控制請求！</translation>
+    </message>
+    <message>
+        <source>%1 reject to your request for control!</source>
+        <translation>%1 拒絕了您的控制請求！</translation>
+    </message>
+    <message>
+        <source>Take back remote control failure! %1(Error code %2)</source>
+        <translation>收回遠端控制失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
+        <source>%1 took back your control!</source>
+        <translation>%1 收回了您的控制權！</translation>
+    </message>
+    <message>
+        <source>You have authorized %1 to control your desktop!</source>
+        <translation>您已授權 %1 控制您的桌面！</translation>
+    </message>
+    <message>
+        <source>%1 gives you control!</source>
+        <translation>%1 將控制權交給了您！</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
