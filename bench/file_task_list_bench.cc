@@ -27,6 +27,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/file_share/file_progress_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/server/room_file_store.h"
+#include "tests/server/test_server.h"
 
 namespace {
 
@@ -50,12 +52,23 @@ bool Exposed(QWidget* widget) {
 }
 
 // The task table with kRows download rows, as the room's answers make
-// them.
+// them. Nothing is pumped once the first row is there: the module's later
+// reports on these downloads (they name no file the room holds) wait until
+// the measurement is over.
 struct DownloadTable {
   DownloadTable() {
     CHECK(folder.CreateUniqueTempDir());
     conf::ConfDataCenter* center = Room()->center();
+    // The room's file store holds back its answers to the downloads'
+    // registrations, so that the rows stay downloading.
+    CHECK(Room()->server()->WithFileStore(
+        FileStoreIndex(), [](testserver::RoomFileStore* store) {
+          store->HoldRegistrationAnswers(1 << 20);
+        }));
     table = std::make_unique<conf::ConfFileShareTaskList>();
+    table->resize(800, 600);
+    table->show();
+    CHECK(Exposed(table.get()));
     for (int i = 0; i < kRows; ++i) {
       conf::QFileStore file;
       conf::FileStore* record = file.Mutable();
@@ -65,21 +78,39 @@ struct DownloadTable {
       record->set_md5_value("0123456789abcdef0123456789abcdef");
       const base::FilePath save =
           folder.GetPath().AppendASCII("file" + std::to_string(i) + ".bin");
-      center->file_share_tasks()->SetAppliedDownload(file, save);
-      table->OnApplyDownloadResult(0, file, save.value(), "chair");
+      const auto answer = [&] {
+        center->file_share_tasks()->SetAppliedDownload(file, save);
+        table->OnApplyDownloadResult(0, file, save.value(), "chair");
+        return table->rowCount() == i + 1;
+      };
+      // The engine's file-share module comes shortly after the entry.
+      CHECK(i == 0 ? conf::PumpUntil(answer) : answer()) << "row " << i;
     }
-    CHECK_EQ(table->rowCount(), kRows);
-    table->resize(800, 600);
-    table->show();
-    CHECK(Exposed(table.get()));
+  }
+
+  // The file-share server's place among the room's data servers.
+  static size_t FileStoreIndex() {
+    for (size_t index = 0; index < 8; ++index) {
+      if (Room()->server()->WithFileStore(index,
+                                          [](testserver::RoomFileStore*) {}))
+        return index;
+    }
+    LOG(FATAL) << "the room has no file store";
+    return 0;
   }
 
   base::ScopedTempDir folder;
   std::unique_ptr<conf::ConfFileShareTaskList> table;
 };
 
+// Made once: the module keeps the downloads for the whole run.
+DownloadTable& Downloads() {
+  static DownloadTable* table = new DownloadTable;
+  return *table;
+}
+
 void BM_TaskListProgress(benchmark::State& state) {
-  DownloadTable downloads;
+  DownloadTable& downloads = Downloads();
   std::vector<conf::FileShare::TaskId> ids;
   for (int row = 0; row < kRows; ++row)
     ids.push_back(downloads.table->RowTask(row).task_id);
