@@ -295,6 +295,28 @@ bool ConfFileShareTasks::TakeAppliedDownload(const QFileStore& file,
   return true;
 }
 
+void ConfFileShareTasks::NoteWithdrawnFile(const QFileStore& file) {
+  if (IsWithdrawnFile(file))
+    return;
+  if (withdrawn_.size() >= kMaxWithdrawnFiles)
+    withdrawn_.erase(withdrawn_.begin());
+  withdrawn_.push_back(file);
+}
+
+bool ConfFileShareTasks::IsWithdrawnFile(const QFileStore& file) const {
+  return std::any_of(
+      withdrawn_.begin(), withdrawn_.end(),
+      [&file](const QFileStore& gone) { return IsSameSharedFile(gone, file); });
+}
+
+void ConfFileShareTasks::ForgetWithdrawnFile(const QFileStore& file) {
+  withdrawn_.erase(std::remove_if(withdrawn_.begin(), withdrawn_.end(),
+                                  [&file](const QFileStore& gone) {
+                                    return IsSameSharedFile(gone, file);
+                                  }),
+                   withdrawn_.end());
+}
+
 const FileShareDownloadStateEntry* ConfFileShareTasks::FindFileDownloadState(
     const QFileStore& file) const {
   auto it = std::find_if(download_states_.begin(), download_states_.end(),
@@ -337,6 +359,7 @@ void ConfFileShareTasks::Clear() {
   tasks_.clear();
   receivers_.clear();
   applied_.clear();
+  withdrawn_.clear();
   download_states_.clear();
 }
 

@@ -103,6 +103,15 @@ class ConfFileShareTasks {
   bool TakeAppliedDownload(const QFileStore& file,
                            const base::FilePath& save_path);
 
+  // The shared files this client asked the room to remove. An answer the
+  // room sent before it removed one (its information, asked for earlier)
+  // is stale; the note goes when the room lists the file again. At most
+  // kMaxWithdrawnFiles are kept, the oldest going first.
+  static constexpr size_t kMaxWithdrawnFiles = 1024;
+  void NoteWithdrawnFile(const QFileStore& file);
+  bool IsWithdrawnFile(const QFileStore& file) const;
+  void ForgetWithdrawnFile(const QFileStore& file);
+
   // The server's download states, by shared file.
   const FileShareDownloadStateEntry* FindFileDownloadState(
       const QFileStore& file) const;
@@ -124,6 +133,7 @@ class ConfFileShareTasks {
   std::vector<FileShareDownloadTask> tasks_;
   std::map<int32_t, std::vector<std::string>> receivers_;
   std::vector<FileShareDownloadTask> applied_;
+  std::vector<QFileStore> withdrawn_;
   std::vector<FileShareDownloadStateEntry> download_states_;
 };
 

@@ -312,6 +312,7 @@ void ConfFileShareViewList::OnApplyAddUploadTaskResult(
     const std::vector<std::string>& /*receivers*/) {
   if (result != 0)
     return;
+  FileShareTasks()->ForgetWithdrawnFile(file);
   FileShare* file_share = EngineFileShare();
   Business* business = EngineBusiness();
   if (!file_share || !business || file_share->FindUploadTask(file) == -1)
@@ -324,6 +325,7 @@ void ConfFileShareViewList::OnApplyAddUploadTaskResult(
 void ConfFileShareViewList::OnUploadTaskAdded(
     const QFileStore& file,
     const std::vector<std::string>& receivers) {
+  FileShareTasks()->ForgetWithdrawnFile(file);
   ShowSharedFile(file, receivers);
 }
 
@@ -445,6 +447,10 @@ void ConfFileShareViewList::OnGetUploadFileInfo(
     ShowFileShareFailure(kInfoFailure, result);
     return;
   }
+  // Asked for before this client withdrew the file: neither a row nor a
+  // new upload comes of it.
+  if (FileShareTasks()->IsWithdrawnFile(file))
+    return;
   const OwnUser own = ReadOwnUser();
   FileShare* file_share = EngineFileShare();
   if (!own.account.empty() && own.account == file.Get().sharer()) {

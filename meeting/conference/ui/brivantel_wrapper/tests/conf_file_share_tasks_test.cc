@@ -344,6 +344,29 @@ TEST_F(ConfFileShareTasksTest, OnlyAnswersForTheAppliedPathAreTaken) {
   EXPECT_EQ(DownloadSavePath(Path("x.download.download")), Path("x.download"));
 }
 
+TEST_F(ConfFileShareTasksTest, WithdrawnFilesAreNotedByIdentityAndBounded) {
+  ConfFileShareTasks tasks = Tasks();
+  const QFileStore file = SharedFile("u", "a.txt", 3, "m");
+  QFileStore later = file;
+  later.Mutable()->set_upload_state(4);
+  tasks.NoteWithdrawnFile(file);
+  EXPECT_TRUE(tasks.IsWithdrawnFile(later));
+  EXPECT_FALSE(tasks.IsWithdrawnFile(SharedFile("u", "a.txt", 3, "n")));
+  tasks.ForgetWithdrawnFile(later);
+  EXPECT_FALSE(tasks.IsWithdrawnFile(file));
+
+  // Beyond the bound the oldest note goes first.
+  tasks.NoteWithdrawnFile(file);
+  for (size_t i = 1; i < ConfFileShareTasks::kMaxWithdrawnFiles; ++i)
+    tasks.NoteWithdrawnFile(SharedFile("u", std::to_string(i), 1, "m"));
+  EXPECT_TRUE(tasks.IsWithdrawnFile(file));
+  tasks.NoteWithdrawnFile(SharedFile("u", "one more", 1, "m"));
+  EXPECT_FALSE(tasks.IsWithdrawnFile(file));
+  EXPECT_TRUE(tasks.IsWithdrawnFile(SharedFile("u", "one more", 1, "m")));
+  tasks.Clear();
+  EXPECT_FALSE(tasks.IsWithdrawnFile(SharedFile("u", "one more", 1, "m")));
+}
+
 TEST_F(ConfFileShareTasksTest, OutsideAConferenceNothingIsReadOrWritten) {
   conference_ = 1002;
   Tasks().SetDownloadTask(SharedFile("u", "a", 1, "m"), Path("a.download"));

@@ -38,6 +38,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/file_share/file_progress_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/task_operation_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/download/tests/support/download_harness.h"
 #include "tests/integration/tests/support/client_process.h"
@@ -497,6 +498,78 @@ TEST_F(FileShareTablesTest, OwnUploadsVerifyUploadAndReachBob) {
   ASSERT_EQ(opened.urls.size(), 1u);
   EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(),
             File("mine.bin").value());
+}
+
+TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {
+  // An own upload registered with the room but not started: removing it
+  // withdraws the file from the room, and its row goes at once.
+  download::test::WriteRandomFile(File("withdrawn.bin"), 4096);
+  control()->AddUploadFileTask(File("withdrawn.bin"), {});
+  ASSERT_TRUE(PumpUntil([&] { return StateOf(0) == "Stop uploading"; }));
+  const QFileStore registered = tasks_->RowTask(0).file;
+  const std::string name = File("withdrawn.bin").value();
+  ASSERT_TRUE(server_->SharedFileReceivers(name));
+  tasks_->OperationOf(0)
+      ->buttons()
+      ->button(TaskOperationWidget::kRemove)
+      ->click();
+  EXPECT_EQ(tasks_->rowCount(), 0);
+  EXPECT_EQ(EngineFileShare()->FindUploadTask(registered), -1);
+  ASSERT_TRUE(PumpUntil([&] { return !server_->SharedFileReceivers(name); }));
+
+  // A download paused and started again by its buttons, while the server
+  // holds back what it reads of the chair, so that it cannot end first.
+  const std::string md5 =
+      download::test::WriteRandomFile(File("paced.bin"), kBigFile);
+  const QFileStore shared = BobShares(File("paced.bin"));
+  ASSERT_TRUE(PumpUntil([&] { return list_->FindFileRow(shared) >= 0; }));
+  list_->DownloadFile(shared, base::FilePath());
+  ASSERT_TRUE(PumpUntil([&] {
+    return tasks_->rowCount() == 1 &&
+           tasks_->ProgressOf(0)->progress_bar()->value() > 0;
+  })) << tasks_->rowCount() << " "
+      << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
+  ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
+                                            "chair", true));
+  ASSERT_EQ(ButtonsOf(0), "0110");
+  tasks_->OperationOf(0)
+      ->buttons()
+      ->button(TaskOperationWidget::kPause)
+      ->click();
+  EXPECT_EQ(StateOf(0), "Stop downloading");
+  EXPECT_EQ(ButtonsOf(0), "1010");
+  ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
+                                            "chair", false));
+  tasks_->OperationOf(0)
+      ->buttons()
+      ->button(TaskOperationWidget::kStart)
+      ->click();
+  EXPECT_EQ(StateOf(0), "Downloading");
+  EXPECT_EQ(ButtonsOf(0), "0110");
+  ASSERT_TRUE(PumpUntil([&] { return Finished(0); }, kTransfer));
+  EXPECT_EQ(download::test::FileMd5(DayRoomFolder().AppendASCII("paced.bin")),
+            md5);
+
+  // The finished download's module task is gone: starting it again fails
+  // with its toast and leaves the row as it was.
+  CloseNotices();
+  tasks_->StartTask(tasks_->RowTask(0).task_id, false);
+  bool failure_shown = false;
+  for (const ShownToast& toast : ShownToasts())
+    failure_shown |= toast.text.startsWith("Start download file task failure!");
+  EXPECT_TRUE(failure_shown);
+  EXPECT_EQ(StateOf(0), "Download completed");
+
+  // "Cleanup completed" takes the finished row and leaves an unfinished
+  // one in its place.
+  download::test::WriteRandomFile(File("waiting.bin"), 4096);
+  control()->AddUploadFileTask(File("waiting.bin"), {});
+  ASSERT_EQ(tasks_->rowCount(), 2);
+  tasks_->CleanupCompletedTasks();
+  ASSERT_EQ(tasks_->rowCount(), 1);
+  EXPECT_TRUE(tasks_->RowTask(0).is_upload);
+  EXPECT_FALSE(Finished(0));
+  CloseNotices();
 }
 
 TEST_F(FileShareTablesTest, AnOwnRecordIsSharedAgainOnlyForItsOwnFile) {
