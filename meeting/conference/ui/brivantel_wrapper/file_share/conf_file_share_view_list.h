@@ -11,7 +11,9 @@
 // size and MD5 (otherwise the room's record is withdrawn and nothing is
 // uploaded). The new upload is asked for once the room has answered the
 // withdrawal: that answer removes every task of the file, and a new upload
-// of the same file must not be among them.
+// of the same file must not be among them. Information the room sent on a
+// file before this client withdrew it is dropped, so a file the user
+// removed neither comes back as a row nor is shared again.
 //
 // Every download application is noted with its save path in the data
 // center, so that the task table accepts only the answers it asked for. A
