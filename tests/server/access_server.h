@@ -343,6 +343,12 @@ class AccessServer {
   const std::optional<conf::ConfGroup>& group() const {
     return collaboration_.group;
   }
+  // Puts `file` (sharer and share time as given) into the room's shared
+  // files with `receivers`, replacing one of the same name, and pushes it
+  // to every entered attendee as a new shared file. False when the sharer
+  // is not in the room.
+  bool PutSharedFile(const conf::FileStore& file,
+                     const std::vector<std::string>& receivers);
   // The room's shared file named `filename`, if any.
   const SharedFile* FindSharedFile(const std::string& filename) const {
     auto found = collaboration_.files.find(filename);

@@ -264,6 +264,18 @@ void AccessServer::OnFileShare(Connection* connection,
   Broadcast(static_cast<uint16_t>(command_ + 2), push, connection);
 }
 
+bool AccessServer::PutSharedFile(const conf::FileStore& file,
+                                 const std::vector<std::string>& receivers) {
+  RoomAttendee* sharer = room_->Find(file.sharer());
+  if (!sharer)
+    return false;
+  collaboration_.files[file.filename()] = {file, receivers, {}};
+  BodyWriter push;
+  push.Record(sharer->record.base()).Record(file).StrList(receivers);
+  Broadcast(static_cast<uint16_t>(kAddFileShareRequest + 2), push, nullptr);
+  return true;
+}
+
 void AccessServer::OnFileShareList(Connection* connection,
                                    RoomAttendee*,
                                    BodyReader&) {
@@ -283,9 +295,10 @@ void AccessServer::OnDownloadFileShare(Connection* connection,
   const std::string first = reader.Str();
   const std::string second = reader.Str();
   auto stored = collaboration_.files.find(file.filename());
-  const int32_t result = stored == collaboration_.files.end()
-                             ? common::NO_EXIST_UPLOAD_TASK
-                             : common::OK;
+  // An application may be refused as asked.
+  int32_t result = TakeFailure();
+  if (result == common::OK && stored == collaboration_.files.end())
+    result = common::NO_EXIST_UPLOAD_TASK;
   if (result == common::OK)
     file = stored->second.file;
   BodyWriter answer;

@@ -441,6 +441,15 @@ std::optional<conf::ConfGroup> TestServer::GroupRecord() {
   return group;
 }
 
+bool TestServer::PutSharedFile(const conf::FileStore& file,
+                               const std::vector<std::string>& receivers) {
+  bool ok = false;
+  RunOnServer([&](ConferenceServer* s) {
+    ok = s->access()->PutSharedFile(file, receivers);
+  });
+  return ok;
+}
+
 std::optional<std::vector<std::string>> TestServer::SharedFileReceivers(
     const std::string& filename) {
   std::optional<std::vector<std::string>> receivers;

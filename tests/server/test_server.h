@@ -183,6 +183,10 @@ class TestServer {
   std::optional<uint32_t> RoomOf(const std::string& account);
   // The running group discussion's record.
   std::optional<conf::ConfGroup> GroupRecord();
+  // Puts a record into the room's list of shared files, as if its sharer
+  // (who must be in the room) had shared it, and tells every attendee.
+  bool PutSharedFile(const conf::FileStore& file,
+                     const std::vector<std::string>& receivers);
   // The receivers the room keeps for its shared file `filename` (empty:
   // everyone), none when it shares no such file.
   std::optional<std::vector<std::string>> SharedFileReceivers(

@@ -312,6 +312,12 @@ int32_t FileShareModuleImpl::AddDownloadTask(const QFileStore& task,
   return AddDownloadTask(task, save_path, SaveFileOrigin::kNew);
 }
 
+int32_t FileShareModuleImpl::AddPartialDownloadTask(
+    const QFileStore& task,
+    const std::string& save_path) {
+  return AddDownloadTask(task, save_path, SaveFileOrigin::kOwnPartial);
+}
+
 int32_t FileShareModuleImpl::ContinueDownloadTask(TaskId id) {
   return ResumeDownloadTask(id);
 }

@@ -37,6 +37,9 @@
 //   GetDownloadTask(id)              as GetUploadTask for downloads
 //   GetDownloadTaskState(id)         as GetUploadTaskState for downloads
 //   FindUploadTask(record)           FindUploadTask(record)
+//   FindDownloadTask(record)         FindDownloadTask(record)
+//   AddPartialDownloadTask(record,   AddDownloadTask(record, path,
+//                          path)       kOwnPartial)
 //
 // Threads: the facade's callers (the user-interface thread); the module's
 // network thread (channel events, received messages, the one-second tick
@@ -107,8 +110,9 @@ class FileShareModuleImpl : public DataModule, public FileShare {
                          SaveFileOrigin origin = SaveFileOrigin::kNew);
   // 3 to 2, asking for the rest; -2501, -2505 or the client's code.
   int32_t ResumeDownloadTask(TaskId id);
-  // The first download of the record's shared file, or -1.
-  TaskId FindDownloadTask(const QFileStore& record);
+  // The first download of the record's shared file, or -1 (also the
+  // facade's operation).
+  TaskId FindDownloadTask(const QFileStore& record) override;
 
   // ---- FileShare, mapped as the table above ----
   int32_t Release() override;
@@ -130,6 +134,8 @@ class FileShareModuleImpl : public DataModule, public FileShare {
   std::unique_ptr<QFileStore> GetDownloadTask(TaskId id) override;
   int32_t GetDownloadTaskState(TaskId id) override;
   int32_t FindUploadTask(const QFileStore& file) override;
+  int32_t AddPartialDownloadTask(const QFileStore& task,
+                                 const std::string& save_path) override;
 
   // ---- DataModule ----
   void OnModuleStartwork() override;

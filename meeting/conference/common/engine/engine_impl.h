@@ -205,6 +205,9 @@ class FileShareImpl : public FileShare {
   std::unique_ptr<QFileStore> GetDownloadTask(int32_t task_id) override;
   int32_t GetDownloadTaskState(int32_t task_id) override;
   int32_t FindUploadTask(const QFileStore& file) override;
+  int32_t FindDownloadTask(const QFileStore& file) override;
+  int32_t AddPartialDownloadTask(const QFileStore& task,
+                                 const std::string& save_path) override;
 };
 
 // Forwards to the camera-control slot's module (module_interface_impls.cc);

@@ -828,6 +828,13 @@ class FileShare {
   virtual int32_t GetDownloadTaskState(int32_t task_id) = 0;
   // The upload task of the shared file, or -1.
   virtual int32_t FindUploadTask(const QFileStore& file) = 0;
+  // The download task of the shared file, or -1.
+  virtual int32_t FindDownloadTask(const QFileStore& file) = 0;
+  // As AddDownloadTask, but the file at `save_path` is this client's own
+  // partial download of the shared file: the transfer goes on from the
+  // bytes it holds (a missing file is made).
+  virtual int32_t AddPartialDownloadTask(const QFileStore& task,
+                                         const std::string& save_path) = 0;
   virtual ~FileShare() = default;
 
   // Upload and download tasks are numbered in separate lists: a task is

@@ -112,4 +112,16 @@ int32_t FileShareImpl::FindUploadTask(const QFileStore& file) {
   return module ? module->FindUploadTask(file) : -1;
 }
 
+int32_t FileShareImpl::FindDownloadTask(const QFileStore& file) {
+  FileShare* module = FileShareModule();
+  return module ? module->FindDownloadTask(file) : -1;
+}
+
+int32_t FileShareImpl::AddPartialDownloadTask(const QFileStore& task,
+                                              const std::string& save_path) {
+  FileShare* module = FileShareModule();
+  return module ? module->AddPartialDownloadTask(task, save_path)
+                : kNoFileShareModule;
+}
+
 }  // namespace conf

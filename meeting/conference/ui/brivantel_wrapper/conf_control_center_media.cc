@@ -179,6 +179,10 @@ void ConfControlCenter::RemoveFileShare(const conf::QFileStore& file,
   if (send_request) {
     if (Business* business = EngineBusiness())
       business->RemoveFileShare(file);
+    // Answers on the file that the room sent before it removes it are
+    // stale from now on.
+    if (ConfFileShareTasks* tasks = DataCenter()->file_share_tasks())
+      tasks->NoteWithdrawnFile(file);
   }
   if (DataCenter()->IsSelfAccount(file.Get().sharer()) &&
       file.Get().upload_state() == kUploadCompleted) {

@@ -29,6 +29,7 @@ constexpr size_t kMaxTaskFileSize = 16 * 1024 * 1024;
 constexpr int kMaxMoveAttempts = 100;
 
 constexpr char kDownloadKey[] = "download";
+constexpr char kWorkingSuffix[] = ".download";
 constexpr char kTaskKey[] = "task";
 
 // The stored size: leading blanks and a plus sign are skipped, a minus sign
@@ -100,6 +101,20 @@ const std::string* StringMember(const base::Value& element, const char* key) {
 
 }  // namespace
 
+base::FilePath DownloadWorkingPath(const base::FilePath& save_path) {
+  return base::FilePath(save_path.value() + kWorkingSuffix);
+}
+
+base::FilePath DownloadSavePath(const base::FilePath& working_path) {
+  const std::string& text = working_path.value();
+  const size_t suffix = sizeof(kWorkingSuffix) - 1;
+  if (text.size() <= suffix ||
+      text.compare(text.size() - suffix, suffix, kWorkingSuffix) != 0) {
+    return working_path;
+  }
+  return base::FilePath(text.substr(0, text.size() - suffix));
+}
+
 bool IsSameSharedFile(const QFileStore& a, const QFileStore& b) {
   return a->sharer() == b->sharer() && a->filename() == b->filename() &&
          a->file_size() == b->file_size() && a->md5_value() == b->md5_value();
@@ -149,7 +164,9 @@ void ConfFileShareTasks::RemoveDownloadTask(const QFileStore& file) {
     return;
   const base::FilePath path = it->path;
   tasks_.erase(it);
-  if (!path.empty())
+  // Only the download's own working file goes; a finished download or a
+  // file of the user's at another name is never touched.
+  if (!path.empty() && DownloadSavePath(path) != path)
     base::DeleteFile(path, false);
   SaveFileShareTasks();
 }
@@ -184,10 +201,8 @@ bool ConfFileShareTasks::SaveFileShareTasks() {
     element.SetKey("name", base::Value(task.file->filename()));
     element.SetKey("size", base::Value(std::to_string(task.file->file_size())));
     element.SetKey("md5", base::Value(task.file->md5_value()));
-    base::FilePath save_path = task.path;
-    if (!save_path.FinalExtension().empty())
-      save_path = save_path.RemoveFinalExtension();
-    element.SetKey("save_path", base::Value(save_path.value()));
+    element.SetKey("save_path",
+                   base::Value(DownloadSavePath(task.path).value()));
     list.GetList().push_back(std::move(element));
   }
   // The objects on the way are made where missing; a "task" that is not a
@@ -235,7 +250,7 @@ void ConfFileShareTasks::LoadFileShareTasks() {
     record->set_filename(*name);
     record->set_file_size(ReadSizeText(*size));
     record->set_md5_value(*md5);
-    task.path = base::FilePath(*save_path);
+    task.path = DownloadWorkingPath(base::FilePath(*save_path));
     tasks_.push_back(std::move(task));
   }
 }
@@ -254,6 +269,52 @@ std::vector<std::string> ConfFileShareTasks::GetFileShareReceivers(
 
 void ConfFileShareTasks::RemoveFileShareReceivers(int32_t upload_id) {
   receivers_.erase(upload_id);
+}
+
+void ConfFileShareTasks::SetAppliedDownload(const QFileStore& file,
+                                            const base::FilePath& save_path) {
+  auto it = std::find_if(applied_.begin(), applied_.end(),
+                         [&file](const FileShareDownloadTask& applied) {
+                           return IsSameSharedFile(applied.file, file);
+                         });
+  if (it != applied_.end())
+    it->path = save_path;
+  else
+    applied_.push_back({file, save_path});
+}
+
+bool ConfFileShareTasks::TakeAppliedDownload(const QFileStore& file,
+                                             const base::FilePath& save_path) {
+  auto it = std::find_if(applied_.begin(), applied_.end(),
+                         [&file](const FileShareDownloadTask& applied) {
+                           return IsSameSharedFile(applied.file, file);
+                         });
+  if (it == applied_.end() || save_path.empty() || it->path != save_path)
+    return false;
+  applied_.erase(it);
+  return true;
+}
+
+void ConfFileShareTasks::NoteWithdrawnFile(const QFileStore& file) {
+  if (IsWithdrawnFile(file))
+    return;
+  if (withdrawn_.size() >= kMaxWithdrawnFiles)
+    withdrawn_.erase(withdrawn_.begin());
+  withdrawn_.push_back(file);
+}
+
+bool ConfFileShareTasks::IsWithdrawnFile(const QFileStore& file) const {
+  return std::any_of(
+      withdrawn_.begin(), withdrawn_.end(),
+      [&file](const QFileStore& gone) { return IsSameSharedFile(gone, file); });
+}
+
+void ConfFileShareTasks::ForgetWithdrawnFile(const QFileStore& file) {
+  withdrawn_.erase(std::remove_if(withdrawn_.begin(), withdrawn_.end(),
+                                  [&file](const QFileStore& gone) {
+                                    return IsSameSharedFile(gone, file);
+                                  }),
+                   withdrawn_.end());
 }
 
 const FileShareDownloadStateEntry* ConfFileShareTasks::FindFileDownloadState(
@@ -297,6 +358,8 @@ void ConfFileShareTasks::RemoveFileDownloadState(const QFileStore& file) {
 void ConfFileShareTasks::Clear() {
   tasks_.clear();
   receivers_.clear();
+  applied_.clear();
+  withdrawn_.clear();
   download_states_.clear();
 }
 

@@ -37,10 +37,16 @@ bool IsSameSharedFile(const QFileStore& a, const QFileStore& b);
 
 struct FileShareDownloadTask {
   QFileStore file;
-  // Where the download is written: while it runs, the chosen target with
-  // ".download" added.
+  // Where the download is written: the chosen target with ".download"
+  // added. The task file keeps the target; reading it adds the suffix again.
   base::FilePath path;
 };
+
+// The working file of a download saved as `save_path` ("a.txt" gives
+// "a.txt.download"), and back: only that one suffix is taken off, so a
+// path without it is already a save path.
+base::FilePath DownloadWorkingPath(const base::FilePath& save_path);
+base::FilePath DownloadSavePath(const base::FilePath& working_path);
 
 struct FileShareDownloadStateEntry {
   QFileStore file;
@@ -68,9 +74,10 @@ class ConfFileShareTasks {
   // Replaces the path of the matching task, or appends a new one; then
   // writes the task file.
   void SetDownloadTask(const QFileStore& file, const base::FilePath& path);
-  // Removes the matching task, deletes the file at its path (a missing file
-  // is no error) and writes the task file. Without a matching task nothing
-  // happens, and the file is not written.
+  // Removes the matching task, deletes its working file (a missing file is
+  // no error; a path without the ".download" suffix is never deleted) and
+  // writes the task file. Without a matching task nothing happens, and the
+  // file is not written.
   void RemoveDownloadTask(const QFileStore& file);
   const std::vector<FileShareDownloadTask>& download_tasks() const {
     return tasks_;
@@ -87,6 +94,24 @@ class ConfFileShareTasks {
   std::vector<std::string> GetFileShareReceivers(int32_t upload_id) const;
   void RemoveFileShareReceivers(int32_t upload_id);
 
+  // The download applications sent to the room, with the save path each
+  // named. Applying again for a file replaces its path. An answer counts
+  // only when it names a file applied for and the same path: taking it
+  // removes the application; any other answer is refused (false).
+  void SetAppliedDownload(const QFileStore& file,
+                          const base::FilePath& save_path);
+  bool TakeAppliedDownload(const QFileStore& file,
+                           const base::FilePath& save_path);
+
+  // The shared files this client asked the room to remove. An answer the
+  // room sent before it removed one (its information, asked for earlier)
+  // is stale; the note goes when the room lists the file again. At most
+  // kMaxWithdrawnFiles are kept, the oldest going first.
+  static constexpr size_t kMaxWithdrawnFiles = 1024;
+  void NoteWithdrawnFile(const QFileStore& file);
+  bool IsWithdrawnFile(const QFileStore& file) const;
+  void ForgetWithdrawnFile(const QFileStore& file);
+
   // The server's download states, by shared file.
   const FileShareDownloadStateEntry* FindFileDownloadState(
       const QFileStore& file) const;
@@ -95,7 +120,7 @@ class ConfFileShareTasks {
                             const std::vector<QFileDownloadState>& states);
   void RemoveFileDownloadState(const QFileStore& file);
 
-  // The per-conference reset: all three stores are emptied.
+  // The per-conference reset: all the stores are emptied.
   void Clear();
 
   base::FilePath task_file_path() const;
@@ -107,6 +132,8 @@ class ConfFileShareTasks {
   const ConferenceIdSource conference_id_;
   std::vector<FileShareDownloadTask> tasks_;
   std::map<int32_t, std::vector<std::string>> receivers_;
+  std::vector<FileShareDownloadTask> applied_;
+  std::vector<QFileStore> withdrawn_;
   std::vector<FileShareDownloadStateEntry> download_states_;
 };
 

@@ -318,6 +318,12 @@ TEST_F(FileShareModuleRoomTest, TaskIdsAndCodes) {
   EXPECT_EQ(download, 0);  // downloads are numbered apart from uploads
   EXPECT_EQ(ann->AddDownloadTask(shared, Path("c.bin").AsUTF8Unsafe()), -1);
   EXPECT_EQ(ann->FindDownloadTask(shared), download);
+  // The facade's forms answer alike: the task found, no second task of
+  // the same shared file from an own partial file either.
+  FileShare* facade = ann;
+  EXPECT_EQ(facade->FindDownloadTask(shared), download);
+  EXPECT_EQ(
+      facade->AddPartialDownloadTask(shared, Path("d.bin").AsUTF8Unsafe()), -1);
 
   struct Case {
     const char* name;

@@ -112,7 +112,15 @@ TEST_F(ConfFileShareTasksTest, TheWorkingPathIsStoredAsTheFinalName) {
                 "\",\"sharer\":\"u\",\"size\":\"1\"}]");
   tasks.LoadFileShareTasks();
   ASSERT_EQ(tasks.download_tasks().size(), 1u);
-  EXPECT_EQ(tasks.download_tasks()[0].path, Path("Files/a.txt"));
+  // Read back as the working path it was, so that saving again keeps the
+  // final name and not the name without its own extension.
+  EXPECT_EQ(tasks.download_tasks()[0].path, Path("Files/a.txt.download"));
+  EXPECT_EQ(DownloadSavePath(tasks.download_tasks()[0].path),
+            Path("Files/a.txt"));
+  ASSERT_TRUE(tasks.SaveFileShareTasks());
+  tasks.LoadFileShareTasks();
+  ASSERT_EQ(tasks.download_tasks().size(), 1u);
+  EXPECT_EQ(tasks.download_tasks()[0].path, Path("Files/a.txt.download"));
 }
 
 TEST_F(ConfFileShareTasksTest, IncompleteElementsAreSkippedAndSizesReadAsText) {
@@ -148,7 +156,8 @@ TEST_F(ConfFileShareTasksTest, IncompleteElementsAreSkippedAndSizesReadAsText) {
     ASSERT_EQ(tasks.download_tasks().size(), c.taken ? 1u : 0u);
     if (c.taken) {
       EXPECT_EQ(tasks.download_tasks()[0].file->file_size(), c.size);
-      EXPECT_EQ(tasks.download_tasks()[0].path, base::FilePath("p"));
+      // The stored save path, read back as the download's working path.
+      EXPECT_EQ(tasks.download_tasks()[0].path, base::FilePath("p.download"));
     }
   }
 }
@@ -291,6 +300,71 @@ TEST_F(ConfFileShareTasksTest, RemovingDeletesTheWorkingFileOrChangesNothing) {
   EXPECT_TRUE(tasks.download_tasks().empty());
   EXPECT_FALSE(base::PathExists(working));
   EXPECT_EQ(BranchText(TaskFile(), {"1002", "download", "task"}), "[]");
+}
+
+TEST_F(ConfFileShareTasksTest, RemovingNeverDeletesAFileWithoutTheSuffix) {
+  ConfFileShareTasks tasks = Tasks();
+  const QFileStore file = SharedFile("u", "a.txt", 3, "m");
+  // A task path that is not a working path (as an older file may hold):
+  // the user's file there stays.
+  const base::FilePath users = Path("a.txt");
+  ASSERT_TRUE(base::WriteFile(users, "mine"));
+  tasks.SetDownloadTask(file, users);
+  tasks.RemoveDownloadTask(file);
+  EXPECT_TRUE(tasks.download_tasks().empty());
+  EXPECT_EQ(ReadText(users), "mine");
+}
+
+TEST_F(ConfFileShareTasksTest, OnlyAnswersForTheAppliedPathAreTaken) {
+  const QFileStore file = SharedFile("u", "a.txt", 3, "m");
+  const QFileStore other = SharedFile("u", "b.txt", 3, "m");
+  struct Case {
+    const char* name;
+    QFileStore answered;
+    const char* path;
+    bool taken;
+  } const kCases[] = {
+      {"another path", file, "Files/elsewhere.txt", false},
+      {"a file not applied for", other, "Files/a.txt", false},
+      {"an empty path", file, "", false},
+      {"the applied file and path", file, "Files/a.txt", true},
+      {"the same answer twice", file, "Files/a.txt", false},
+  };
+  ConfFileShareTasks tasks = Tasks();
+  tasks.SetAppliedDownload(file, Path("Files/old.txt"));
+  tasks.SetAppliedDownload(file, Path("Files/a.txt"));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const base::FilePath path = *c.path ? Path(c.path) : base::FilePath();
+    EXPECT_EQ(tasks.TakeAppliedDownload(c.answered, path), c.taken);
+  }
+  EXPECT_EQ(DownloadWorkingPath(Path("a.txt")), Path("a.txt.download"));
+  EXPECT_EQ(DownloadSavePath(Path("a.txt.download")), Path("a.txt"));
+  EXPECT_EQ(DownloadSavePath(Path("a.txt")), Path("a.txt"));
+  EXPECT_EQ(DownloadSavePath(Path("x.download.download")), Path("x.download"));
+}
+
+TEST_F(ConfFileShareTasksTest, WithdrawnFilesAreNotedByIdentityAndBounded) {
+  ConfFileShareTasks tasks = Tasks();
+  const QFileStore file = SharedFile("u", "a.txt", 3, "m");
+  QFileStore later = file;
+  later.Mutable()->set_upload_state(4);
+  tasks.NoteWithdrawnFile(file);
+  EXPECT_TRUE(tasks.IsWithdrawnFile(later));
+  EXPECT_FALSE(tasks.IsWithdrawnFile(SharedFile("u", "a.txt", 3, "n")));
+  tasks.ForgetWithdrawnFile(later);
+  EXPECT_FALSE(tasks.IsWithdrawnFile(file));
+
+  // Beyond the bound the oldest note goes first.
+  tasks.NoteWithdrawnFile(file);
+  for (size_t i = 1; i < ConfFileShareTasks::kMaxWithdrawnFiles; ++i)
+    tasks.NoteWithdrawnFile(SharedFile("u", std::to_string(i), 1, "m"));
+  EXPECT_TRUE(tasks.IsWithdrawnFile(file));
+  tasks.NoteWithdrawnFile(SharedFile("u", "one more", 1, "m"));
+  EXPECT_FALSE(tasks.IsWithdrawnFile(file));
+  EXPECT_TRUE(tasks.IsWithdrawnFile(SharedFile("u", "one more", 1, "m")));
+  tasks.Clear();
+  EXPECT_FALSE(tasks.IsWithdrawnFile(SharedFile("u", "one more", 1, "m")));
 }
 
 TEST_F(ConfFileShareTasksTest, OutsideAConferenceNothingIsReadOrWritten) {
