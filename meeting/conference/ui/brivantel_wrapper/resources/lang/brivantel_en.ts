@@ -4400,6 +4400,122 @@ Separate multiple connections with semicolons(;)</translation>
         <source>%1 gives you control!</source>
         <translation>%1 gives you control!</translation>
     </message>
+    <message>
+        <source>Initializing</source>
+        <translation>Initializing</translation>
+    </message>
+    <message>
+        <source>Stop uploading</source>
+        <translation>Stop uploading</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>Uploading</translation>
+    </message>
+    <message>
+        <source>Upload completed</source>
+        <translation>Upload completed</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Stop downloading</source>
+        <translation>Stop downloading</translation>
+    </message>
+    <message>
+        <source>Verify file</source>
+        <translation>Verify file</translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation>Download completed</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>The file already exists.</source>
+        <translation>The file already exists.</translation>
+    </message>
+    <message>
+        <source>Add upload task failure! %1(Error code %2)</source>
+        <translation>Add upload task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply add upload task failure! %1(Error code %2)</source>
+        <translation>Apply add upload task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start upload file task failure! %1(Error code %2)</source>
+        <translation>Start upload file task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Start download file task failure! %1(Error code %2)</source>
+        <translation>Start download file task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Pause upload file task failure! %1(Error code %2)</source>
+        <translation>Pause upload file task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Pause download file task failure! %1(Error code %2)</source>
+        <translation>Pause download file task failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Apply download file failure! %1(Error code %2)</source>
+        <translation>Apply download file failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Download task already exists.</source>
+        <translation>Download task already exists.</translation>
+    </message>
+    <message>
+        <source>Download file failure! %1(Error code %2)</source>
+        <translation>Download file failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file list failure! %1(Error code %2)</source>
+        <translation>Get upload file list failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file info failure! %1(Error code %2)</source>
+        <translation>Get upload file info failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Not uploaded</source>
+        <translation>Not uploaded</translation>
+    </message>
+    <message>
+        <source>Pause upload</source>
+        <translation>Pause upload</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Share time</source>
+        <translation>Share time</translation>
+    </message>
+    <message>
+        <source>Sharer</source>
+        <translation>Sharer</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

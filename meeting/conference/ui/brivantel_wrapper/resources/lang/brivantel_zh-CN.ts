@@ -4400,6 +4400,122 @@ Separate multiple connections with semicolons(;)</source>
         <source>%1 gives you control!</source>
         <translation>%1 将控制权交给了您！</translation>
     </message>
+    <message>
+        <source>Initializing</source>
+        <translation>初始化中</translation>
+    </message>
+    <message>
+        <source>Stop uploading</source>
+        <translation>停止上传</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>上传中</translation>
+    </message>
+    <message>
+        <source>Upload completed</source>
+        <translation>上传完成</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>Stop downloading</source>
+        <translation>停止下载</translation>
+    </message>
+    <message>
+        <source>Verify file</source>
+        <translation>校验文件</translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>文件名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>The file already exists.</source>
+        <translation>文件已存在。</translation>
+    </message>
+    <message>
+        <source>Add upload task failure! %1(Error code %2)</source>
+        <translation>添加上传任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Apply add upload task failure! %1(Error code %2)</source>
+        <translation>申请添加上传任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Start upload file task failure! %1(Error code %2)</source>
+        <translation>开始上传文件任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Start download file task failure! %1(Error code %2)</source>
+        <translation>开始下载文件任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Pause upload file task failure! %1(Error code %2)</source>
+        <translation>暂停上传文件任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Pause download file task failure! %1(Error code %2)</source>
+        <translation>暂停下载文件任务失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Apply download file failure! %1(Error code %2)</source>
+        <translation>申请下载文件失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Download task already exists.</source>
+        <translation>下载任务已存在。</translation>
+    </message>
+    <message>
+        <source>Download file failure! %1(Error code %2)</source>
+        <translation>下载文件失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file list failure! %1(Error code %2)</source>
+        <translation>获取上传文件列表失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file info failure! %1(Error code %2)</source>
+        <translation>获取上传文件信息失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Not uploaded</source>
+        <translation>未上传</translation>
+    </message>
+    <message>
+        <source>Pause upload</source>
+        <translation>暂停上传</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Share time</source>
+        <translation>共享时间</translation>
+    </message>
+    <message>
+        <source>Sharer</source>
+        <translation>共享者</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

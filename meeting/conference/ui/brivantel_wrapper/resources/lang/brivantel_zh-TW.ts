@@ -4400,6 +4400,122 @@ Separate multiple connections with semicolons(;)</source>
         <source>%1 gives you control!</source>
         <translation>%1 將控制權交給了您！</translation>
     </message>
+    <message>
+        <source>Initializing</source>
+        <translation>初始化中</translation>
+    </message>
+    <message>
+        <source>Stop uploading</source>
+        <translation>停止上傳</translation>
+    </message>
+    <message>
+        <source>Uploading</source>
+        <translation>上傳中</translation>
+    </message>
+    <message>
+        <source>Upload completed</source>
+        <translation>上傳完成</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>下載中</translation>
+    </message>
+    <message>
+        <source>Stop downloading</source>
+        <translation>停止下載</translation>
+    </message>
+    <message>
+        <source>Verify file</source>
+        <translation>校驗檔案</translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation>下載完成</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>檔案名稱</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>The file already exists.</source>
+        <translation>檔案已存在。</translation>
+    </message>
+    <message>
+        <source>Add upload task failure! %1(Error code %2)</source>
+        <translation>新增上傳任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Apply add upload task failure! %1(Error code %2)</source>
+        <translation>申請新增上傳任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Start upload file task failure! %1(Error code %2)</source>
+        <translation>開始上傳檔案任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Start download file task failure! %1(Error code %2)</source>
+        <translation>開始下載檔案任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Pause upload file task failure! %1(Error code %2)</source>
+        <translation>暫停上傳檔案任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Pause download file task failure! %1(Error code %2)</source>
+        <translation>暫停下載檔案任務失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Apply download file failure! %1(Error code %2)</source>
+        <translation>申請下載檔案失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Download task already exists.</source>
+        <translation>下載任務已存在。</translation>
+    </message>
+    <message>
+        <source>Download file failure! %1(Error code %2)</source>
+        <translation>下載檔案失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file list failure! %1(Error code %2)</source>
+        <translation>取得上傳檔案清單失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Get upload file info failure! %1(Error code %2)</source>
+        <translation>取得上傳檔案資訊失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Not uploaded</source>
+        <translation>未上傳</translation>
+    </message>
+    <message>
+        <source>Pause upload</source>
+        <translation>暫停上傳</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Share time</source>
+        <translation>共享時間</translation>
+    </message>
+    <message>
+        <source>Sharer</source>
+        <translation>共享者</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
