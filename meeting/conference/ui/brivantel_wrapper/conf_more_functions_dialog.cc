@@ -156,7 +156,8 @@ void ConfMoreFunctionsDialog::SetupContent(QWidget* content) {
 
   Record* record =
       center->record_wrapper() ? center->record_wrapper()->record() : nullptr;
-  UpdateLiveButton(record && record->IsScreenLiveActive());
+  UpdateLiveButton(record &&
+                   (record->IsScreenLiveActive() || record->IsRecordActive()));
   UpdateServerRecordButton(run_state && run_state->IsServerRecording());
   UpdateRoomAttributeButton(kRoomLockKind, run_state && run_state->IsLocked());
   if (ConfControlCenter* cc = center->control_center()) {
@@ -211,6 +212,18 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
       return;
     case kServerRecord:
       ToggleServerRecording(clicked->isChecked());
+      return;
+    case kLive:
+      // The primary control bar runs the request with its dialogs; the
+      // button then shows whether a live stream runs.
+      if (ConfControlCenter* control = center->control_center()) {
+        control->ConfLive(clicked->isChecked());
+        Record* record = center->record_wrapper()
+                             ? center->record_wrapper()->record()
+                             : nullptr;
+        UpdateLiveButton(record && (record->IsScreenLiveActive() ||
+                                    record->IsRecordActive()));
+      }
       return;
     case kLockRoom:
       ToggleRoomLock();
