@@ -11,6 +11,7 @@
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
 #include "core/vv/media_file/tests/support/media_file_probe.h"
+#include "core/vv/media_file/tests/support/rtmp_copy.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/engine/record_observer.h"
@@ -71,8 +72,12 @@ class MixFiles : public RecordObserver {
   void OnMixRecordClosed(const RecordOutputResult& result) override {
     closed.push_back(result);
   }
+  void OnMixLiveOpened(const RecordOutputResult& result) override {
+    live_opened.push_back(result);
+  }
   std::vector<RecordOutputResult> opened;
   std::vector<RecordOutputResult> closed;
+  std::vector<RecordOutputResult> live_opened;
 };
 
 class ControlCenterRecordingTest : public ControlCenterRoomTest {
@@ -195,6 +200,49 @@ TEST_F(ControlCenterRecordingTest, MixedRecordingsInEachFormat) {
               probe.find(std::string("format_name=") + c.format_name))
         << probe;
   }
+}
+
+TEST_F(ControlCenterRecordingTest, TheMixedLiveStreamReachesAnRtmpServer) {
+  EnterSpeaking();
+  record()->AddObserver(&files_);
+  vv::RtmpCopy server(folder_.GetPath().Append("copy.flv").value());
+  ASSERT_TRUE(server.Start());
+  // The settings keep the address and the push code apart.
+  const std::string& target = server.address();
+  const size_t slash = target.rfind('/');
+  ConfSettingData* settings = center()->settings();
+  settings->live.mix.address = target.substr(0, slash);
+  settings->live.mix.code = target.substr(slash + 1);
+  ASSERT_EQ(0, control()->StartMixLive({}));
+  ASSERT_TRUE(WaitFor([&] { return !files_.live_opened.empty(); }));
+  EXPECT_EQ(0, files_.live_opened[0].error_kind);
+  EXPECT_TRUE(record()->IsRecordActive());
+  const base::FilePath copy = base::FilePath(server.copy());
+  auto received = [&] {
+    int64_t size = 0;
+    return base::GetFileSize(copy, &size) && size >= kWrittenBytes;
+  };
+  for (int round = 0; round < 4 && !received(); ++round)
+    WaitFor(received);
+  ASSERT_TRUE(received());
+  RecordSignals told(control());
+  control()->ConfLive(false);
+  EXPECT_EQ(std::vector<std::string>{"live off"}, told.Take());
+  EXPECT_FALSE(record()->IsRecordActive());
+  ASSERT_TRUE(server.Wait());
+  const std::string probe = ProbeStreams(copy);
+  EXPECT_NE(std::string::npos, probe.find("codec_type=video")) << probe;
+  EXPECT_NE(std::string::npos, probe.find("codec_type=audio")) << probe;
+
+  // Nobody listens at the next address: the stream fails to open with the
+  // live output's error kind.
+  files_.live_opened.clear();
+  settings->live.mix.address =
+      "rtmp://127.0.0.1:" + std::to_string(vv::FreeLoopbackPort()) + "/live";
+  ASSERT_EQ(0, control()->StartMixLive({}));
+  ASSERT_TRUE(WaitFor([&] { return !files_.live_opened.empty(); }));
+  EXPECT_EQ(2, files_.live_opened[0].error_kind);
+  control()->ConfLive(false);
 }
 
 TEST_F(ControlCenterRecordingTest, TooLittleFreeSpaceRefusesBeforeAnyFile) {
