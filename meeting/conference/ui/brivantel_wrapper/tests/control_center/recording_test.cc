@@ -4,6 +4,7 @@
 // free-space refusal, the record and live signals and the playback
 // announcement.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "meeting/conference/common/engine/record_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/control_center_room.h"
+#include "tests/xvfb/xvfb_session.h"
 
 namespace conf {
 namespace {
@@ -243,6 +245,73 @@ TEST_F(ControlCenterRecordingTest, TheMixedLiveStreamReachesAnRtmpServer) {
   ASSERT_TRUE(WaitFor([&] { return !files_.live_opened.empty(); }));
   EXPECT_EQ(2, files_.live_opened[0].error_kind);
   control()->ConfLive(false);
+}
+
+// The screen recording of a private X server: the engine's screen
+// capturer takes the display that DISPLAY names when the data center makes
+// the engine.
+class ControlCenterScreenRecordingTest : public ControlCenterRecordingTest {
+ protected:
+  void SetUp() override {
+    xvfb_ = std::make_unique<XvfbSession>(XvfbOptions{640, 480});
+    std::string error;
+    ASSERT_TRUE(xvfb_->StartServer(&error)) << error;
+    ControlCenterRecordingTest::SetUp();
+  }
+  void TearDown() override {
+    ControlCenterRecordingTest::TearDown();
+    xvfb_.reset();
+  }
+
+  std::unique_ptr<XvfbSession> xvfb_;
+};
+
+// What the record module tells of the screen recording's files.
+class ScreenFiles : public RecordObserver {
+ public:
+  void OnScreenRecordOpened(const RecordOutputResult& result) override {
+    opened.push_back(result);
+  }
+  void OnScreenRecordClosed(const RecordOutputResult& result) override {
+    closed.push_back(result);
+  }
+  std::vector<RecordOutputResult> opened;
+  std::vector<RecordOutputResult> closed;
+};
+
+TEST_F(ControlCenterScreenRecordingTest,
+       TheScreenIsRecordedWithoutASpaceCheck) {
+  Enter("chair");
+  ScreenFiles files;
+  record()->AddObserver(&files);
+  center()->settings()->record.screen.format = 1;
+  // The screen recording does not ask for free space.
+  control()->SetFreeDiskSpaceQuery(&NinetyNineMiB);
+  ASSERT_EQ(0, control()->StartScreenRecord());
+  EXPECT_EQ(0x2, record()->GetRecordState());
+  ASSERT_TRUE(WaitFor([&] { return !files.opened.empty(); }));
+  EXPECT_EQ(0, files.opened[0].error_kind);
+  const base::FilePath path =
+      base::FilePath::FromUTF8Unsafe(files.opened[0].path);
+  EXPECT_EQ(".flv", path.Extension());
+  EXPECT_NE(std::string::npos, path.BaseName().value().find("_scr"));
+  auto written = [&] {
+    int64_t size = 0;
+    return base::GetFileSize(path, &size) && size >= kWrittenBytes;
+  };
+  for (int round = 0; round < 4 && !written(); ++round)
+    WaitFor(written);
+  ASSERT_TRUE(written());
+  control()->ConfRecord(false);
+  ASSERT_TRUE(WaitFor([&] { return !files.closed.empty(); }));
+  record()->RemoveObserver(&files);
+  const std::string probe = ProbeStreams(path);
+  ASSERT_NE(std::string::npos, probe.find("codec_type=video")) << probe;
+  const vv::ProbedMedia media = vv::ProbeMediaFile(path.value());
+  ASSERT_TRUE(media.opened);
+  EXPECT_EQ(640, media.width);
+  EXPECT_EQ(480, media.height);
+  EXPECT_GT(media.video_frames, 0);
 }
 
 TEST_F(ControlCenterRecordingTest, TooLittleFreeSpaceRefusesBeforeAnyFile) {
