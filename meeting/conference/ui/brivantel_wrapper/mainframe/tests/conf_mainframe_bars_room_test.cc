@@ -1098,6 +1098,51 @@ TEST_F(BarsRecordTest, ASecondRecordRequestWhileTheDialogIsOpenIsIgnored) {
   EXPECT_TRUE(Action(11)->isChecked());
 }
 
+// A mixed picture already sent or recorded keeps its participants: the
+// other mixed output asks for none.
+TEST_F(BarsRecordTest, TheOtherMixedOutputAsksForNoParticipants) {
+  ConfSettingData* s = center()->settings();
+  s->video_source.mix.user_mode = 2;
+  s->record.show_setting = false;
+  s->record.record_type = 4;
+  s->live.show_setting = false;
+  s->live.live_type = 4;
+  // Nobody listens there; the stream opens only once media comes, and
+  // nobody speaks.
+  s->live.mix.address = "rtmp://127.0.0.1:1/live";
+  s->live.mix.code = "x";
+  {
+    RecordDialogAnswers answers;
+    ASSERT_EQ(0, cc()->StartMixLive({}));
+    ASSERT_TRUE(record()->IsRecordActive());
+    QTest::mouseClick(Action(11), Qt::LeftButton);
+    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(Action(11)->isChecked());
+    EXPECT_EQ(record()->GetRecordState(), 0x4);
+  }
+  cc()->ConfLive(false);
+  ASSERT_FALSE(record()->IsRecordActive());
+  {
+    // The mixed recording runs: the live request asks for nobody either.
+    RecordDialogAnswers answers;
+    cc()->ConfLive(true);
+    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(record()->IsRecordActive());
+  }
+  cc()->ConfLive(false);
+  cc()->ConfRecord(false);
+  {
+    // Neither runs: both ask.
+    RecordDialogAnswers answers;
+    QTest::mouseClick(Action(11), Qt::LeftButton);
+    cc()->ConfLive(true);
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"users", "users"}));
+    EXPECT_FALSE(Action(11)->isChecked());
+    EXPECT_EQ(record()->GetRecordState(), 0);
+    EXPECT_FALSE(record()->IsRecordActive());
+  }
+}
+
 TEST_F(BarsRecordTest, FailuresStopTheirOutputAndTheButtonFollows) {
   center()->settings()->record.show_setting = false;
   center()->settings()->record.record_type = 4;
