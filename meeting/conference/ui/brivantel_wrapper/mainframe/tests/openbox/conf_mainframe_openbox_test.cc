@@ -48,9 +48,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
-#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -58,6 +58,7 @@
 #include "tests/server/access_server.h"
 #include "tests/server/test_server.h"
 #include "tests/server/wire.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -428,7 +429,20 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
       continue;
     ASSERT_TRUE(Activate(frame_));
     bool tour_dialog = false;
+    bool record_dialog = false;
     UiScript script;
+    if (type == HOTKEY_RECORD) {
+      // The record key asks with the record setting dialog first.
+      script.Then(
+          [] {
+            return dynamic_cast<ConfRecordSettingDialog*>(
+                       QApplication::activeModalWidget()) != nullptr;
+          },
+          [&] {
+            record_dialog = true;
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+          });
+    }
     if (type == HOTKEY_VIDEO_TOUR) {
       script.Then([] { return ConfControlCenter::IsRoundTourDialogOpen(); },
                   [&] {
@@ -460,6 +474,10 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
       case HOTKEY_VIDEO_TOUR:
         EXPECT_TRUE(PumpUntil([&] { return script.done(); }));
         EXPECT_TRUE(tour_dialog);
+        break;
+      case HOTKEY_RECORD:
+        EXPECT_TRUE(PumpUntil([&] { return script.done(); }));
+        EXPECT_TRUE(record_dialog);
         break;
       default:
         break;
