@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -214,10 +215,14 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
       ToggleServerRecording(clicked->isChecked());
       return;
     case kLive:
-      // The primary control bar runs the request with its dialogs; the
-      // button then shows whether a live stream runs.
+      // The primary control bar runs the request with its dialogs, which
+      // take the activation: this dialog may close (and go) meanwhile.
+      // Once it returns, the button shows whether a live stream runs.
       if (ConfControlCenter* control = center->control_center()) {
+        QPointer<ConfMoreFunctionsDialog> self(this);
         control->ConfLive(clicked->isChecked());
+        if (!self)
+          return;
         Record* record = center->record_wrapper()
                              ? center->record_wrapper()->record()
                              : nullptr;
