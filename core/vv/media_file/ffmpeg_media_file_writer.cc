@@ -36,6 +36,7 @@ namespace {
 
 constexpr int32_t kKindFlv = 1;
 constexpr int32_t kKindLive = 3;
+constexpr int32_t kKindMkv = 5;
 constexpr int32_t kOpened = 0;
 constexpr int32_t kOpenFailed = 1;
 constexpr int32_t kLiveOpenFailed = 2;
@@ -223,8 +224,10 @@ bool FFMpegMediaFileWriter::Core::Initialize(
   params_ = params;
   format_ = format;
   opened_callback_ = std::move(callback);
-  const char* container =
-      (params.kind == kKindFlv || params.kind == kKindLive) ? "flv" : "mp4";
+  const char* container = (params.kind == kKindFlv || params.kind == kKindLive)
+                              ? "flv"
+                          : params.kind == kKindMkv ? "matroska"
+                                                    : "mp4";
   if (avformat_alloc_output_context2(&format_context_, nullptr, container,
                                      params.path.c_str()) < 0 ||
       !format_context_) {

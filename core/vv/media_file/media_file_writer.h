@@ -25,8 +25,8 @@ class VideoFrame;
 struct MediaRecordFileParams {
   // UTF-8 path of the file, or the live address for kind 3.
   std::string path;
-  // 0 (and any kind but 1, 2, 3): mp4; 1: flv; 2: no file; 3: flv live
-  // stream, never split.
+  // 0 (and any kind but 1, 2, 3, 5): mp4; 1: flv; 2: no file; 3: flv live
+  // stream, never split; 5: mkv.
   int32_t kind = 0;
   // 0..100: where the video bit rate lies between the size's minimum and
   // maximum rate.

@@ -227,6 +227,8 @@ TEST_F(FFMpegMediaFileWriterTest, ThreeSecondsOfRedAndATonePlayBack) {
       {0, {16000, 1, 15, 320, 240}, "a.mp4", "h264", "aac", 0},
       {0, {48000, 2, 30, 1280, 720}, "b.mp4", "h264", "aac", 0},
       {4, {48000, 2, 15, 320, 240}, "c.mp4", "h264", "aac", 0},
+      {5, {48000, 2, 15, 320, 240}, "g.mkv", "h264", "vorbis", 0},
+      {5, {16000, 1, 30, 1280, 720}, "h.mkv", "h264", "vorbis", 0},
       {1, {48000, 2, 15, 320, 240}, "d.flv", "flv1", "mp3", 0},
       {1, {44100, 1, 30, 1280, 720}, "e.flv", "flv1", "mp3", 0},
       // The flv container keeps mp3 only at 44.1 kHz and its halves, and

@@ -210,7 +210,7 @@ struct PtzSerialSettings {
 // split values. A live output writes an FLV stream that never splits, so
 // it reads neither the kind nor the split values.
 struct RecordParameters {
-  // 0 MP4, 1 FLV, 3 FLV live stream.
+  // 0 MP4, 1 FLV, 3 FLV live stream, 5 MKV.
   int32_t kind = 0;
   // The screen's picture as a percentage of the screen's size.
   int32_t scale = 100;

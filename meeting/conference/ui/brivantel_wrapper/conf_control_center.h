@@ -435,6 +435,45 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void ExecuteHotKey(HotkeyType type);
   void SetPrimaryFrameFullScreen(bool full);
 
+  // --- Recording, live streaming and playback. ---
+  // Local recordings go into the recording folder under names the data
+  // center makes; a start that cannot make a name answers -2000, and one
+  // whose folder's file system has less than 100 MiB free answers -2600
+  // before anything is handed to the record module. Other answers are the
+  // record or business module's.
+  static constexpr int64_t kMinRecordFreeSpace = 100ll * 1024 * 1024;
+  static constexpr int kRecordNoFileName = -2000;
+  static constexpr int kRecordNoDiskSpace = -2600;
+  // The free bytes where a path will be written, -1 when unknown; by
+  // default the file system's own answer. A null query restores it.
+  using FreeDiskSpaceQuery = int64_t (*)(const base::FilePath& path);
+  void SetFreeDiskSpaceQuery(FreeDiskSpaceQuery query);
+  // Start: emits sig_ConfRecord(true) unless a local recording runs (the
+  // control bar then starts the kind the settings choose). Stop: stops all
+  // four local recordings and emits sig_ConfRecord(false).
+  void ConfRecord(bool start);
+  // ConfRecord(true) while no local recording runs, else ConfRecord(false).
+  void ToggleConfRecord();
+  int StartMixRecord(const std::vector<std::string>& accounts);
+  int StartScreenRecord();
+  int StartSinglePointRecord(const std::vector<std::string>& accounts);
+  int StartModuleRecord(const std::vector<std::string>& accounts);
+  // Offers to open `folder` in the recording's saved-file tip.
+  void ShowRecordFolderTip(const base::FilePath& folder);
+  // Start: emits sig_ConfLive(true) unless a live stream runs. Stop: stops
+  // both live streams and emits sig_ConfLive(false).
+  void ConfLive(bool start);
+  // The live streams go to the settings' address, the push code appended
+  // as its last path component.
+  int StartMixLive(const std::vector<std::string>& accounts);
+  int StartScreenLive();
+  // Announces the own playback of `file` to the room: the business
+  // module's refusal (-2008 outside a room), else sig_StartPlayback and 0.
+  int StartPlayback(const base::FilePath& file);
+  // Ends the announcement, closes the playback module and emits
+  // sig_StopPlayback; always 0.
+  int StopPlayback();
+
   // --- Forwarders: each only emits its signal. ---
   void NotifyExitConference();
   void EndConferenceCountDown(int remaining_time);
@@ -715,6 +754,13 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
 
   // Upgrade.
   void sig_CancelCheckUpgrade();
+
+ private:
+  // Whether the file system that will hold `path` has the minimum free.
+  bool HasRecordDiskSpace(const base::FilePath& path) const;
+
+  // Null: the file system's answer.
+  FreeDiskSpaceQuery free_disk_space_ = nullptr;
 };
 
 }  // namespace conf

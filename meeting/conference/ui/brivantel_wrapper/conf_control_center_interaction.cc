@@ -31,11 +31,6 @@ std::map<ConfWindow, ConfControlCenter::WindowOpener>& WindowOpeners() {
 ConfControlCenter::SubtitleUpdater g_subtitle_updater = nullptr;
 ConfControlCenter::SubtitleCloser g_subtitle_closer = nullptr;
 
-// A local recording starts or stops through the recording operations,
-// which come with the recording windows; until then the record hot key is
-// marked unavailable and no recording can run.
-void ToggleRecordingFromHotKey() {}
-
 }  // namespace
 
 void ConfControlCenter::SetWindowOpener(ConfWindow window,
@@ -170,7 +165,7 @@ void ConfControlCenter::ExecuteHotKey(HotkeyType type) {
       emit sig_ScreenShare();
       return;
     case HOTKEY_RECORD:
-      ToggleRecordingFromHotKey();
+      ToggleConfRecord();
       return;
     case HOTKEY_VIDEO_TOUR:
       ToggleVideoRoundTour();

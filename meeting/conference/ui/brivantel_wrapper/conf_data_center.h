@@ -248,6 +248,14 @@ class ConfDataCenter : public ConfWrapperHost,
   std::string MakeSnapshotFileName(const std::string& account,
                                    base::Time now = base::Time::Now());
   std::string MakeScreenSnapshotFileName(base::Time now = base::Time::Now());
+  // A local recording's path in the settings' recording folder (its date
+  // folder): "<date time>_<room>[_<kind>]" with `extension`, or, without
+  // one, a new folder of that name for per-participant files. A taken
+  // name gets the lowest free " (n)"; empty when no folder or free name
+  // can be had.
+  base::FilePath MakeRecordFileName(const std::string& kind,
+                                    const std::string& extension,
+                                    base::Time now = base::Time::Now());
   // The room's run state while the engine is in a room.
   std::optional<QConfRunState> GetRunState();
   // Set from the data center's creation until the first entry has been

@@ -264,4 +264,20 @@ std::string ConfDataCenter::MakeScreenSnapshotFileName(base::Time now) {
   return LocalDateTimeText(now) + ".png";
 }
 
+base::FilePath ConfDataCenter::MakeRecordFileName(const std::string& kind,
+                                                  const std::string& extension,
+                                                  base::Time now) {
+  if (!folders_ || !settings_)
+    return base::FilePath();
+  std::optional<ConfRoomName> room;
+  if (Base* engine = EngineInRoom()) {
+    const QConfAttribute attribute = engine->GetConfAttribute();
+    room = ConfRoomName{attribute.Get().name(), attribute.Get().conf_id()};
+  }
+  const base::FilePath configured(
+      settings_->record.split_file.path.toStdString());
+  return folders_->MakeRecordFileName(configured, kind, extension,
+                                      !extension.empty(), room, now);
+}
+
 }  // namespace conf

@@ -1,7 +1,8 @@
 // Which hot-key actions the conference offers: the room's start-up options
-// switch some functions off, and the screen share and the recording have
-// no windows in this program yet. Their hot keys are marked unavailable in
-// the current set, so that opening and closing the hot keys skips them.
+// switch some functions off (the recording when neither a screen nor a
+// mixed recording is allowed), and the screen share has no window in this
+// program yet. Their hot keys are marked unavailable in the current set,
+// so that opening and closing the hot keys skips them.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_HOT_KEY_AVAILABILITY_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_HOT_KEY_AVAILABILITY_H_
 

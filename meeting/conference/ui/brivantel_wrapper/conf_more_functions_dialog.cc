@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -156,7 +157,8 @@ void ConfMoreFunctionsDialog::SetupContent(QWidget* content) {
 
   Record* record =
       center->record_wrapper() ? center->record_wrapper()->record() : nullptr;
-  UpdateLiveButton(record && record->IsScreenLiveActive());
+  UpdateLiveButton(record &&
+                   (record->IsScreenLiveActive() || record->IsRecordActive()));
   UpdateServerRecordButton(run_state && run_state->IsServerRecording());
   UpdateRoomAttributeButton(kRoomLockKind, run_state && run_state->IsLocked());
   if (ConfControlCenter* cc = center->control_center()) {
@@ -211,6 +213,22 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
       return;
     case kServerRecord:
       ToggleServerRecording(clicked->isChecked());
+      return;
+    case kLive:
+      // The primary control bar runs the request with its dialogs, which
+      // take the activation: this dialog may close (and go) meanwhile.
+      // Once it returns, the button shows whether a live stream runs.
+      if (ConfControlCenter* control = center->control_center()) {
+        QPointer<ConfMoreFunctionsDialog> self(this);
+        control->ConfLive(clicked->isChecked());
+        if (!self)
+          return;
+        Record* record = center->record_wrapper()
+                             ? center->record_wrapper()->record()
+                             : nullptr;
+        UpdateLiveButton(record && (record->IsScreenLiveActive() ||
+                                    record->IsRecordActive()));
+      }
       return;
     case kLockRoom:
       ToggleRoomLock();

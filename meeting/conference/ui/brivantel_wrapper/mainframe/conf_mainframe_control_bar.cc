@@ -155,43 +155,6 @@ std::optional<bool> AnnounceRightChange(const RightTexts& right,
   return false;
 }
 
-// The record module's four outputs, as a failure names them.
-constexpr const char* kScreenRecordFailed =
-    QT_TRANSLATE_NOOP("QObject", "Screen recording failed!");
-constexpr const char* kMixRecordFailed =
-    QT_TRANSLATE_NOOP("QObject", "Mix recording failed!");
-constexpr const char* kScreenLiveFailed =
-    QT_TRANSLATE_NOOP("QObject", "Screen live failed!");
-constexpr const char* kMixLiveFailed =
-    QT_TRANSLATE_NOOP("QObject", "Mix live failed!");
-constexpr int kRecordFailureToastMs = 3000;
-
-// What went wrong, by the module's error kind; each text begins with the
-// space that parts it from the output's text.
-const char* RecordErrorKindText(int32_t error_kind) {
-  switch (error_kind) {
-    case 1:
-      return QT_TRANSLATE_NOOP("QObject", " Open file error!");
-    case 2:
-      return QT_TRANSLATE_NOOP("QObject", " Rtmp timeout!");
-    case 3:
-      return QT_TRANSLATE_NOOP("QObject", " Permanent error!");
-    default:
-      return QT_TRANSLATE_NOOP("QObject", " Unknown error!");
-  }
-}
-
-// A file or stream that did not open, or was closed by a failure: told in
-// a toast on the primary frame's screen. Results without an error (a
-// split file's close among them) say nothing.
-void ToastRecordFailure(const char* output, const RecordOutputResult& result) {
-  if (result.error_kind == 0)
-    return;
-  ShowToast(ControlBarText(output) +
-                ControlBarText(RecordErrorKindText(result.error_kind)),
-            nullptr, kRecordFailureToastMs);
-}
-
 QHBoxLayout* ControlBarBox(int spacing) {
   auto* box = new QHBoxLayout();
   box->setSpacing(spacing);
@@ -360,6 +323,8 @@ void ConfMainframeControlBar::InitUI() {
               &ConfMainframeControlBar::OnScreenShare);
       connect(cc, &CC::sig_ConfRecord, this,
               &ConfMainframeControlBar::OnConfRecord);
+      connect(cc, &CC::sig_ConfLive, this,
+              &ConfMainframeControlBar::OnConfLive);
     }
   }
   UpdateButtons();
@@ -413,7 +378,7 @@ void ConfMainframeControlBar::UpdateButtons() {
                                      kAttendeeApplyingKeynoteSpeaker)) != 0);
   UpdateShareVideoButton(!own->Get().video_closed());
   Record* record = ControlBarRecord();
-  UpdateRecordButton(record && record->IsRecording());
+  UpdateRecordButton(record && record->GetRecordState() != 0);
   if (QAbstractButton* exit = action_buttons_->button(kExit)) {
     ConfDataCenter* center = ControlBarCenter();
     const bool in_group =
@@ -463,8 +428,8 @@ void ConfMainframeControlBar::OnButtonClicked(int id) {
       OnScreenShare();
       return;
     case kRecord:
-      // The recording flow comes with the record module.
-      UpdateRecordButton(false);
+      // The button shows the click's state until the request ends.
+      cc->ConfRecord(button->isChecked());
       return;
     case kExit:
       cc->Exit();
@@ -559,12 +524,6 @@ void ConfMainframeControlBar::StopOwnScreenShare() {
   if (Business* business = EngineBusiness())
     business->ClearLocalScreenShare();
   CloseScreenShareToolBar(ControlBarCenter()->GetSelfAccount());
-}
-
-// The recording flow comes with the record module; until then a request
-// ends at once with the button off.
-void ConfMainframeControlBar::OnConfRecord(bool /*start*/) {
-  UpdateRecordButton(false);
 }
 
 void ConfMainframeControlBar::OnEnterConference(int32_t result) {
@@ -748,46 +707,6 @@ void ConfMainframeControlBar::OnScreenShareAuthorityChanged(
   ShowTimedPrompt(
       QT_TRANSLATE_NOOP("QObject", "Prompt"),
       QObject::tr("The administrator canceled your screen sharing."));
-}
-
-void ConfMainframeControlBar::OnScreenRecordOpened(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kScreenRecordFailed, result);
-}
-
-void ConfMainframeControlBar::OnScreenRecordClosed(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kScreenRecordFailed, result);
-}
-
-void ConfMainframeControlBar::OnMixRecordOpened(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kMixRecordFailed, result);
-}
-
-void ConfMainframeControlBar::OnMixRecordClosed(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kMixRecordFailed, result);
-}
-
-void ConfMainframeControlBar::OnScreenLiveOpened(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kScreenLiveFailed, result);
-}
-
-void ConfMainframeControlBar::OnScreenLiveClosed(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kScreenLiveFailed, result);
-}
-
-void ConfMainframeControlBar::OnMixLiveOpened(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kMixLiveFailed, result);
-}
-
-void ConfMainframeControlBar::OnMixLiveClosed(
-    const RecordOutputResult& result) {
-  ToastRecordFailure(kMixLiveFailed, result);
 }
 
 // Along the parent's bottom edge: in to it, out below it.

@@ -8,7 +8,8 @@
 // prompted. Only the bar of frame index 0 observes; the frame makes it
 // with index 0. Views of data modules without windows are not made; the
 // screen-share and record buttons are shown disabled until their windows
-// come. UI thread only.
+// come. The record and live requests run in
+// conf_mainframe_control_bar_record.cc. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_CONTROL_BAR_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAINFRAME_CONTROL_BAR_H_
 
@@ -115,8 +116,17 @@ class ConfMainframeControlBar : public BaseWidget,
   void OnScreenShareStarted(const std::string& account) override;
   void OnScreenShareStopped(const std::string& account) override;
 
+  // A failure the record module reports of an output: a toast naming the
+  // output and the error kind, the output stopped, and the recording (or
+  // the live state) switched off when nothing else of it runs.
+  void PromptScreenRecordFailed(const RecordOutputResult& result);
+  void PromptMixRecordFailed(const RecordOutputResult& result);
+  void PromptScreenLiveFailed(const RecordOutputResult& result);
+  void PromptMixLiveFailed(const RecordOutputResult& result);
+
   // RecordObserver: an output's file or stream that failed to open or
-  // was closed by a failure is told in a toast.
+  // was closed by a failure is reported; a recording's file closed for
+  // good offers its folder.
   void OnScreenRecordOpened(const RecordOutputResult& result) override;
   void OnScreenRecordClosed(const RecordOutputResult& result) override;
   void OnMixRecordOpened(const RecordOutputResult& result) override;
@@ -136,7 +146,13 @@ class ConfMainframeControlBar : public BaseWidget,
   // check).
   void OpenScreenShare();
   void StopOwnScreenShare();
+  // The record request: the room's checks, the setting dialog, the
+  // choice of participants and the start; the button follows.
   void OnConfRecord(bool start);
+  // True when the recording started.
+  bool RunRecordRequest();
+  // The live request, the same way; nothing shows its state here.
+  void OnConfLive(bool start);
   void SetButtonState(int id, bool on, const char* const texts[4]);
   bool IsPrimary() const { return frame_index_ == 0; }
 

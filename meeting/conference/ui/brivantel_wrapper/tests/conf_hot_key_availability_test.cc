@@ -23,17 +23,26 @@ TEST(ConfHotKeyAvailabilityTest, TheRoomsOptionsLeaveOutTheirKeys) {
     void (*options)(ConfStartupOptions*);
     std::set<int> unavailable;
   } kCases[] = {
-      {"everything offered", [](ConfStartupOptions*) {}, {4, 5}},
+      {"everything offered", [](ConfStartupOptions*) {}, {4}},
       {"no data modules",
        [](ConfStartupOptions* o) {
          o->set_disable_whiteboard(true);
          o->set_disable_media_player(true);
          o->set_disable_file_share(true);
        },
-       {4, 5, 8, 9, 10}},
+       {4, 8, 9, 10}},
       {"no round tour",
        [](ConfStartupOptions* o) { o->set_disable_video_rounds(true); },
-       {4, 5, 6}},
+       {4, 6}},
+      {"no screen recording",
+       [](ConfStartupOptions* o) { o->set_disable_screen_record(true); },
+       {4}},
+      {"no recording at all",
+       [](ConfStartupOptions* o) {
+         o->set_disable_mix_record(true);
+         o->set_disable_screen_record(true);
+       },
+       {4, 5}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

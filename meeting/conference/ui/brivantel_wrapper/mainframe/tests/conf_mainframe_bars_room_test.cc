@@ -34,11 +34,13 @@
 #include <nlohmann/json.hpp>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_count_down_timer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_network_signal_window.h"
@@ -51,6 +53,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_select_record_user_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -572,8 +577,8 @@ TEST_F(BarsRoomTest, ControlBarButtons) {
        true},
       {5, "video_device_button", false, "", "", true},
       {10, "screen_share_button", false, "Screen share", "Screen share", true},
-      {11, "record_button", true, "Conf_record",
-       "Not available in this version", false},
+      {11, "record_button", true, "Conf_record", "Start conference record",
+       true},
       {12, "exit_button", false, "Exit", "Exit conference", true},
   };
   for (const Case& c : kCases) {
@@ -596,10 +601,6 @@ TEST_F(BarsRoomTest, ControlBarButtons) {
   QTest::mouseClick(Action(12), Qt::LeftButton);
   EXPECT_EQ(exit.count(), 1);
   PumpUntil([&] { return script.done(); });
-  // The disabled button does nothing.
-  QTest::mouseClick(Action(11), Qt::LeftButton);
-  EXPECT_FALSE(Action(11)->isChecked());
-  EXPECT_TRUE(ShownPrompts().empty());
 }
 
 // "Screen share" asks for the data-operation right first; with it, the
@@ -846,6 +847,450 @@ TEST_F(BarsRoomTest, TheRecordModulesFailuresAreToldInToasts) {
   }
   EXPECT_TRUE(ShownToasts().empty());
   EXPECT_TRUE(ShownPrompts().empty());
+}
+
+// --- Recording and live requests. ---
+
+// Answers the record and live dialogs as they show (modally, inside the
+// request): each shown dialog is logged, then accepted or rejected.
+class RecordDialogAnswers {
+ public:
+  RecordDialogAnswers() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(20);
+  }
+
+  std::vector<std::string> shown;
+  bool accept_setting = false;
+  // Run once, while the first setting dialog is open.
+  std::function<void()> while_setting_open;
+
+ private:
+  void Answer() {
+    if (auto* dialog = TopLevel<ConfRecordSettingDialog>()) {
+      shown.push_back("record setting");
+      if (while_setting_open) {
+        std::function<void()> run = std::move(while_setting_open);
+        while_setting_open = nullptr;
+        run();
+      }
+      if (accept_setting)
+        dialog->OnRecordClicked();
+      else
+        dialog->reject();
+    }
+    if (auto* dialog = TopLevel<ConfLiveSettingDialog>()) {
+      shown.push_back("live setting");
+      dialog->reject();
+    }
+    if (auto* dialog = TopLevel<ConfSelectRecordUserDialog>()) {
+      shown.push_back("users");
+      dialog->reject();
+    }
+  }
+
+  QTimer timer_;
+};
+
+class BarsRecordTest : public BarsRoomTest {
+ protected:
+  void SetUp() override {
+    BarsRoomTest::SetUp();
+    ConfSettingData* s = center()->settings();
+    saved_record_ = s->record;
+    saved_live_ = s->live;
+    saved_user_mode_ = s->video_source.mix.user_mode;
+  }
+  void TearDown() override {
+    cc()->ConfRecord(false);
+    cc()->ConfLive(false);
+    ConfSettingData* s = center()->settings();
+    s->record = saved_record_;
+    s->live = saved_live_;
+    s->video_source.mix.user_mode = saved_user_mode_;
+    server()->SetRoomAttribute(kRecordProhibitedKind, 0);
+    server()->SetRoomAttribute(kLiveProhibitedKind, 0);
+    PumpUntil([&] {
+      std::optional<QConfRunState> state = center()->GetRunState();
+      return state && !state->IsRecordDisabled() && !state->IsLiveDisabled();
+    });
+    delete ConfOpenFolderTipDialog::Find(
+        ConfOpenFolderTipDialog::kMeetingRecording);
+    BarsRoomTest::TearDown();
+  }
+
+  static constexpr int32_t kRecordProhibitedKind = 3;
+  static constexpr int32_t kLiveProhibitedKind = 8;
+
+  Record* record() const { return center()->engine_holder()->record(); }
+  void Prohibit(int32_t kind) {
+    ASSERT_TRUE(server()->SetRoomAttribute(kind, 1));
+    ASSERT_TRUE(PumpUntil([&] {
+      std::optional<QConfRunState> state = center()->GetRunState();
+      return state && (kind == kRecordProhibitedKind ? state->IsRecordDisabled()
+                                                     : state->IsLiveDisabled());
+    }));
+  }
+
+  ConfSettingData::Record saved_record_;
+  ConfSettingData::Live saved_live_;
+  int32_t saved_user_mode_ = 0;
+};
+
+TEST_F(BarsRecordTest, RecordRequestsRunTheChecksAndTheDialogs) {
+  constexpr int kScreen = 2;
+  constexpr int kMix = 4;
+  struct Case {
+    const char* name;
+    bool prohibited;
+    bool keynote;
+    bool show_setting;
+    int record_type;
+    int user_mode;
+    std::vector<std::string> shown;
+    // The prompt's title and text, none when empty.
+    const char* title;
+    const char* text;
+    bool recording;
+  } const kCases[] = {
+      {"a participant in a room that prohibits recording",
+       true,
+       false,
+       true,
+       kMix,
+       1,
+       {},
+       "Warning",
+       "Conference recording is not allowed in the current conference room.",
+       false},
+      {"a keynote speaker passes the prohibition, the dialog is rejected",
+       true,
+       true,
+       true,
+       kMix,
+       1,
+       {"record setting"},
+       "",
+       "",
+       false},
+      {"asking on: the dialog, rejected",
+       false,
+       false,
+       true,
+       kScreen,
+       1,
+       {"record setting"},
+       "",
+       "",
+       false},
+      {"asking off, a mixed recording chosen by hand",
+       false,
+       false,
+       false,
+       kMix,
+       2,
+       {"users"},
+       "",
+       "",
+       false},
+      {"asking off, a mixed recording of everybody starts",
+       false,
+       false,
+       false,
+       kMix,
+       1,
+       {},
+       "",
+       "",
+       true},
+      // The offscreen platform has no desktop to record.
+      {"asking off, the screen recording fails to start",
+       false,
+       false,
+       false,
+       kScreen,
+       1,
+       {},
+       "Error",
+       "Screen recording failure! %1(Error code %2)",
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CloseNotices();
+    if (c.prohibited)
+      Prohibit(kRecordProhibitedKind);
+    if (c.keynote) {
+      Bob({{"op", "authorize_keynote_speaker"},
+           {"account", "chair"},
+           {"grant", true}});
+      ASSERT_TRUE(WaitOwnFlags(kKeynote, kKeynote));
+      // The grant's own prompt is no answer to the request.
+      ASSERT_TRUE(WaitPrompt(
+          "Prompt", "You are set to keynote speaker by the administrator."));
+      CloseNotices();
+    }
+    ConfSettingData* s = center()->settings();
+    s->record.show_setting = c.show_setting;
+    s->record.record_type = c.record_type;
+    s->video_source.mix.user_mode = c.user_mode;
+    RecordDialogAnswers answers;
+    QTest::mouseClick(Action(11), Qt::LeftButton);
+    EXPECT_EQ(answers.shown, c.shown);
+    EXPECT_EQ(Action(11)->isChecked(), c.recording);
+    EXPECT_EQ(record()->GetRecordState() != 0, c.recording);
+    const std::vector<ShownPrompt> prompts = ShownPrompts();
+    if (*c.text) {
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_EQ(prompts[0].title, c.title);
+      EXPECT_EQ(prompts[0].text, prompts[0].title == "Error"
+                                     ? ErrorCodeText(c.text, -2000)
+                                     : QString(c.text));
+    } else {
+      EXPECT_TRUE(prompts.empty());
+    }
+    // Clicked again, the button stops what runs.
+    if (c.recording) {
+      QTest::mouseClick(Action(11), Qt::LeftButton);
+      EXPECT_FALSE(Action(11)->isChecked());
+      EXPECT_EQ(record()->GetRecordState(), 0);
+    }
+    if (c.keynote) {
+      Bob({{"op", "authorize_keynote_speaker"},
+           {"account", "chair"},
+           {"grant", false}});
+      ASSERT_TRUE(WaitOwnFlags(kKeynote, 0));
+    }
+    server()->SetRoomAttribute(kRecordProhibitedKind, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      std::optional<QConfRunState> state = center()->GetRunState();
+      return state && !state->IsRecordDisabled();
+    }));
+  }
+}
+
+TEST_F(BarsRecordTest, ASecondRecordRequestWhileTheDialogIsOpenIsIgnored) {
+  center()->settings()->record.show_setting = true;
+  center()->settings()->record.record_type = 4;
+  center()->settings()->video_source.mix.user_mode = 1;
+  RecordDialogAnswers answers;
+  answers.accept_setting = true;
+  int open_while_asked = -1;
+  answers.while_setting_open = [&] {
+    emit cc()->sig_ConfRecord(true);
+    open_while_asked = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (dynamic_cast<ConfRecordSettingDialog*>(widget) &&
+          widget->isVisible()) {
+        ++open_while_asked;
+      }
+    }
+  };
+  QTest::mouseClick(Action(11), Qt::LeftButton);
+  EXPECT_EQ(open_while_asked, 1);
+  EXPECT_EQ(answers.shown, std::vector<std::string>{"record setting"});
+  // Accepted: the mixed recording of everybody runs.
+  EXPECT_TRUE(Action(11)->isChecked());
+  EXPECT_EQ(record()->GetRecordState(), 0x4);
+  // A request while one runs changes nothing.
+  cc()->ConfRecord(true);
+  EXPECT_EQ(answers.shown.size(), 1u);
+  EXPECT_TRUE(Action(11)->isChecked());
+}
+
+// A mixed picture already sent or recorded keeps its participants: the
+// other mixed output asks for none.
+TEST_F(BarsRecordTest, TheOtherMixedOutputAsksForNoParticipants) {
+  ConfSettingData* s = center()->settings();
+  s->video_source.mix.user_mode = 2;
+  s->record.show_setting = false;
+  s->record.record_type = 4;
+  s->live.show_setting = false;
+  s->live.live_type = 4;
+  // Nobody listens there; the stream opens only once media comes, and
+  // nobody speaks.
+  s->live.mix.address = "rtmp://127.0.0.1:1/live";
+  s->live.mix.code = "x";
+  {
+    RecordDialogAnswers answers;
+    ASSERT_EQ(0, cc()->StartMixLive({}));
+    ASSERT_TRUE(record()->IsRecordActive());
+    QTest::mouseClick(Action(11), Qt::LeftButton);
+    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(Action(11)->isChecked());
+    EXPECT_EQ(record()->GetRecordState(), 0x4);
+  }
+  cc()->ConfLive(false);
+  ASSERT_FALSE(record()->IsRecordActive());
+  {
+    // The mixed recording runs: the live request asks for nobody either.
+    RecordDialogAnswers answers;
+    cc()->ConfLive(true);
+    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(record()->IsRecordActive());
+  }
+  cc()->ConfLive(false);
+  cc()->ConfRecord(false);
+  {
+    // Neither runs: both ask.
+    RecordDialogAnswers answers;
+    QTest::mouseClick(Action(11), Qt::LeftButton);
+    cc()->ConfLive(true);
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"users", "users"}));
+    EXPECT_FALSE(Action(11)->isChecked());
+    EXPECT_EQ(record()->GetRecordState(), 0);
+    EXPECT_FALSE(record()->IsRecordActive());
+  }
+}
+
+TEST_F(BarsRecordTest, FailuresStopTheirOutputAndTheButtonFollows) {
+  center()->settings()->record.show_setting = false;
+  center()->settings()->record.record_type = 4;
+  center()->settings()->video_source.mix.user_mode = 1;
+  QTest::mouseClick(Action(11), Qt::LeftButton);
+  ASSERT_TRUE(Action(11)->isChecked());
+  ASSERT_EQ(0, cc()->StartModuleRecord({}));
+  ASSERT_EQ(record()->GetRecordState(), 0x5);
+  QSignalSpy live_stops(cc(), &ConfControlCenter::sig_ConfLive);
+  struct Case {
+    const char* name;
+    void (RecordObserver::*notice)(const RecordOutputResult&);
+    int32_t error_kind;
+    // Run before the notice.
+    std::function<void()> before;
+    QString toast;
+    int32_t state_after;
+    bool button_after;
+    int live_stops;
+  } const kCases[] = {
+      {"the mixed file fails to open while the module record runs",
+       &RecordObserver::OnMixRecordOpened, 1, nullptr,
+       "Mix recording failed! Open file error!", 0x1, true, 0},
+      {"the screen recording fails for good",
+       &RecordObserver::OnScreenRecordClosed, 3, nullptr,
+       "Screen recording failed! Permanent error!", 0x1, true, 0},
+      {"nothing else runs any more", &RecordObserver::OnMixRecordClosed, 9,
+       [this] { record()->StopConfRecord(); },
+       "Mix recording failed! Unknown error!", 0, false, 0},
+      {"the mixed live stream times out", &RecordObserver::OnMixLiveOpened, 2,
+       nullptr, "Mix live failed! Rtmp timeout!", 0, false, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CloseNotices();
+    if (c.before)
+      c.before();
+    live_stops.clear();
+    (control_bar()->*c.notice)({false, c.error_kind, "/rec/day/a.mp4"});
+    const std::vector<ShownToast> toasts = ShownToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, c.toast);
+    EXPECT_EQ(toasts[0].duration_ms, 3000);
+    EXPECT_EQ(record()->GetRecordState(), c.state_after);
+    EXPECT_EQ(Action(11)->isChecked(), c.button_after);
+    EXPECT_EQ(live_stops.count(), c.live_stops);
+    if (c.live_stops > 0)
+      EXPECT_EQ(live_stops[0][0].toBool(), false);
+  }
+}
+
+TEST_F(BarsRecordTest, AFileClosedForGoodOffersItsFolderASplitDoesNot) {
+  auto tip = [] {
+    ConfOpenFolderTipDialog* found = ConfOpenFolderTipDialog::Find(
+        ConfOpenFolderTipDialog::kMeetingRecording);
+    return found && found->isVisible() ? found : nullptr;
+  };
+  ASSERT_EQ(tip(), nullptr);
+  center()->settings()->record.show_setting = false;
+  center()->settings()->record.record_type = 4;
+  center()->settings()->video_source.mix.user_mode = 1;
+  QTest::mouseClick(Action(11), Qt::LeftButton);
+  ASSERT_EQ(record()->GetRecordState(), 0x4);
+  // The recording goes on in its next file.
+  control_bar()->OnMixRecordClosed({true, 0, "/rec/day/a.mp4"});
+  EXPECT_EQ(tip(), nullptr);
+  // Live streams have no folder.
+  control_bar()->OnMixLiveClosed({true, 0, "rtmp://127.0.0.1/live/x"});
+  EXPECT_EQ(tip(), nullptr);
+  QTest::mouseClick(Action(11), Qt::LeftButton);
+  ASSERT_EQ(record()->GetRecordState(), 0);
+  struct Case {
+    void (RecordObserver::*notice)(const RecordOutputResult&);
+    const char* path;
+    const char* folder;
+  } const kCases[] = {
+      {&RecordObserver::OnMixRecordClosed, "/rec/day/a.mp4", "/rec/day"},
+      {&RecordObserver::OnScreenRecordClosed, "/rec/other/b.flv", "/rec/other"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    (control_bar()->*c.notice)({true, 0, c.path});
+    ASSERT_NE(tip(), nullptr);
+    EXPECT_EQ(tip()->folder.value(), c.folder);
+  }
+  EXPECT_TRUE(ShownToasts().empty());
+  EXPECT_TRUE(ShownPrompts().empty());
+}
+
+TEST_F(BarsRecordTest, LiveRequestsRunTheChecksAndTheDialog) {
+  struct Case {
+    const char* name;
+    bool prohibited;
+    bool show_setting;
+    int live_type;
+    const char* mix_address;
+    std::vector<std::string> shown;
+    const char* text;
+  } const kCases[] = {
+      {"a participant in a room that prohibits live",
+       true,
+       false,
+       4,
+       "rtmp://127.0.0.1:1/live/x",
+       {},
+       "Conference live is not allowed in the current conference room."},
+      {"asking off without a mixed live address",
+       false,
+       false,
+       4,
+       "",
+       {"live setting"},
+       ""},
+      {"asking on",
+       false,
+       true,
+       4,
+       "rtmp://127.0.0.1:1/live/x",
+       {"live setting"},
+       ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CloseNotices();
+    if (c.prohibited)
+      Prohibit(kLiveProhibitedKind);
+    ConfSettingData* s = center()->settings();
+    s->live.show_setting = c.show_setting;
+    s->live.live_type = c.live_type;
+    s->live.mix.address = c.mix_address;
+    RecordDialogAnswers answers;
+    cc()->ConfLive(true);
+    EXPECT_EQ(answers.shown, c.shown);
+    EXPECT_FALSE(record()->IsRecordActive());
+    const std::vector<ShownPrompt> prompts = ShownPrompts();
+    if (*c.text) {
+      ASSERT_EQ(prompts.size(), 1u);
+      EXPECT_EQ(prompts[0].title, "Warning");
+      EXPECT_EQ(prompts[0].text, c.text);
+    } else {
+      EXPECT_TRUE(prompts.empty());
+    }
+    server()->SetRoomAttribute(kLiveProhibitedKind, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+      std::optional<QConfRunState> state = center()->GetRunState();
+      return state && !state->IsLiveDisabled();
+    }));
+  }
 }
 
 TEST_F(BarsRoomTest, ALayoutForAnotherFrameChangesNothing) {

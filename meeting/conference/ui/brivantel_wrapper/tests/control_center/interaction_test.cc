@@ -52,6 +52,9 @@ class ControlCenterInteractionTest : public ControlCenterRoomTest {
                            note("module " + std::to_string(frame) + " " +
                                 std::to_string(module));
                          }),
+        QObject::connect(
+            control(), &CC::sig_ConfRecord,
+            [note](bool start) { note(start ? "record" : "record off"); }),
         QObject::connect(control(), &CC::sig_AudioInputMute,
                          [note](bool mute, bool manual) {
                            note(std::string("microphone ") +
@@ -120,9 +123,10 @@ std::vector<HotKeyCase> HotKeyRows() {
       {HOTKEY_LOCAL_MUTE, kCmdMuteAccount, "microphone muted by hand", true},
       {HOTKEY_SHARE_VIDEO, kCmdShareVideo, "", true},
       {HOTKEY_SCREEN_SHARE, 0, "screen share", true},
-      // Recording comes with its windows; the round tour key opens the
+      // The record key announces a recording start while none runs (the
+      // control bar, absent here, runs it); the round tour key opens the
       // tour's setting dialog.
-      {HOTKEY_RECORD, 0, "", true},
+      {HOTKEY_RECORD, 0, "record", true},
       {HOTKEY_VIDEO_TOUR, 0, "round tour setting dialog", true},
       // The stored video layout 4 of frame 0, as stored and as mapped.
       {HOTKEY_SWITCH_VIDEO_SCREEN, 0, "layout 0 4", false},

@@ -73,11 +73,18 @@ TEST_F(MoreFunctionsTest, AnAttendeeSeesTheOperationsOnly) {
   EXPECT_EQ(dialog->button(Dialog::kVideoRounds)->text(),
             QObject::tr("Video round tour"));
   EXPECT_EQ(dialog->button(Dialog::kLive)->text(), QObject::tr("Conf_live"));
-  // Functions without their windows are there, disabled.
-  for (int id : {Dialog::kLive}) {
-    EXPECT_FALSE(dialog->button(id)->isEnabled()) << id;
-    EXPECT_EQ(dialog->button(id)->toolTip(), UnavailableWindowToolTip());
-  }
+  // The live entry asks the control center to start a live stream; with
+  // no primary frame to run the request none starts, and the entry shows
+  // that.
+  EXPECT_TRUE(dialog->button(Dialog::kLive)->isEnabled());
+  EXPECT_TRUE(dialog->button(Dialog::kLive)->toolTip().isEmpty());
+  std::vector<bool> live_requests;
+  QObject::connect(control(), &ConfControlCenter::sig_ConfLive, dialog.get(),
+                   [&](bool start) { live_requests.push_back(start); });
+  dialog->button(Dialog::kLive)->click();
+  EXPECT_EQ(live_requests, std::vector<bool>{true});
+  EXPECT_FALSE(dialog->button(Dialog::kLive)->isChecked());
+  EXPECT_EQ(dialog->button(Dialog::kLive)->text(), QObject::tr("Conf_live"));
   EXPECT_TRUE(dialog->button(Dialog::kVideoRounds)->isEnabled());
   // The vote opens through the control center's opener.
   EXPECT_TRUE(dialog->button(Dialog::kVote)->isEnabled());

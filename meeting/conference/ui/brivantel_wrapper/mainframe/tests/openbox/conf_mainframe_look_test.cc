@@ -300,7 +300,7 @@ void CheckWindow(QWidget* window,
       EXPECT_GE(Contrast(ink, ground), kMinContrast)
           << name << ": " << Hex(ink) << " on " << Hex(ground);
     }
-    if (!button->isEnabled() && button->objectName() != "record_button")
+    if (!button->isEnabled())
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
     // A check box shows its box (its state), whatever its caption.
     if (auto* box = qobject_cast<QCheckBox*>(button)) {

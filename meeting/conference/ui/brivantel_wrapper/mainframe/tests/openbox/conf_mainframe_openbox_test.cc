@@ -12,6 +12,7 @@
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -48,9 +49,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
-#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
@@ -58,6 +60,7 @@
 #include "tests/server/access_server.h"
 #include "tests/server/test_server.h"
 #include "tests/server/wire.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -387,6 +390,46 @@ TEST_F(MainframeOpenboxTest, MoreFunctionsClosesWhenAnotherWindowIsActive) {
   EXPECT_TRUE(dialog.isNull());
 }
 
+// "Conf_live" runs the live request of the primary frame's control bar:
+// the live setting dialog asks for the missing address and takes the
+// activation, so the "More functions" dialog closes and goes meanwhile.
+TEST_F(MainframeOpenboxTest, TheLiveEntryAsksForTheAddressOverTheFrame) {
+  room_.roles["alice"] = 2;
+  ASSERT_TRUE(Start("alice", [](ConfSettingData* settings) {
+    settings->live.show_setting = false;
+    settings->live.live_type = 4;
+    settings->live.mix.address.clear();
+  }));
+  cc()->EnterConference(false);
+  QPointer<ConfMoreFunctionsDialog> dialog =
+      new ConfMoreFunctionsDialog(frame_);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+  ASSERT_TRUE(Activate(dialog));
+  QAbstractButton* live = dialog->button(ConfMoreFunctionsDialog::kLive);
+  ASSERT_NE(nullptr, live);
+  ASSERT_TRUE(live->isEnabled());
+  bool asked = false;
+  UiScript script;
+  script.Then(
+      [] {
+        auto* modal = dynamic_cast<ConfLiveSettingDialog*>(
+            QApplication::activeModalWidget());
+        return modal && modal->isActiveWindow();
+      },
+      [&] {
+        asked = true;
+        qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+      });
+  live->click();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(script.done());
+  FlushDeferredDeletes();
+  EXPECT_TRUE(dialog.isNull());
+  Record* record = center()->engine_holder()->record();
+  EXPECT_FALSE(record->IsRecordActive() || record->IsScreenLiveActive());
+}
+
 // The built-in keys pressed through XTest while the frame is active each
 // run their own action once: the speech application reaches the server,
 // the microphone mutes, the round tour's dialog opens, the frame goes full
@@ -428,7 +471,20 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
       continue;
     ASSERT_TRUE(Activate(frame_));
     bool tour_dialog = false;
+    bool record_dialog = false;
     UiScript script;
+    if (type == HOTKEY_RECORD) {
+      // The record key asks with the record setting dialog first.
+      script.Then(
+          [] {
+            return dynamic_cast<ConfRecordSettingDialog*>(
+                       QApplication::activeModalWidget()) != nullptr;
+          },
+          [&] {
+            record_dialog = true;
+            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+          });
+    }
     if (type == HOTKEY_VIDEO_TOUR) {
       script.Then([] { return ConfControlCenter::IsRoundTourDialogOpen(); },
                   [&] {
@@ -460,6 +516,10 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
       case HOTKEY_VIDEO_TOUR:
         EXPECT_TRUE(PumpUntil([&] { return script.done(); }));
         EXPECT_TRUE(tour_dialog);
+        break;
+      case HOTKEY_RECORD:
+        EXPECT_TRUE(PumpUntil([&] { return script.done(); }));
+        EXPECT_TRUE(record_dialog);
         break;
       default:
         break;

@@ -271,8 +271,9 @@ TEST_F(ShareMenusTest, MoreMenuEntriesFollowTheShare) {
     EXPECT_EQ(Shown(menu.group()), c.shown);
     QAction* record = Entry(menu.group(), SSMoreButton::kRecord);
     ASSERT_NE(record, nullptr);
-    EXPECT_FALSE(record->isEnabled());
-    EXPECT_EQ(record->toolTip(), "Not available in this version");
+    // The recording window exists: the entry is offered.
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_NE(record->toolTip(), "Not available in this version");
     for (int data : {SSMoreButton::kMonitoring, SSMoreButton::kSwitchServer}) {
       QAction* entry = Entry(menu.group(), data);
       ASSERT_NE(entry, nullptr) << data;
