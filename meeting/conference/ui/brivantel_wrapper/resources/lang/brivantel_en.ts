@@ -4516,6 +4516,38 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Sharer</source>
         <translation>Sharer</translation>
     </message>
+    <message>
+        <source>The current conference room is playing back, unable to record!</source>
+        <translation>The current conference room is playing back, unable to record!</translation>
+    </message>
+    <message>
+        <source>Conference recording is not allowed in the current conference room.</source>
+        <translation>Conference recording is not allowed in the current conference room.</translation>
+    </message>
+    <message>
+        <source>Mix recording failure! %1(Error code %2)</source>
+        <translation>Mix recording failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Screen recording failure! %1(Error code %2)</source>
+        <translation>Screen recording failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>The current conference room is playing back, unable to live!</source>
+        <translation>The current conference room is playing back, unable to live!</translation>
+    </message>
+    <message>
+        <source>Conference live is not allowed in the current conference room.</source>
+        <translation>Conference live is not allowed in the current conference room.</translation>
+    </message>
+    <message>
+        <source>Mix live failure! %1(Error code %2)</source>
+        <translation>Mix live failure! %1(Error code %2)</translation>
+    </message>
+    <message>
+        <source>Screen live failure! %1(Error code %2)</source>
+        <translation>Screen live failure! %1(Error code %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4516,6 +4516,38 @@ Separate multiple connections with semicolons(;)</source>
         <source>Sharer</source>
         <translation>共享者</translation>
     </message>
+    <message>
+        <source>The current conference room is playing back, unable to record!</source>
+        <translation>当前会议室正在回放，无法录制！</translation>
+    </message>
+    <message>
+        <source>Conference recording is not allowed in the current conference room.</source>
+        <translation>当前会议室不允许会议录制。</translation>
+    </message>
+    <message>
+        <source>Mix recording failure! %1(Error code %2)</source>
+        <translation>合成录制失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Screen recording failure! %1(Error code %2)</source>
+        <translation>屏幕录制失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>The current conference room is playing back, unable to live!</source>
+        <translation>当前会议室正在回放，无法直播！</translation>
+    </message>
+    <message>
+        <source>Conference live is not allowed in the current conference room.</source>
+        <translation>当前会议室不允许会议直播。</translation>
+    </message>
+    <message>
+        <source>Mix live failure! %1(Error code %2)</source>
+        <translation>合成直播失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
+        <source>Screen live failure! %1(Error code %2)</source>
+        <translation>屏幕直播失败！%1(错误码 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4516,6 +4516,38 @@ Separate multiple connections with semicolons(;)</source>
         <source>Sharer</source>
         <translation>共享者</translation>
     </message>
+    <message>
+        <source>The current conference room is playing back, unable to record!</source>
+        <translation>當前會議室正在回放，無法錄製！</translation>
+    </message>
+    <message>
+        <source>Conference recording is not allowed in the current conference room.</source>
+        <translation>當前會議室不允許會議錄製。</translation>
+    </message>
+    <message>
+        <source>Mix recording failure! %1(Error code %2)</source>
+        <translation>合成錄製失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Screen recording failure! %1(Error code %2)</source>
+        <translation>螢幕錄製失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>The current conference room is playing back, unable to live!</source>
+        <translation>當前會議室正在回放，無法直播！</translation>
+    </message>
+    <message>
+        <source>Conference live is not allowed in the current conference room.</source>
+        <translation>當前會議室不允許會議直播。</translation>
+    </message>
+    <message>
+        <source>Mix live failure! %1(Error code %2)</source>
+        <translation>合成直播失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
+        <source>Screen live failure! %1(Error code %2)</source>
+        <translation>螢幕直播失敗！%1(錯誤碼 %2)</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
