@@ -1,0 +1,338 @@
+// Documents the chair opens in the conference whiteboard window, in a room
+// of the loopback servers: the program's data center enters as chair and
+// shows the window on a private X server with openbox; bob is a headless
+// brivantel-test-client peer. A PDF of red, green and blue pages drawn with
+// QPdfWriter, opened through the open dialog, lists one task, then gets its
+// tab, and its pages show their colours on the framebuffer as the tool
+// bar's buttons and page list turn them; bob lists it. A PDF protected with
+// qpdf asks for its password: a wrong one ends in the error box, the right
+// one opens it and bob renders its page; the log folder holds neither.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/jbase/logging_time.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "meeting/whiteboard/common/wb_page_interface.h"
+#include "tests/integration/tests/xcb/whiteboard_window_room.h"
+#include "widgets/custom_input_dialog.h"
+#include "widgets/message_box_widget.h"
+
+namespace conf {
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000u;
+constexpr QRgb kGreen = 0xFF00FF00u;
+constexpr QRgb kBlue = 0xFF0000FFu;
+constexpr char kRightPassword[] = "Right-Secret-7431";
+constexpr char kWrongPassword[] = "Wrong-Guess-2958";
+
+// A PDF of one page per colour, each filled with it.
+bool WritePdf(const QString& path, const std::vector<QRgb>& colours) {
+  QPdfWriter writer(path);
+  writer.setResolution(72);
+  writer.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  for (size_t i = 0; i < colours.size(); ++i) {
+    if (i > 0)
+      writer.newPage();
+    painter.fillRect(QRect(-10, -10, 400, 300), QColor::fromRgb(colours[i]));
+  }
+  return painter.end();
+}
+
+bool Near(QRgb shown, QRgb wanted) {
+  return std::abs(qRed(shown) - qRed(wanted)) <= 40 &&
+         std::abs(qGreen(shown) - qGreen(wanted)) <= 40 &&
+         std::abs(qBlue(shown) - qBlue(wanted)) <= 40;
+}
+
+std::string Hex(QRgb pixel) {
+  return QString::number(pixel, 16).toStdString();
+}
+
+// The texts of the message boxes shown.
+QString ShownBoxTexts() {
+  QString shown;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<MessageBoxWidget*>(widget);
+        box && box->isVisible()) {
+      for (QLabel* label : box->findChildren<QLabel*>())
+        shown += label->text() + "\n";
+    }
+  }
+  return shown;
+}
+
+// Answers the modal dialogs of an open, from the loops they run: the open
+// dialog with `path`, then the password question with `password`.
+class OpenAnswers {
+ public:
+  OpenAnswers(const QString& path, const QString& password)
+      : path_(path), password_(password) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(20);
+  }
+  bool file_answered() const { return file_answered_; }
+  int passwords_answered() const { return passwords_answered_; }
+
+ private:
+  void Answer() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (!widget->isVisible())
+        continue;
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        dialog->selectFile(path_);
+        static_cast<QDialog*>(dialog)->accept();
+        file_answered_ = true;
+        return;
+      }
+      if (auto* question = dynamic_cast<CustomInputDialog*>(widget)) {
+        auto* edit = question->findChild<QLineEdit*>("text_eidt");
+        auto* ok = question->findChild<QPushButton*>("save_btn");
+        if (!edit || !ok)
+          return;
+        edit->setText(password_);
+        ok->click();
+        ++passwords_answered_;
+        return;
+      }
+    }
+  }
+
+  const QString path_;
+  const QString password_;
+  QTimer timer_;
+  bool file_answered_ = false;
+  int passwords_answered_ = 0;
+};
+
+class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
+ protected:
+  void TearDown() override {
+    MessageBoxWidget::CloseAll();
+    WhiteboardWindowRoomFixture::TearDown();
+  }
+
+  // Chair enters and shows the whiteboard window; bob enters.
+  void ShowWindowWithBob() {
+    ASSERT_TRUE(files_.isValid());
+    ASSERT_NO_FATAL_FAILURE(EnterChairWithWindow());
+    tabs_ = window_->findChild<QTabBar*>("wb_doc_tabbar");
+    ASSERT_NE(tabs_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterPeer(kBob));
+  }
+
+  void ClickOpen() {
+    auto* open = window_->findChild<QPushButton*>("open_doc_button");
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+  }
+  QComboBox* PageList() { return window_->findChild<QComboBox*>("page_combo"); }
+  static wb::WBViewsMainWindow* Area() {
+    WhiteboardWrapper* wrapper = WbWrapper();
+    return wrapper && wrapper->views() ? wrapper->views()->main_window()
+                                       : nullptr;
+  }
+  // The framebuffer's pixel at the middle of the page the window shows.
+  QRgb PageCentre() {
+    wb::IWBToolBar::Target* target = WbToolBarTarget();
+    wb::IWBDoc* doc = Engine()->GetActiveDocument();
+    if (!target || !doc || !Area())
+      return 0;
+    const int32_t index = target->GetCurrentPageIndex();
+    wb::IWBPage* page = doc->GetPage(index);
+    if (!page)
+      return 0;
+    const gfx::Point at = Area()->PageToWindowPoint(
+        index, gfx::Point(page->GetWidth() / 2, page->GetHeight() / 2));
+    const QPoint global = Area()->mapToGlobal(QPoint(at.x(), at.y()));
+    const QImage grab =
+        GrabScreenRect(QRect(global - QPoint(2, 2), QSize(5, 5)));
+    return grab.isNull() ? 0 : grab.pixel(2, 2);
+  }
+  // Bob's listing of the document named `name`, once he has all its pages.
+  json BobsDocument(const std::string& name) {
+    Expect(kBob, WbEvent("OnNewDoc", {{"result", 0}}), "chair's document");
+    const json state = Run(kBob, {{"op", "wb_state"}});
+    for (const json& listed : state.value("documents", json::array())) {
+      if (listed.value("name", std::string()) == name)
+        return listed;
+    }
+    ADD_FAILURE() << "bob does not list " << name << ": " << state;
+    return json();
+  }
+
+  QTemporaryDir files_;
+  QTabBar* tabs_ = nullptr;
+};
+
+TEST_F(WhiteboardWindowDocumentsRoomTest, APdfShowsItsColouredPages) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  const QString path = files_.filePath("colours.pdf");
+  ASSERT_TRUE(WritePdf(path, {kRed, kGreen, kBlue}));
+
+  // The task count as the tab bar shows it, each time it changes.
+  std::vector<std::pair<int, QString>> counts;
+  auto* task_label = window_->findChild<QLabel*>("doc_task_label");
+  ASSERT_NE(task_label, nullptr);
+  QObject::connect(
+      WbDataCenter::GetInstance(false)->control_center(),
+      &WbControlCenter::sig_ChangeDocTaskCount, task_label,
+      [&](int count) { counts.emplace_back(count, task_label->text()); });
+  OpenAnswers answers(path, QString());
+  ASSERT_NO_FATAL_FAILURE(ClickOpen());
+  EXPECT_TRUE(answers.file_answered());
+  ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
+      << "the PDF never got its tab";
+  EXPECT_EQ(tabs_->tabText(1), "  colours.pdf");
+  ASSERT_TRUE(
+      Until([&] { return !counts.empty() && counts.back().first == 0; }));
+  ASSERT_GE(counts.size(), 2u);
+  EXPECT_EQ(counts.front().first, 1);
+  EXPECT_EQ(counts.front().second, "1 task");
+  EXPECT_EQ(answers.passwords_answered(), 0);
+
+  ASSERT_TRUE(Until([&] {
+    return window_->pages()->currentIndex() ==
+               WhiteboardWindow::kDocumentPageIndex &&
+           PageList() && PageList()->count() == 3;
+  }));
+  EXPECT_EQ(PageList()->itemText(0), "1/3");
+  struct Case {
+    const char* how;
+    std::function<void()> turn;
+    const char* shown;
+    QRgb colour;
+  } const kCases[] = {
+      {"the first page", [] {}, "1/3", kRed},
+      {"next",
+       [&] {
+         QTest::mouseClick(window_->findChild<QPushButton*>("next_page_button"),
+                           Qt::LeftButton);
+       },
+       "2/3", kGreen},
+      {"the list's last", [&] { PageList()->activated(2); }, "3/3", kBlue},
+      {"previous",
+       [&] {
+         QTest::mouseClick(
+             window_->findChild<QPushButton*>("previous_page_button"),
+             Qt::LeftButton);
+       },
+       "2/3", kGreen},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    c.turn();
+    EXPECT_TRUE(Until([&] {
+      return PageList()->currentText() == c.shown &&
+             Near(PageCentre(), c.colour);
+    })) << PageList()->currentText().toStdString()
+        << " shows " << Hex(PageCentre());
+  }
+
+  const json listed = BobsDocument("colours.pdf");
+  EXPECT_EQ(listed.value("pages", 0), 3) << listed;
+  EXPECT_FALSE(listed.value("local", true)) << listed;
+}
+
+TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  const QString plain = files_.filePath("plain.pdf");
+  const QString locked = files_.filePath("locked.pdf");
+  ASSERT_TRUE(WritePdf(plain, {kRed}));
+  ASSERT_EQ(0, QProcess::execute(
+                   "qpdf", {"--encrypt", kRightPassword, "Owner-Secret-5120",
+                            "256", "--", plain, locked}))
+      << "qpdf could not protect the PDF";
+
+  {
+    // A wrong password: the analysis fails with its error box and leaves
+    // no task and no tab.
+    OpenAnswers answers(locked, kWrongPassword);
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    EXPECT_TRUE(Until([&] {
+      return ShownBoxTexts().contains(
+          "Wrong document password(Error code -18)");
+    })) << ShownBoxTexts().toStdString();
+    EXPECT_EQ(answers.passwords_answered(), 1);
+    MessageBoxWidget::CloseAll();
+    EXPECT_EQ(tabs_->count(), 1);
+  }
+  {
+    OpenAnswers answers(locked, kRightPassword);
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
+        << "the protected PDF never opened: " << ShownBoxTexts().toStdString();
+    EXPECT_EQ(answers.passwords_answered(), 1);
+    EXPECT_EQ(tabs_->tabText(1), "  locked.pdf");
+  }
+
+  // Bob renders its page as it is.
+  const json listed = BobsDocument("locked.pdf");
+  ASSERT_TRUE(listed.contains("id")) << listed;
+  ASSERT_NO_FATAL_FAILURE(ExpectPagesLoaded(kBob, listed["id"]));
+  const json rendered = Run(kBob, {{"op", "wb_render"},
+                                   {"doc", listed["id"]},
+                                   {"page", 0},
+                                   {"width", 300},
+                                   {"height", 200},
+                                   {"points", {{150, 100}, {30, 30}}}});
+  EXPECT_TRUE(rendered.value("drawn", false)) << rendered;
+  for (const json& argb : rendered.value("argb", json::array()))
+    EXPECT_TRUE(Near(argb.get<uint32_t>(), kRed)) << rendered;
+
+  // Neither password reached the program's log files.
+  auto* log = ::internal::LogTimeHelper::GetInstance();
+  log->FlushForTesting();
+  const QString root = QString::fromStdString(log->log_root().value());
+  qint64 read = 0;
+  QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
+        << file.fileName().toStdString();
+    const QByteArray text = file.readAll();
+    read += text.size();
+    EXPECT_FALSE(text.contains(kRightPassword))
+        << file.fileName().toStdString();
+    EXPECT_FALSE(text.contains(kWrongPassword))
+        << file.fileName().toStdString();
+  }
+  EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+}  // namespace
+}  // namespace conf
