@@ -6,7 +6,9 @@
 // tab, and its pages show their colours on the framebuffer as the tool
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
 // qpdf asks for its password: a wrong one ends in the error box, the right
-// one opens it and bob renders its page; the log folder holds neither.
+// one opens it and bob renders its page; the log folder holds neither. In
+// a room that allows two documents of under 1 MiB, a file of 1 MiB and a
+// third document are refused with their prompts.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +40,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/jbase/logging_time.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
@@ -107,6 +110,10 @@ class OpenAnswers {
   }
   bool file_answered() const { return file_answered_; }
   int passwords_answered() const { return passwords_answered_; }
+  // Any other modal dialog is refused and counted (a refusal that failed
+  // would otherwise wait for an answer for good).
+  void RefuseOtherDialogs() { refuse_others_ = true; }
+  int others_refused() const { return others_refused_; }
 
  private:
   void Answer() {
@@ -129,6 +136,12 @@ class OpenAnswers {
         ++passwords_answered_;
         return;
       }
+      if (auto* other = qobject_cast<QDialog*>(widget);
+          other && refuse_others_ && other->isModal()) {
+        other->reject();
+        ++others_refused_;
+        return;
+      }
     }
   }
 
@@ -137,6 +150,8 @@ class OpenAnswers {
   QTimer timer_;
   bool file_answered_ = false;
   int passwords_answered_ = 0;
+  bool refuse_others_ = false;
+  int others_refused_ = 0;
 };
 
 class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
@@ -332,6 +347,78 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
         << file.fileName().toStdString();
   }
   EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+// The room's limits (start-up options 36 and 37) reach the window: a file
+// of exactly the largest size and a document beyond the count are refused
+// with their prompts, and nothing is opened or asked.
+class WhiteboardWindowLimitsRoomTest
+    : public WhiteboardWindowDocumentsRoomTest {
+ protected:
+  void DescribeRoom(testserver::RoomDescription* room) override {
+    room->whiteboard_max_documents = 2;
+    room->whiteboard_max_document_mb = 1;
+  }
+  void TearDown() override {
+    CloseNotices();
+    WhiteboardWindowDocumentsRoomTest::TearDown();
+  }
+};
+
+TEST_F(WhiteboardWindowLimitsRoomTest, TheRoomsLimitsRefuseWithTheirPrompts) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  const QString size_text =
+      "Exceeded the maximum document size that whiteboard can open.";
+  const QString count_text =
+      "Exceeded the maximum number of documents whiteboard can open.";
+  {
+    const QString big = files_.filePath("big.png");
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(1024 * 1024, 'x')), 1024 * 1024);
+    file.close();
+    OpenAnswers answers(big, QString());
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    EXPECT_TRUE(answers.file_answered());
+    EXPECT_TRUE(Until([&] { return PromptCount(size_text) == 1; }));
+    EXPECT_EQ(tabs_->count(), 1);
+    EXPECT_FALSE(window_->findChild<QWidget*>("task_widget")->isVisible());
+    CloseNotices();
+  }
+
+  // Bob fills the room.
+  ASSERT_EQ(0, business()->AuthorizeDataOperation(kBob, true));
+  Expect(kBob, WbEvent("OnAuthorityChanged", {{"authority", true}}),
+         "the right to make documents");
+  for (const char* name : {"one", "two"}) {
+    Run(kBob, {{"op", "wb_new_document"},
+               {"name", name},
+               {"width", 800},
+               {"height", 600},
+               {"pages", 1}});
+    Expect(kBob, WbEvent("OnNewDoc", {{"result", 0}}), name);
+  }
+  ASSERT_TRUE(Until([&] { return tabs_->count() == 3; }));
+
+  struct Case {
+    const char* button;
+  } const kCases[] = {{"new_doc_button"}, {"open_doc_button"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.button);
+    window_->pages()->setCurrentIndex(WhiteboardWindow::kHomePageIndex);
+    OpenAnswers answers(files_.filePath("never.pdf"), QString());
+    answers.RefuseOtherDialogs();
+    auto* button = window_->findChild<QPushButton*>(c.button);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(Until([&] { return PromptCount(count_text) == 1; }));
+    EXPECT_FALSE(answers.file_answered()) << "the open dialog was shown";
+    EXPECT_EQ(answers.others_refused(), 0) << "a dialog was shown";
+    EXPECT_EQ(tabs_->count(), 3);
+    CloseNotices();
+  }
+  const json state = Run(kBob, {{"op", "wb_state"}});
+  EXPECT_EQ(state.value("documents", json::array()).size(), 2u) << state;
 }
 
 }  // namespace
