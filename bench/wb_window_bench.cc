@@ -131,13 +131,18 @@ void Run(benchmark::State& state,
     AddStrokes(boards);
     QElapsedTimer timer;
     timer.start();
-    // The commands arrive; the views take them and paint.
+    // The commands arrive; the views take them and paint. The grab, which
+    // costs a paint of its own, is looked at once the room has nothing
+    // more to deliver.
     bool shows = false;
     while (!shows && timer.elapsed() < 30000) {
-      boards.room.Pump();
+      bool delivered = false;
+      while (boards.room.PumpOne())
+        delivered = true;
       base::RunLoop().RunUntilIdle();
       QCoreApplication::processEvents();
-      shows = IsLastColor(area->grab().toImage().pixel(probe));
+      if (!delivered)
+        shows = IsLastColor(area->grab().toImage().pixel(probe));
     }
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!shows) {
