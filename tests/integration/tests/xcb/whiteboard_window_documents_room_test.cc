@@ -6,7 +6,9 @@
 // tab, and its pages show their colours on the framebuffer as the tool
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
 // qpdf asks for its password: a wrong one ends in the error box, the right
-// one opens it and bob renders its page; the log folder holds neither. In
+// one opens it and bob renders its page; the log folder holds neither.
+// Closing a tab asks first while the setting says so, and bob's own close
+// removes chair's tab. In
 // a room that allows two documents of under 1 MiB, a file of 1 MiB and a
 // third document are refused with their prompts.
 #include <QAbstractButton>
@@ -44,6 +46,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
@@ -152,6 +155,49 @@ class OpenAnswers {
   int passwords_answered_ = 0;
   bool refuse_others_ = false;
   int others_refused_ = 0;
+};
+
+// Answers the next message box from the loop it runs: clicks the button
+// captioned `button`, or its close button when that is empty; keeps the
+// texts it showed.
+class BoxAnswer {
+ public:
+  explicit BoxAnswer(const QString& button) : button_(button) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+    timer_.start(20);
+  }
+  int asked() const { return asked_; }
+  const QString& text() const { return text_; }
+
+ private:
+  void Answer() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<MessageBoxWidget*>(widget);
+      if (!box || !box->isVisible())
+        continue;
+      if (auto* label = box->findChild<QLabel*>("text_label"))
+        text_ = label->text();
+      QAbstractButton* chosen = nullptr;
+      if (button_.isEmpty()) {
+        chosen = box->findChild<QAbstractButton*>("close_btn");
+      } else {
+        for (auto* b : box->findChildren<QAbstractButton*>("message_button")) {
+          if (b->text() == button_)
+            chosen = b;
+        }
+      }
+      if (!chosen)
+        return;
+      ++asked_;
+      chosen->click();
+      return;
+    }
+  }
+
+  const QString button_;
+  QTimer timer_;
+  int asked_ = 0;
+  QString text_;
 };
 
 class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
@@ -347,6 +393,85 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
         << file.fileName().toStdString();
   }
   EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+// Closing a tab asks first while the setting says so: "No" and the box's
+// close keep the document, "Yes" closes it for everyone; without the
+// setting it closes at once. Bob's own close removes chair's tab.
+TEST_F(WhiteboardWindowDocumentsRoomTest, ClosingATabAsksFirst) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  ASSERT_EQ(0, business()->AuthorizeDataOperation(kBob, true));
+  Expect(kBob, WbEvent("OnAuthorityChanged", {{"authority", true}}),
+         "the right to make documents");
+  std::vector<std::pair<QString, json>> made;
+  for (const char* name : {"one", "two", "three", "four"}) {
+    const json answer = Run(kBob, {{"op", "wb_new_document"},
+                                   {"name", name},
+                                   {"width", 800},
+                                   {"height", 600},
+                                   {"pages", 1}});
+    made.emplace_back(name, answer.value("id", json()));
+    Expect(kBob, WbEvent("OnNewDoc", {{"result", 0}}), name);
+  }
+  ASSERT_TRUE(Until([&] { return tabs_->count() == 5; }));
+  WbSettingData* setting = WbDataCenter::GetInstance(false)->setting();
+  ASSERT_NE(setting, nullptr);
+  const auto bobs_documents = [&] {
+    return Run(kBob, {{"op", "wb_state"}})
+        .value("documents", json::array())
+        .size();
+  };
+
+  struct Case {
+    const char* what;
+    bool ask;
+    const char* answer;  // the button, or "" for the box's close
+    bool closes;
+  } const kCases[] = {
+      {"No keeps it", true, "No", false},
+      {"closing the box keeps it", true, "", false},
+      {"Yes closes it", true, "Yes", true},
+      {"without the question it closes", false, "", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    setting->show_close_tip = c.ask;
+    const int before = tabs_->count();
+    const QString first = tabs_->tabText(1);
+    BoxAnswer answer(c.answer);
+    QWidget* close = tabs_->tabButton(1, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    if (c.ask) {
+      EXPECT_EQ(answer.asked(), 1);
+      EXPECT_EQ(answer.text(), "Do you want to remove the documents?");
+    } else {
+      EXPECT_EQ(answer.asked(), 0);
+    }
+    if (c.closes) {
+      Expect(kBob, WbEvent("OnCloseDoc"), "the closed document");
+      EXPECT_TRUE(Until([&] { return tabs_->count() == before - 1; }));
+      EXPECT_NE(tabs_->tabText(1), first);
+      EXPECT_EQ(bobs_documents(), static_cast<size_t>(before - 2));
+    } else {
+      EXPECT_EQ(tabs_->count(), before);
+      EXPECT_EQ(tabs_->tabText(1), first);
+      EXPECT_EQ(bobs_documents(), static_cast<size_t>(before - 1));
+    }
+  }
+
+  // Bob closes the last one himself: chair's tab goes, the home page shows.
+  ASSERT_EQ(tabs_->count(), 3);
+  const QString last = tabs_->tabText(2);
+  json last_id;
+  for (const auto& [name, id] : made) {
+    if ("  " + name == last)
+      last_id = id;
+  }
+  ASSERT_FALSE(last_id.is_null()) << last.toStdString();
+  Run(kBob, {{"op", "wb_close_document"}, {"doc", last_id}});
+  EXPECT_TRUE(Until([&] { return tabs_->count() == 2; }));
+  EXPECT_NE(tabs_->tabText(1), last);
 }
 
 // The room's limits (start-up options 36 and 37) reach the window: a file
