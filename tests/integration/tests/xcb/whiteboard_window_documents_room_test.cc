@@ -7,6 +7,8 @@
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
 // qpdf asks for its password: a wrong one ends in the error box, the right
 // one opens it and bob renders its page; the log folder holds neither.
+// The more menu saves "Lesson 3.pdf" as "Lesson 3/Lesson 3.ewb", which
+// opens again with the same pages, and as one picture per page.
 // Closing a tab asks first while the setting says so, and bob's own close
 // removes chair's tab. In
 // a room that allows two documents of under 1 MiB, a file of 1 MiB and a
@@ -21,6 +23,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -46,6 +49,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_more_menu.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
@@ -244,6 +248,27 @@ class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
         GrabScreenRect(QRect(global - QPoint(2, 2), QSize(5, 5)));
     return grab.isNull() ? 0 : grab.pixel(2, 2);
   }
+  // The shown document's pages, turned with the tool bar's next button,
+  // show `colours` on the framebuffer.
+  void ExpectPageColours(const std::vector<QRgb>& colours) {
+    ASSERT_TRUE(Until([&] {
+      return window_->pages()->currentIndex() ==
+                 WhiteboardWindow::kDocumentPageIndex &&
+             PageList() &&
+             PageList()->count() == static_cast<int>(colours.size());
+    }));
+    for (size_t i = 0; i < colours.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (i > 0) {
+        QTest::mouseClick(window_->findChild<QPushButton*>("next_page_button"),
+                          Qt::LeftButton);
+      }
+      EXPECT_TRUE(Until([&] {
+        return PageList()->currentIndex() == static_cast<int>(i) &&
+               Near(PageCentre(), colours[i]);
+      })) << Hex(PageCentre());
+    }
+  }
   // Bob's listing of the document named `name`, once he has all its pages.
   json BobsDocument(const std::string& name) {
     Expect(kBob, WbEvent("OnNewDoc", {{"result", 0}}), "chair's document");
@@ -393,6 +418,89 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
         << file.fileName().toStdString();
   }
   EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+// The more menu's "Save" proposes the document's name with ".ewb" and
+// saves into a folder of that name inside the chosen one; the file opens
+// again with the same pages. A ".png" writes one picture per page.
+TEST_F(WhiteboardWindowDocumentsRoomTest,
+       TheMoreMenuSavesTheDocumentAndPictures) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  const QString pdf = files_.filePath("Lesson 3.pdf");
+  ASSERT_TRUE(WritePdf(pdf, {kRed, kGreen, kBlue}));
+  {
+    OpenAnswers answers(pdf, QString());
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }));
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPageColours({kRed, kGreen, kBlue}));
+
+  QString proposed;
+  QString suffix = ".ewb";
+  const QString chosen_folder = files_.filePath("saved");
+  ASSERT_TRUE(QDir().mkpath(chosen_folder));
+  WBMoreMenu::SetSaveFileChooserForTesting([&](QWidget*, const QString& name) {
+    proposed = name;
+    return chosen_folder + "/" + QFileInfo(name).completeBaseName() + suffix;
+  });
+  // "Save" from the tool bar's more menu, picked from the menu's loop.
+  const auto save = [&] {
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == "Save") {
+          picked = true;
+          action->trigger();
+          break;
+        }
+      }
+      menu->close();
+    });
+    QTest::mouseClick(window_->findChild<QPushButton*>("doc_more_button"),
+                      Qt::LeftButton);
+    return picked;
+  };
+  ASSERT_TRUE(save()) << "the more menu offered no Save";
+  EXPECT_EQ(proposed, "Lesson 3.ewb");
+  const QString ewb = chosen_folder + "/Lesson 3/Lesson 3.ewb";
+  EXPECT_TRUE(Until([&] { return QFileInfo(ewb).size() > 0; }))
+      << ewb.toStdString();
+
+  suffix = ".png";
+  ASSERT_TRUE(save());
+  const QDir pictures(chosen_folder + "/Lesson 3");
+  QStringList names;
+  EXPECT_TRUE(Until([&] {
+    names = pictures.entryList({"*.png"}, QDir::Files, QDir::Name);
+    if (names.size() != 3)
+      return false;
+    for (const QString& name : names) {
+      if (QImage(pictures.filePath(name)).isNull())
+        return false;
+    }
+    return true;
+  })) << names.join(", ").toStdString();
+  WBMoreMenu::SetSaveFileChooserForTesting(nullptr);
+  const QRgb colours[] = {kRed, kGreen, kBlue};
+  for (int i = 0; i < names.size() && i < 3; ++i) {
+    const QImage picture(pictures.filePath(names[i]));
+    EXPECT_TRUE(Near(picture.pixel(picture.width() / 2, picture.height() / 2),
+                     colours[i]))
+        << names[i].toStdString();
+  }
+
+  // The saved whiteboard file opens again with the same pages.
+  {
+    OpenAnswers answers(ewb, QString());
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    ASSERT_TRUE(Until([&] { return tabs_->count() == 3; }))
+        << ShownBoxTexts().toStdString();
+  }
+  EXPECT_EQ(tabs_->tabText(2), "  Lesson 3.ewb");
+  ASSERT_NO_FATAL_FAILURE(ExpectPageColours({kRed, kGreen, kBlue}));
 }
 
 // Closing a tab asks first while the setting says so: "No" and the box's
