@@ -7,6 +7,8 @@
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
 // qpdf asks for its password: a wrong one ends in the error box, the right
 // one opens it and bob renders its page; the log folder holds neither.
+// The new-document dialog's document reaches bob with its size and pages,
+// and "Don't prompt again" makes the next one without it.
 // The more menu saves "Lesson 3.pdf" as "Lesson 3/Lesson 3.ewb", which
 // opens again with the same pages, and as one picture per page.
 // Closing a tab asks first while the setting says so, and bob's own close
@@ -15,6 +17,7 @@
 // third document are refused with their prompts.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -52,6 +55,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_more_menu.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_new_document_dialog.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
@@ -418,6 +422,61 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
         << file.fileName().toStdString();
   }
   EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+// "New document" asks with the dialog: its name, A4 and 5 pages reach bob
+// as 5 pages of 793 x 1122; with "Don't prompt again" the next one is
+// "New document" of the same kind, without the dialog.
+TEST_F(WhiteboardWindowDocumentsRoomTest,
+       TheNewDocumentDialogsChoicesReachBob) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  WbSettingData* setting = WbDataCenter::GetInstance(false)->setting();
+  ASSERT_NE(setting, nullptr);
+  setting->show_new_dialog = true;
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<WhiteboardNewDocumentDialog*>(widget);
+      if (!dialog || !dialog->isVisible())
+        continue;
+      dialog->findChild<QLineEdit*>("name_edit")->setText("Plan B");
+      auto* sizes = dialog->findChild<QComboBox*>("doc_size_combo");
+      sizes->setCurrentIndex(sizes->findText("A4"));
+      dialog->findChild<QLineEdit*>("page_edit")->setText("5");
+      dialog->findChild<QCheckBox*>("show_check")->setChecked(true);
+      ++asked;
+      dialog->findChild<QPushButton*>("save_btn")->click();
+      return;
+    }
+  });
+  answer.start(20);
+
+  struct Case {
+    const char* name;
+    int asked_after;
+  } const kCases[] = {{"Plan B", 1}, {"New document", 1}};
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    tabs_->tabBarClicked(0);
+    ASSERT_TRUE(Until([&] {
+      return window_->pages()->currentIndex() ==
+             WhiteboardWindow::kHomePageIndex;
+    }));
+    auto* button = window_->findChild<QPushButton*>("new_doc_button");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(
+        Until([&] { return tabs_->count() == static_cast<int>(i) + 2; }));
+    EXPECT_EQ(tabs_->tabText(static_cast<int>(i) + 1), QString("  ") + c.name);
+    EXPECT_EQ(asked, c.asked_after);
+    const json listed = BobsDocument(c.name);
+    EXPECT_EQ(listed.value("pages", 0), 5) << listed;
+    EXPECT_EQ(listed.value("width", 0), 793) << listed;
+    EXPECT_EQ(listed.value("height", 0), 1122) << listed;
+    EXPECT_FALSE(setting->show_new_dialog);
+  }
 }
 
 // The more menu's "Save" proposes the document's name with ".ewb" and
