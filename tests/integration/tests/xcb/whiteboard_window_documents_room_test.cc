@@ -9,6 +9,8 @@
 // one opens it and bob renders its page; the log folder holds neither.
 // The new-document dialog's document reaches bob with its size and pages,
 // and "Don't prompt again" makes the next one without it.
+// The more menu's rename refuses an empty name and one with ":" with
+// their toasts and gives bob a new one.
 // The more menu saves "Lesson 3.pdf" as "Lesson 3/Lesson 3.ewb", which
 // opens again with the same pages, and as one picture per page.
 // Closing a tab asks first while the setting says so, and bob's own close
@@ -110,17 +112,18 @@ QString ShownBoxTexts() {
   return shown;
 }
 
-// Answers the modal dialogs of an open, from the loops they run: the open
-// dialog with `path`, then the password question with `password`.
-class OpenAnswers {
+// Answers the modal dialogs the window runs, from their loops: the open
+// dialog with `path`, an input dialog (the password question, the rename)
+// with `input`.
+class DialogAnswers {
  public:
-  OpenAnswers(const QString& path, const QString& password)
-      : path_(path), password_(password) {
+  DialogAnswers(const QString& path, const QString& input)
+      : path_(path), input_(input) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
     timer_.start(20);
   }
   bool file_answered() const { return file_answered_; }
-  int passwords_answered() const { return passwords_answered_; }
+  int inputs_answered() const { return inputs_answered_; }
   // Any other modal dialog is refused and counted (a refusal that failed
   // would otherwise wait for an answer for good).
   void RefuseOtherDialogs() { refuse_others_ = true; }
@@ -142,9 +145,13 @@ class OpenAnswers {
         auto* ok = question->findChild<QPushButton*>("save_btn");
         if (!edit || !ok)
           return;
-        edit->setText(password_);
-        ok->click();
-        ++passwords_answered_;
+        edit->setText(input_);
+        ++inputs_answered_;
+        // A disabled button would leave the dialog waiting for good.
+        if (ok->isEnabled())
+          ok->click();
+        else
+          question->reject();
         return;
       }
       if (auto* other = qobject_cast<QDialog*>(widget);
@@ -157,10 +164,10 @@ class OpenAnswers {
   }
 
   const QString path_;
-  const QString password_;
+  const QString input_;
   QTimer timer_;
   bool file_answered_ = false;
-  int passwords_answered_ = 0;
+  int inputs_answered_ = 0;
   bool refuse_others_ = false;
   int others_refused_ = 0;
 };
@@ -273,6 +280,27 @@ class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
       })) << Hex(PageCentre());
     }
   }
+  // `entry` from the document tool bar's more menu, picked from the menu's
+  // loop; false when the menu did not offer it.
+  bool PickFromMoreMenu(const QString& entry) {
+    bool picked = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == entry) {
+          picked = true;
+          action->trigger();
+          break;
+        }
+      }
+      menu->close();
+    });
+    QTest::mouseClick(window_->findChild<QPushButton*>("doc_more_button"),
+                      Qt::LeftButton);
+    return picked;
+  }
   // Bob's listing of the document named `name`, once he has all its pages.
   json BobsDocument(const std::string& name) {
     Expect(kBob, WbEvent("OnNewDoc", {{"result", 0}}), "chair's document");
@@ -302,7 +330,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, APdfShowsItsColouredPages) {
       WbDataCenter::GetInstance(false)->control_center(),
       &WbControlCenter::sig_ChangeDocTaskCount, task_label,
       [&](int count) { counts.emplace_back(count, task_label->text()); });
-  OpenAnswers answers(path, QString());
+  DialogAnswers answers(path, QString());
   ASSERT_NO_FATAL_FAILURE(ClickOpen());
   EXPECT_TRUE(answers.file_answered());
   ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
@@ -313,7 +341,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, APdfShowsItsColouredPages) {
   ASSERT_GE(counts.size(), 2u);
   EXPECT_EQ(counts.front().first, 1);
   EXPECT_EQ(counts.front().second, "1 task");
-  EXPECT_EQ(answers.passwords_answered(), 0);
+  EXPECT_EQ(answers.inputs_answered(), 0);
 
   ASSERT_TRUE(Until([&] {
     return window_->pages()->currentIndex() ==
@@ -371,22 +399,22 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
   {
     // A wrong password: the analysis fails with its error box and leaves
     // no task and no tab.
-    OpenAnswers answers(locked, kWrongPassword);
+    DialogAnswers answers(locked, kWrongPassword);
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
     EXPECT_TRUE(Until([&] {
       return ShownBoxTexts().contains(
           "Wrong document password(Error code -18)");
     })) << ShownBoxTexts().toStdString();
-    EXPECT_EQ(answers.passwords_answered(), 1);
+    EXPECT_EQ(answers.inputs_answered(), 1);
     MessageBoxWidget::CloseAll();
     EXPECT_EQ(tabs_->count(), 1);
   }
   {
-    OpenAnswers answers(locked, kRightPassword);
+    DialogAnswers answers(locked, kRightPassword);
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
     ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
         << "the protected PDF never opened: " << ShownBoxTexts().toStdString();
-    EXPECT_EQ(answers.passwords_answered(), 1);
+    EXPECT_EQ(answers.inputs_answered(), 1);
     EXPECT_EQ(tabs_->tabText(1), "  locked.pdf");
   }
 
@@ -479,6 +507,60 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
   }
 }
 
+// "Rename" from the more menu: an empty name and one with ":" are refused
+// with their toasts and change nothing; a good one reaches bob.
+TEST_F(WhiteboardWindowDocumentsRoomTest,
+       RenamingRefusesBadNamesAndReachesBob) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  ASSERT_EQ(0, business()->AuthorizeDataOperation(kBob, true));
+  Expect(kBob, WbEvent("OnAuthorityChanged", {{"authority", true}}),
+         "the right to make documents");
+  Run(kBob, {{"op", "wb_new_document"},
+             {"name", "Lesson 3"},
+             {"width", 800},
+             {"height", 600},
+             {"pages", 1}});
+  ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }));
+  tabs_->tabBarClicked(1);
+  ASSERT_TRUE(Until([&] {
+    return window_->pages()->currentIndex() ==
+           WhiteboardWindow::kDocumentPageIndex;
+  }));
+
+  struct Case {
+    const char* typed;
+    const char* toast;  // or null
+    const char* name_after;
+  } const kCases[] = {
+      {"", "Document name cannot be empty!", "Lesson 3"},
+      {"a:b",
+       "Docment name cannot contain any of the following characters: \\ "
+       "/:*?<>|!",
+       "Lesson 3"},
+      {"Lesson 4", nullptr, "Lesson 4"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    CloseNotices();
+    DialogAnswers answers(QString(), c.typed);
+    ASSERT_TRUE(PickFromMoreMenu("Rename"))
+        << "the more menu offered no Rename";
+    EXPECT_EQ(answers.inputs_answered(), 1);
+    if (c.toast) {
+      EXPECT_TRUE(ToastShows(c.toast));
+    } else {
+      EXPECT_TRUE(Until([&] { return tabs_->tabText(1) == "  Lesson 4"; }));
+      Expect(kBob, WbEvent("OnDocNameChanged", {{"name", c.name_after}}),
+             "the new name");
+    }
+    EXPECT_EQ(tabs_->tabText(1), QString("  ") + c.name_after);
+    const json state = Run(kBob, {{"op", "wb_state"}});
+    ASSERT_EQ(state["documents"].size(), 1u) << state;
+    EXPECT_EQ(state["documents"][0].value("name", ""), c.name_after) << state;
+  }
+  CloseNotices();
+}
+
 // The more menu's "Save" proposes the document's name with ".ewb" and
 // saves into a folder of that name inside the chosen one; the file opens
 // again with the same pages. A ".png" writes one picture per page.
@@ -488,7 +570,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
   const QString pdf = files_.filePath("Lesson 3.pdf");
   ASSERT_TRUE(WritePdf(pdf, {kRed, kGreen, kBlue}));
   {
-    OpenAnswers answers(pdf, QString());
+    DialogAnswers answers(pdf, QString());
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
     ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }));
   }
@@ -502,26 +584,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
     proposed = name;
     return chosen_folder + "/" + QFileInfo(name).completeBaseName() + suffix;
   });
-  // "Save" from the tool bar's more menu, picked from the menu's loop.
-  const auto save = [&] {
-    bool picked = false;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu)
-        return;
-      for (QAction* action : menu->actions()) {
-        if (action->text() == "Save") {
-          picked = true;
-          action->trigger();
-          break;
-        }
-      }
-      menu->close();
-    });
-    QTest::mouseClick(window_->findChild<QPushButton*>("doc_more_button"),
-                      Qt::LeftButton);
-    return picked;
-  };
+  const auto save = [&] { return PickFromMoreMenu("Save"); };
   ASSERT_TRUE(save()) << "the more menu offered no Save";
   EXPECT_EQ(proposed, "Lesson 3.ewb");
   const QString ewb = chosen_folder + "/Lesson 3/Lesson 3.ewb";
@@ -553,7 +616,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
 
   // The saved whiteboard file opens again with the same pages.
   {
-    OpenAnswers answers(ewb, QString());
+    DialogAnswers answers(ewb, QString());
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
     ASSERT_TRUE(Until([&] { return tabs_->count() == 3; }))
         << ShownBoxTexts().toStdString();
@@ -669,7 +732,7 @@ TEST_F(WhiteboardWindowLimitsRoomTest, TheRoomsLimitsRefuseWithTheirPrompts) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(QByteArray(1024 * 1024, 'x')), 1024 * 1024);
     file.close();
-    OpenAnswers answers(big, QString());
+    DialogAnswers answers(big, QString());
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
     EXPECT_TRUE(answers.file_answered());
     EXPECT_TRUE(Until([&] { return PromptCount(size_text) == 1; }));
@@ -698,7 +761,7 @@ TEST_F(WhiteboardWindowLimitsRoomTest, TheRoomsLimitsRefuseWithTheirPrompts) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.button);
     window_->pages()->setCurrentIndex(WhiteboardWindow::kHomePageIndex);
-    OpenAnswers answers(files_.filePath("never.pdf"), QString());
+    DialogAnswers answers(files_.filePath("never.pdf"), QString());
     answers.RefuseOtherDialogs();
     auto* button = window_->findChild<QPushButton*>(c.button);
     ASSERT_NE(button, nullptr);
