@@ -7,6 +7,8 @@
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
 // qpdf asks for its password: a wrong one ends in the error box, the right
 // one opens it and bob renders its page; the log folder holds neither.
+// Bob's blank document shows white pages in its tab, and what carol draws
+// on it shows on chair's screen.
 // The new-document dialog's document reaches bob with its size and pages,
 // and "Don't prompt again" makes the next one without it.
 // The more menu's rename refuses an empty name and one with ":" with
@@ -38,6 +40,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWidget>
 
@@ -450,6 +453,53 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
         << file.fileName().toStdString();
   }
   EXPECT_GT(read, 0) << "nothing was logged under " << root.toStdString();
+}
+
+// Bob's three-page document gets its tab ("  " and the name, the tool tip
+// without the spaces) and shows white; carol's filled rectangle on it
+// shows on chair's screen.
+TEST_F(WhiteboardWindowDocumentsRoomTest, APeersDrawingShowsOnChairsScreen) {
+  ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
+  ASSERT_NO_FATAL_FAILURE(EnterPeer(kCarol));
+  for (const char* peer : kPeers) {
+    ASSERT_EQ(0, business()->AuthorizeDataOperation(peer, true));
+    Expect(peer, WbEvent("OnAuthorityChanged", {{"authority", true}}),
+           "the right to operate on data");
+  }
+  const json made = Run(kBob, {{"op", "wb_new_document"},
+                               {"name", "plan"},
+                               {"width", 800},
+                               {"height", 600},
+                               {"pages", 3}});
+  const json doc = made.value("id", json());
+  ASSERT_TRUE(doc.is_object()) << made;
+  for (const char* peer : kPeers) {
+    Expect(peer, WbEvent("OnNewDoc", {{"result", 0}, {"doc", doc}}),
+           "bob's document");
+    ASSERT_NO_FATAL_FAILURE(ExpectPagesLoaded(peer, doc));
+  }
+  ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }));
+  EXPECT_EQ(tabs_->tabText(1), "  plan");
+  EXPECT_EQ(tabs_->tabToolTip(1), Qt::convertFromPlainText("plan"));
+  tabs_->tabBarClicked(1);
+  ASSERT_TRUE(Until([&] {
+    return window_->pages()->currentIndex() ==
+               WhiteboardWindow::kDocumentPageIndex &&
+           PageList() && PageList()->count() == 3;
+  }));
+  EXPECT_TRUE(Until([&] { return Near(PageCentre(), kPageWhite); }))
+      << Hex(PageCentre());
+
+  constexpr uint32_t kBrush = 0xFFE0C000u;
+  Run(kCarol, {{"op", "wb_add_item"},
+               {"doc", doc},
+               {"page", 0},
+               {"type", wb::kItemRectangle},
+               {"corners", {{300, 200}, {500, 400}}},
+               {"pen", {{"color", 0xFF2050A0u}, {"width", 2.0}, {"style", 1}}},
+               {"brush", {{"color", kBrush}, {"style", 1}}}});
+  EXPECT_TRUE(Until([&] { return Near(PageCentre(), kBrush); }))
+      << Hex(PageCentre());
 }
 
 // "New document" asks with the dialog: its name, A4 and 5 pages reach bob
