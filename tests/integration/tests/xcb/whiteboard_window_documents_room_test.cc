@@ -5,8 +5,9 @@
 // QPdfWriter, opened through the open dialog, lists one task, then gets its
 // tab, and its pages show their colours on the framebuffer as the tool
 // bar's buttons and page list turn them; bob lists it. A PDF protected with
-// qpdf asks for its password: a wrong one ends in the error box, the right
-// one opens it and bob renders its page; the log folder holds neither.
+// qpdf asks for its password: cancelled it leaves nothing, a wrong one ends
+// in the error box, the right one opens it and bob renders its page; the
+// log folder holds neither.
 // Bob's blank document shows white pages in its tab, and what carol draws
 // on it shows on chair's screen.
 // The new-document dialog's document reaches bob with its size and pages,
@@ -127,6 +128,8 @@ class DialogAnswers {
   }
   bool file_answered() const { return file_answered_; }
   int inputs_answered() const { return inputs_answered_; }
+  // Input dialogs are cancelled instead of answered.
+  void CancelInputs() { cancel_inputs_ = true; }
   // Any other modal dialog is refused and counted (a refusal that failed
   // would otherwise wait for an answer for good).
   void RefuseOtherDialogs() { refuse_others_ = true; }
@@ -151,7 +154,10 @@ class DialogAnswers {
         edit->setText(input_);
         ++inputs_answered_;
         // A disabled button would leave the dialog waiting for good.
-        if (ok->isEnabled())
+        auto* cancel = question->findChild<QPushButton*>("cancel_btn");
+        if (cancel_inputs_ && cancel)
+          cancel->click();
+        else if (ok->isEnabled())
           ok->click();
         else
           question->reject();
@@ -171,6 +177,7 @@ class DialogAnswers {
   QTimer timer_;
   bool file_answered_ = false;
   int inputs_answered_ = 0;
+  bool cancel_inputs_ = false;
   bool refuse_others_ = false;
   int others_refused_ = 0;
 };
@@ -399,6 +406,24 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
                             "256", "--", plain, locked}))
       << "qpdf could not protect the PDF";
 
+  auto* task_widget = window_->findChild<QWidget*>("task_widget");
+  ASSERT_NE(task_widget, nullptr);
+  {
+    // Cancelled: the task goes with the half-built document, which never
+    // reaches bob.
+    DialogAnswers answers(locked, QString());
+    answers.CancelInputs();
+    ASSERT_NO_FATAL_FAILURE(ClickOpen());
+    EXPECT_TRUE(Until([&] { return answers.inputs_answered() == 1; }));
+    EXPECT_TRUE(Until([&] {
+      return !task_widget->isVisible() &&
+             static_cast<wb::IWBClient*>(Engine())->GetDocumentCount() == 0;
+    }));
+    EXPECT_EQ(tabs_->count(), 1);
+    EXPECT_TRUE(ShownBoxTexts().isEmpty()) << ShownBoxTexts().toStdString();
+    const json state = Run(kBob, {{"op", "wb_state"}});
+    EXPECT_TRUE(state.value("documents", json::array()).empty()) << state;
+  }
   {
     // A wrong password: the analysis fails with its error box and leaves
     // no task and no tab.
