@@ -12,33 +12,22 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStackedLayout>
-#include <QTabBar>
+#include <QSize>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <vector>
 
-#include "base/message_loop.h"
 #include "base/run_loop.h"
-#include "meeting/conference/common/engine/engine_interfaces.h"
-#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
+#include "bench/support/wb_window_room.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_view_toolbar.h"
-#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
-#include "meeting/whiteboard/client/tests/support/wb_room.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
 #include "meeting/whiteboard/views/qt/wb_views.h"
 #include "meeting/whiteboard/views/qt/wb_views_main_window.h"
-#include "meeting/whiteboard/views/qt/wb_views_module.h"
 #include "meeting/whiteboard/views/ui_base/wb_tool_bar_interface.h"
 
 namespace {
@@ -49,86 +38,21 @@ constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 300;
 constexpr int kHighlighter = 2;
 
-QApplication* MakeApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "wb_drawing_bench";
-  static char* argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-
-void Spin(const std::function<bool()>& done, wb::test::Room* room) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 15000) {
-    room->Pump();
-    base::RunLoop().RunUntilIdle();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-}
-
-class RoomWhiteboard : public conf::Whiteboard {
- public:
-  explicit RoomWhiteboard(wb::IWBClientEngine* engine) : engine_(engine) {}
-  int32_t Release() override { return 0; }
-  wb::IWBClientEngine* GetEngine() override { return engine_; }
-
- private:
-  wb::IWBClientEngine* const engine_;
-};
-
-class QuietLauncher : public wb_launcher::Observer {
- public:
-  void QueryDataOperation(bool& allowed) override { allowed = true; }
-};
-
 // A room of three: alice draws in the conference window, carol in the
 // bare view set, bob watches.
-struct Boards {
-  Boards() {
-    alice = room.Join("alice");
-    bob = room.Join("bob");
-    carol = room.Join("carol");
-    room.Pump();
-    whiteboard = std::make_unique<RoomWhiteboard>(&alice->engine);
-    wb_launcher::WhiteboardSetting setting;
-    setting.document_size = 1;
-    setting.document_page_number = 1;
-    InitWhiteboardWrapper(QString(), whiteboard.get(), setting, "en", "light",
-                          &launcher);
-    conference.resize(900, 700);
-    window =
-        static_cast<WhiteboardWindow*>(CreateWhiteboardWindow(&conference));
-    conference.show();
+struct Boards : bench::WbWindowRoom {
+  Boards() : WbWindowRoom("wb_drawing_bench", QSize(900, 700)) {
     wb::WBID id;
     alice->engine.NewDocument("board", "board", kPageWidth, kPageHeight, 1,
                               &id);
-    Spin([&] { return room.EveryoneLoaded(1); }, &room);
-    auto* tabs = window->findChild<QTabBar*>("wb_doc_tabbar");
-    Spin([&] { return tabs->count() == 2; }, &room);
-    tabs->tabBarClicked(1);
-    Spin(
-        [&] {
-          wb::IWBToolBar::Target* target = WbToolBarTarget();
-          return target && target->IsCurrentPageLoaded();
-        },
-        &room);
+    ShowFirstDocument();
     window->findChild<QPushButton*>("doc_mark_button")->click();
     WhiteboardViewToolbar::instance()
         ->tool_group()
         ->button(WhiteboardViewToolbar::kFluorescentPen)
         ->click();
 
-    carol->engine.SetActiveDocument(carol->engine.FindDocument(id));
-    room.Pump();
-    bare.resize(900, 700);
-    views = wb::MakeWBViews(&carol->engine);
-    views->Initialize(&bare, 0xFF525659u, nullptr, nullptr, nullptr, nullptr,
-                      false);
-    bare.show();
-    Spin(
-        [&] { return bare.windowHandle() && bare.windowHandle()->isExposed(); },
-        &room);
+    ShowBare(id, QSize(900, 700));
     wb::IWBToolBar::Target* target =
         static_cast<wb::IWBViews*>(views.get())->GetToolBarTarget();
     target->SetTool(wb::kToolSelect);
@@ -136,20 +60,6 @@ struct Boards {
     target->SetItemType(kHighlighter);
     room.Pump();
   }
-
-  // First: the widgets below need it.
-  QApplication* app = MakeApplication();
-  base::MessageLoop loop;
-  wb::test::Room room;
-  wb::test::RoomClient* alice = nullptr;
-  wb::test::RoomClient* bob = nullptr;
-  wb::test::RoomClient* carol = nullptr;
-  std::unique_ptr<RoomWhiteboard> whiteboard;
-  QuietLauncher launcher;
-  QWidget conference;
-  WhiteboardWindow* window = nullptr;
-  QWidget bare;
-  std::unique_ptr<wb::WBViews> views;
 };
 
 Boards& GetBoards() {

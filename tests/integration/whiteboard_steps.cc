@@ -7,9 +7,10 @@
 //
 //   wb_state          connected, authority, locked, sync_mode, sync_user
 //                     {state, slot, user}, active (a document id or null),
-//                     documents [{id, name, kind, pages, ready, local,
-//                     active_page}] and, with the whiteboard module,
-//                     received_bytes and sent_bytes: the 1030 bodies so far
+//                     documents [{id, name, kind, pages, width, height,
+//                     ready, local, active_page}] and, with the whiteboard
+//                     module, received_bytes and sent_bytes: the 1030
+//                     bodies so far
 //   wb_new_document   name, width, height, pages: a blank document; "id"
 //                     names the coming document (OnNewDoc tells when the
 //                     room took it)
@@ -259,6 +260,8 @@ json DocumentsOf(wb::IWBClient* engine, const std::string& own) {
                     {"name", doc->GetInfo().name},
                     {"kind", doc->GetKind()},
                     {"pages", doc->GetPageCount()},
+                    {"width", doc->GetWidth()},
+                    {"height", doc->GetHeight()},
                     {"ready", doc->IsReady()},
                     {"local", doc->GetId().owner == own},
                     {"active_page", doc->GetActivePageIndex()}});

@@ -39,7 +39,7 @@
 #include "meeting/whiteboard/common/wb_item.h"
 #include "meeting/whiteboard/common/wb_item_draw_config.h"
 #include "meeting/whiteboard/common/wb_page_interface.h"
-#include "tests/integration/tests/xcb/whiteboard_views_room.h"
+#include "tests/integration/tests/xcb/whiteboard_window_room.h"
 
 namespace conf {
 namespace {
@@ -61,17 +61,8 @@ void PickFromNextMenu(int data) {
   });
 }
 
-class WhiteboardWindowRoomTest : public WhiteboardViewsRoomTest {
+class WhiteboardWindowRoomTest : public WhiteboardWindowRoomFixture {
  protected:
-  void TearDown() override {
-    // The window before the data center that owns the view set.
-    top_.reset();
-    for (auto& [account, client] : clients_)
-      client->Kill();
-    clients_.clear();
-    ControlCenterRoomTest::TearDown();
-  }
-
   static wb::IWBToolBar::Target* Target() { return WbToolBarTarget(); }
   static wb::WBViewsMainWindow* Win() {
     WhiteboardWrapper* wrapper = WbWrapper();
@@ -122,15 +113,7 @@ class WhiteboardWindowRoomTest : public WhiteboardViewsRoomTest {
   // makes a document, the chair opens it and "Mark" shows the view tool
   // bar.
   void OpenBobsDocumentAndMark() {
-    ASSERT_NO_FATAL_FAILURE(EnterChair());
-    top_ = std::make_unique<QWidget>();
-    top_->move(20, 20);
-    top_->resize(1280, 820);
-    window_ =
-        static_cast<WhiteboardWindow*>(CreateWhiteboardWindow(top_.get()));
-    ASSERT_NE(window_, nullptr) << "the room's whiteboard did not start";
-    top_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top_.get()));
+    ASSERT_NO_FATAL_FAILURE(EnterChairWithWindow());
     for (const char* peer : kPeers)
       ASSERT_NO_FATAL_FAILURE(EnterPeer(peer));
     ASSERT_EQ(0, business()->AuthorizeDataOperation(kBob, true));
@@ -159,8 +142,6 @@ class WhiteboardWindowRoomTest : public WhiteboardViewsRoomTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Bar()));
   }
 
-  std::unique_ptr<QWidget> top_;
-  WhiteboardWindow* window_ = nullptr;
   WhiteboardDocumentPage* page_ = nullptr;
 };
 

@@ -325,6 +325,15 @@ void ConfMainframe::slot_FullScreen(int frame_index, bool full) {
   if (frame_index != frame_index_)
     return;
   fullscreen_.SetFullscreen(full);
+  // A frame minimised while full screen (for a whiteboard screenshot, say)
+  // is already full screen to the wrapper, which then changes nothing:
+  // asked to be full screen, it comes back on the screen.
+  if (full && isMinimized()) {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  }
   if (reported_full_screen_ != fullscreen_.IsFullscreen()) {
     const Qt::WindowStates state = windowState();
     ReportWindowState(fullscreen_.IsFullscreen()

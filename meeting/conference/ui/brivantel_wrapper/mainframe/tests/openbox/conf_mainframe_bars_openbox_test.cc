@@ -3,7 +3,8 @@
 // loopback room and pointer input played through XTest: the bars' places
 // and style-sheet colours on the framebuffer around the own camera's
 // picture, the title bar's double click, and full screen's floating bars
-// sliding away and back with the pointer.
+// sliding away and back with the pointer, and the frame leaving the screen
+// for a whiteboard screenshot and coming back as it was.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -41,6 +42,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_whiteboard_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
@@ -258,13 +260,13 @@ class MainframeBarsOpenboxTest : public testing::Test {
     free(reply);
     return origin;
   }
-  // Whether the X server has _NET_WM_STATE_FULLSCREEN in `window`'s
-  // _NET_WM_STATE (openbox writes it once it holds the window full screen).
-  bool HasFullScreenHint(QWidget* window) {
+  // Whether the X server has the atom `name` in `window`'s _NET_WM_STATE
+  // (openbox writes it once it holds the window in that state).
+  bool HasStateHint(QWidget* window, const char* name) {
     if (!x_)
       x_ = xcb_connect(nullptr, nullptr);
     const xcb_atom_t state = InternAtom(x_, "_NET_WM_STATE");
-    const xcb_atom_t full = InternAtom(x_, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t wanted = InternAtom(x_, name);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         x_,
         xcb_get_property(x_, 0, static_cast<xcb_window_t>(window->winId()),
@@ -275,9 +277,12 @@ class MainframeBarsOpenboxTest : public testing::Test {
     const auto* atoms =
         static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
     const int count = xcb_get_property_value_length(reply) / 4;
-    const bool found = std::find(atoms, atoms + count, full) != atoms + count;
+    const bool found = std::find(atoms, atoms + count, wanted) != atoms + count;
     free(reply);
     return found;
+  }
+  bool HasFullScreenHint(QWidget* window) {
+    return HasStateHint(window, "_NET_WM_STATE_FULLSCREEN");
   }
   void DoubleClick(const QPoint& at) {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -626,6 +631,83 @@ TEST_F(MainframeBarsOpenboxTest, EscapeLeavesFullScreenForTheFrameAsItWas) {
       })) << frame_->geometry().width()
           << "x" << frame_->geometry().height();
     }
+  }
+}
+
+// The whiteboard's screenshot question takes the primary frame off the
+// screen (openbox marks it hidden) and its end brings the frame back as it
+// was: full screen, maximised or at its normal place and size.
+TEST_F(MainframeBarsOpenboxTest, AScreenshotMinimisesTheFrameUntilItEnds) {
+  ConfWhiteboardWrapper* whiteboard = center()->whiteboard_wrapper();
+  ASSERT_NE(whiteboard, nullptr);
+  const QRect normal = frame_->geometry();
+  ASSERT_NE(normal, Screen());
+  enum class Was { kNormal, kMaximised, kFullScreen };
+  struct Case {
+    const char* what;
+    Was was;
+  } const kCases[] = {
+      {"normal", Was::kNormal},
+      {"maximised", Was::kMaximised},
+      {"full screen", Was::kFullScreen},
+      {"normal after full screen", Was::kNormal},
+  };
+  const auto hidden = [&] {
+    return HasStateHint(frame_, "_NET_WM_STATE_HIDDEN");
+  };
+  const auto maximised_hint = [&] {
+    return HasStateHint(frame_, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           HasStateHint(frame_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  };
+  // What the X server and Qt show of `was`, the frame on the screen.
+  const auto shows = [&](Was was) {
+    if (hidden() || frame_->isMinimized() || !frame_->isVisible())
+      return false;
+    switch (was) {
+      case Was::kNormal:
+        return !HasFullScreenHint(frame_) && !maximised_hint() &&
+               !frame_->isMaximized() && frame_->geometry() == normal;
+      case Was::kMaximised:
+        return !HasFullScreenHint(frame_) && maximised_hint() &&
+               frame_->isMaximized() && frame_->geometry() == Screen();
+      case Was::kFullScreen:
+        return HasFullScreenHint(frame_) && frame_->geometry() == Screen() &&
+               !frame_->title_bar()->isVisible();
+    }
+    return false;
+  };
+  const auto describe = [&] {
+    return std::to_string(frame_->x()) + "," + std::to_string(frame_->y()) +
+           " " + std::to_string(frame_->width()) + "x" +
+           std::to_string(frame_->height()) +
+           (frame_->isMaximized() ? " max" : "") +
+           (frame_->isMinimized() ? " min" : "") +
+           (hidden() ? " hidden hint" : "") +
+           (maximised_hint() ? " maximised hint" : "") +
+           (HasFullScreenHint(frame_) ? " full-screen hint" : "");
+  };
+
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.was == Was::kMaximised)
+      cc()->Maximization(0);
+    else if (c.was == Was::kFullScreen)
+      cc()->FullScreen(0, true);
+    ASSERT_TRUE(WaitFor([&] { return shows(c.was); })) << describe();
+
+    whiteboard->OnScreenShot(true);
+    ASSERT_TRUE(WaitFor([&] { return hidden() && frame_->isMinimized(); }))
+        << describe();
+
+    whiteboard->OnScreenShot(false);
+    EXPECT_TRUE(WaitFor([&] { return shows(c.was); })) << describe();
+
+    // Back to the normal frame for the next case.
+    if (c.was == Was::kFullScreen)
+      cc()->FullScreen(0, false);
+    else if (c.was == Was::kMaximised)
+      cc()->Restore(0);
+    ASSERT_TRUE(WaitFor([&] { return shows(Was::kNormal); })) << describe();
   }
 }
 
