@@ -51,6 +51,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "meeting/whiteboard/common/wb_client_interface.h"
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "tests/xvfb/xvfb_session.h"
@@ -634,6 +637,13 @@ TEST_F(NotepadsTest, WithoutTheWhiteboardWindowThePictureIsRefused) {
 TEST_F(NotepadsTest, TheWhiteboardOpensThePictureAsANewDocument) {
   center()->SetWhiteboardWindowMaker(&MakeWhiteboardWindow);
   ASSERT_TRUE(center()->CreateWhiteboardWindow());
+  // A document opens only once the whiteboard is connected to the room's
+  // whiteboard server, which a loaded machine reaches late.
+  ASSERT_TRUE(PumpUntil([] {
+    WbDataCenter* whiteboard = WbDataCenter::GetInstance(false);
+    WhiteboardWrapper* wrapper = whiteboard ? whiteboard->wrapper() : nullptr;
+    return wrapper && wrapper->engine() && wrapper->engine()->IsConnected();
+  }));
   TintTheScreen();
   Share(false, 0);
   const base::FilePath temp = center()->GetTempDir();
