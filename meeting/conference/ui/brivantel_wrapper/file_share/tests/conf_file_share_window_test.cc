@@ -82,26 +82,25 @@ class UploadRequests {
 };
 
 // Runs `answer` on the file dialog that shows while `call` runs, again
-// and again until it says it is done; a dialog still open then is
-// cancelled. Whether a dialog showed.
+// and again until it says it is done (its answer may still be queued
+// then); any other dialog that shows afterwards is cancelled. Whether a
+// dialog showed.
 bool AnswerFileDialog(const std::function<void()>& call,
                       const std::function<bool(QFileDialog*)>& answer) {
   QTimer timer;
   timer.setInterval(10);
   bool shown = false;
-  bool done = false;
+  QPointer<QFileDialog> answered;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<QFileDialog*>(widget);
-      if (!dialog || !dialog->isVisible())
+      if (!dialog || !dialog->isVisible() || dialog == answered)
         continue;
       shown = true;
-      if (done || !answer(dialog)) {
-        if (done)
-          dialog->reject();
-        continue;
-      }
-      done = true;
+      if (answered)
+        dialog->reject();
+      else if (answer(dialog))
+        answered = dialog;
     }
   });
   timer.start();
