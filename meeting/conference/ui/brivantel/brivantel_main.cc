@@ -20,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
+#include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
@@ -113,6 +114,9 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallRollCallDialogMaker();
       // The module panel's media player.
       conf::InstallMediaPlayerWindowMaker();
+      // The module panel's file share: the room's files and the own
+      // transfers.
+      conf::InstallFileShareWindowMaker();
       // The sharer's notes over the shared screen or window.
       conf::InstallScreenShareNotepads();
       // The room's subtitle strip, which the control center shows, and the

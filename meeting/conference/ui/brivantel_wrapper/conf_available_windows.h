@@ -77,7 +77,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kSubtitles, true},
     {ConfWindow::kScreenShareSource, true},
     {ConfWindow::kScreenShareViewer, true},
-    {ConfWindow::kFileShare, false},
+    {ConfWindow::kFileShare, true},
     {ConfWindow::kMediaPlayer, true},
     {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWhiteboardSetting, true},

@@ -104,6 +104,7 @@ void ConfDataCenter::Uninit() {
   if (!initialised_)
     return;
   emoji_manager_.reset();
+  DestroyFileShareWindow();
   DestroyMediaPlayerWindow();
   DestroyWhiteboardWindow();
   TearDown();

@@ -452,6 +452,15 @@ class ConfDataCenter : public ConfWrapperHost,
   }
   bool CreateMediaPlayerWindow();
   void DestroyMediaPlayerWindow();
+  // The file-share window likewise: made by the installed maker at the
+  // conference's start unless the room's start-up options switch file
+  // sharing off; it registers itself as the dockable file share.
+  using FileShareWindowMaker = QWidget* (*)();
+  void SetFileShareWindowMaker(FileShareWindowMaker maker) {
+    file_share_window_maker_ = maker;
+  }
+  bool CreateFileShareWindow();
+  void DestroyFileShareWindow();
   ConfWhiteboardWindow* whiteboard_window() const {
     return whiteboard_window_.get();
   }
@@ -721,6 +730,8 @@ class ConfDataCenter : public ConfWrapperHost,
   WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
   MediaPlayerWindowMaker media_player_window_maker_ = nullptr;
   QPointer<QWidget> media_player_window_;
+  FileShareWindowMaker file_share_window_maker_ = nullptr;
+  QPointer<QWidget> file_share_window_;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   GroupDiscussionMakers group_discussion_makers_;
   DialogOpener room_authority_dialog_opener_ = nullptr;

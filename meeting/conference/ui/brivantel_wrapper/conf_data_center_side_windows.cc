@@ -1,7 +1,7 @@
 // The data center's part of the windows that panels dock and that live in
 // libraries above it: the "My device" side window's maker, and the
-// whiteboard host, made only when a whiteboard window can be, and the media
-// player.
+// whiteboard host, made only when a whiteboard window can be, the media
+// player and the file share.
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
@@ -68,6 +68,27 @@ void ConfDataCenter::DestroyMediaPlayerWindow() {
   // A frame that held the window may have deleted it already.
   delete media_player_window_.data();
   media_player_window_ = nullptr;
+}
+
+bool ConfDataCenter::CreateFileShareWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!file_share_window_maker_)
+    return false;
+  if (const std::optional<QConfStartupOptions> options = GetStartupOptions();
+      options && options->Get().disable_file_share()) {
+    return false;
+  }
+  // A new window replaces the one of an earlier conference.
+  DestroyFileShareWindow();
+  file_share_window_ = file_share_window_maker_();
+  return file_share_window_ != nullptr;
+}
+
+void ConfDataCenter::DestroyFileShareWindow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // A frame that held the window may have deleted it already.
+  delete file_share_window_.data();
+  file_share_window_ = nullptr;
 }
 
 }  // namespace conf

@@ -197,6 +197,8 @@ int StartConference(common::ClientNetGateway* gateway,
   data_center->CreateWhiteboardWindow();
   // The module panel's media player, when this program has one.
   data_center->CreateMediaPlayerWindow();
+  // The module panel's file share, unless the room switches it off.
+  data_center->CreateFileShareWindow();
   if (const std::optional<QConfStartupOptions> options =
           data_center->GetStartupOptions();
       options && !options->Get().disable_text_message()) {

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "base/file_enumerator.h"
 #include "base/file_util.h"
@@ -37,12 +36,12 @@
 #include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_view_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/file_progress_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/task_operation_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/file_share/tests/support/peer_file_download.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/download/tests/support/download_harness.h"
 #include "tests/integration/tests/support/client_process.h"
-#include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/wire.h"
 
 namespace conf {
@@ -62,8 +61,6 @@ class OpenedUrls : public QObject {
 };
 
 namespace {
-
-using nlohmann::json;
 
 constexpr size_t kBigFile = 5 * 1024 * 1024;
 constexpr uint16_t kDownloadAnswer = 796;
@@ -120,11 +117,7 @@ class FileShareTablesTest : public AvRoomTest {
     if (HasFatalFailure())
       return;
     bob_ = std::make_unique<integration::ClientProcess>("bob");
-    ASSERT_TRUE(bob_->Start({})) << bob_->Transcript();
-    ASSERT_TRUE(bob_->Step(integration::RoomEntryStep(*server_, room_, "bob")));
-    ASSERT_TRUE(
-        bob_->WaitFor(integration::Event("entry_result", {{"result", 0}})))
-        << bob_->Transcript();
+    ASSERT_NO_FATAL_FAILURE(EnterPeer(bob_.get(), *server_, room_, "bob"));
     ASSERT_TRUE(
         PumpUntil([&] { return center()->FindAttendee("bob").has_value(); }));
     MakeTables();
@@ -176,35 +169,10 @@ class FileShareTablesTest : public AvRoomTest {
     return record;
   }
 
-  // Bob shares the local file at `path` for real (its bytes reach the
-  // room's file store) and the room lists it; the record as bob made it.
+  // Bob shares the local file at `path` for real; the record as bob made
+  // it.
   QFileStore BobShares(const base::FilePath& path) {
-    const std::optional<json> shared =
-        bob_->Step({{"op", "share_file"}, {"path", path.value()}});
-    EXPECT_TRUE(shared && shared->value("result", -1) == 0)
-        << bob_->Transcript();
-    if (!shared)
-      return QFileStore();
-    const int32_t id = shared->value("id", -1);
-    const std::optional<json> added = bob_->WaitFor(
-        integration::Event("file_share",
-                           {{"report", "upload_added"}, {"id", id}}),
-        kTransfer);
-    EXPECT_TRUE(added) << bob_->Transcript();
-    EXPECT_TRUE(bob_->WaitFor(
-        integration::Event("file_share",
-                           {{"report", "upload_completed"}, {"id", id}}),
-        kTransfer))
-        << bob_->Transcript();
-    if (!added)
-      return QFileStore();
-    const json& fields = added->at("record");
-    FileStore record = Record("bob", fields.at("filename").get<std::string>(),
-                              fields.at("size").get<uint64_t>(),
-                              fields.at("md5").get<std::string>());
-    record.set_upload_state(4);
-    EXPECT_TRUE(server_->PutSharedFile(record, {}));
-    return QFileStore(record);
+    return PeerSharesFile(bob_.get(), server_.get(), "bob", path, kTransfer);
   }
 
   int RowWithName(const QTableWidget* table, const QString& name) const {
@@ -474,22 +442,7 @@ TEST_F(FileShareTablesTest, OwnUploadsVerifyUploadAndReachBob) {
 
   const QFileStore file = tasks_->RowTask(0).file;
   const base::FilePath copy = File("bobs-copy.bin");
-  const std::optional<json> started =
-      bob_->Step({{"op", "download_file"},
-                  {"record",
-                   {{"sharer", file.Get().sharer()},
-                    {"filename", file.Get().filename()},
-                    {"size", file.Get().file_size()},
-                    {"md5", file.Get().md5_value()}}},
-                  {"save_path", copy.value()}});
-  ASSERT_TRUE(started && started->value("result", -1) == 0)
-      << bob_->Transcript();
-  const std::optional<json> done = bob_->WaitFor(
-      integration::Event("file_share", {{"report", "download_completed"},
-                                        {"id", started->value("id", -1)}}),
-      kTransfer);
-  ASSERT_TRUE(done) << bob_->Transcript();
-  EXPECT_EQ(done->value("error", -1), 0);
+  ASSERT_NO_FATAL_FAILURE(PeerDownloadsFile(bob_.get(), file, copy, kTransfer));
   EXPECT_EQ(download::test::FileMd5(copy), md5);
 
   // Double click on the finished upload opens the shared local file.
@@ -527,8 +480,8 @@ TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {
   ASSERT_TRUE(PumpUntil([&] {
     return tasks_->rowCount() == 1 &&
            tasks_->ProgressOf(0)->progress_bar()->value() > 0;
-  })) << tasks_->rowCount() << " "
-      << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
+  })) << tasks_->rowCount()
+      << " " << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
   ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
                                             "chair", true));
   ASSERT_EQ(ButtonsOf(0), "0110");

@@ -4548,6 +4548,22 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Screen live failure! %1(Error code %2)</source>
         <translation>Screen live failure! %1(Error code %2)</translation>
     </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>All start</source>
+        <translation>All start</translation>
+    </message>
+    <message>
+        <source>All pause</source>
+        <translation>All pause</translation>
+    </message>
+    <message>
+        <source>Cleanup completed</source>
+        <translation>Cleanup completed</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

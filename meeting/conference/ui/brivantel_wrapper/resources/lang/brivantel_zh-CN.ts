@@ -4548,6 +4548,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Screen live failure! %1(Error code %2)</source>
         <translation>屏幕直播失败！%1(错误码 %2)</translation>
     </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>All start</source>
+        <translation>全部开始</translation>
+    </message>
+    <message>
+        <source>All pause</source>
+        <translation>全部暂停</translation>
+    </message>
+    <message>
+        <source>Cleanup completed</source>
+        <translation>清除已完成</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4548,6 +4548,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Screen live failure! %1(Error code %2)</source>
         <translation>螢幕直播失敗！%1(錯誤碼 %2)</translation>
     </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>All start</source>
+        <translation>全部開始</translation>
+    </message>
+    <message>
+        <source>All pause</source>
+        <translation>全部暫停</translation>
+    </message>
+    <message>
+        <source>Cleanup completed</source>
+        <translation>清除已完成</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
