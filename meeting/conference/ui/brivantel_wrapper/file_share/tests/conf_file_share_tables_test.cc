@@ -378,8 +378,12 @@ TEST_F(FileShareTablesTest, APausedDownloadSurvivesARestartIntoOneFile) {
     return !tasks_->ProgressOf(0)->progress_bar()->isHidden() &&
            tasks_->ProgressOf(0)->progress_bar()->value() > 0;
   }));
-  ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
-                                            "chair", true));
+  // Retried: on a loaded machine the chair's file-share connection can be
+  // between a lost session and its reconnection just then.
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
+                                         true);
+  }));
   const base::FilePath folder = DayRoomFolder();
   const base::FilePath working = folder.AppendASCII("big.bin.download");
   ASSERT_TRUE(base::PathExists(working));
@@ -482,8 +486,12 @@ TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {
            tasks_->ProgressOf(0)->progress_bar()->value() > 0;
   })) << tasks_->rowCount()
       << " " << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
-  ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
-                                            "chair", true));
+  // Retried: on a loaded machine the chair's file-share connection can be
+  // between a lost session and its reconnection just then.
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
+                                         true);
+  }));
   ASSERT_EQ(ButtonsOf(0), "0110");
   tasks_->OperationOf(0)
       ->buttons()
