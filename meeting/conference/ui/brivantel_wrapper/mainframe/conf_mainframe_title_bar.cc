@@ -105,11 +105,10 @@ bool ConfMainframeTitleBar::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonDblClick:
         ToggleMaximized();
         return true;
-      // The window's state changes by other means (the host's
-      // synchronisation, the window manager) come with a resize of the
-      // bar.
+      // The frame tells every state change of its own (the host's
+      // synchronisation, the window manager); a resize of the bar may
+      // come first.
       case QEvent::Resize:
-      case QEvent::WindowStateChange:
         UpdateMaximizeButton();
         return true;
       default:
