@@ -98,8 +98,9 @@ bool DecodeCoded(const uint8_t* data,
                              static_cast<size_t>(*height);
 }
 
-// A picture the helpers read, copied into `rect` (cut to the target).
-void DrawHelperPicture(base::ImageBuffer* target,
+// A picture the helpers read, copied into `rect` (cut to the target); false
+// when it does not decode.
+bool DrawHelperPicture(base::ImageBuffer* target,
                        const gfx::Rect& rect,
                        const uint8_t* data,
                        int size,
@@ -107,20 +108,19 @@ void DrawHelperPicture(base::ImageBuffer* target,
   const gfx::Rect bounds = TargetBounds(target);
   const gfx::Rect cut = gfx::IntersectRects(rect, bounds);
   if (cut.IsEmpty())
-    return;
+    return false;
   jgdi::GdiImage image(data, size,
                        kind == kWBImageEmf ? jgdi::GdiImage::kMetafile
                                            : jgdi::GdiImage::kDecoded);
   if (!image.IsValid())
-    return;
+    return false;
   if (cut == rect) {
-    image.CopyPixels(rect.x(), rect.y(), rect.width(), rect.height(),
-                     target->stride(), target->pixels());
-    return;
+    return image.CopyPixels(rect.x(), rect.y(), rect.width(), rect.height(),
+                            target->stride(), target->pixels()) == 0;
   }
   // Drawn whole at the rectangle's size, then the part inside is copied.
   if (int64_t{rect.width()} * rect.height() > base::JpegCodec::kMaxPixels)
-    return;
+    return false;
   std::vector<uint32_t> whole(static_cast<size_t>(rect.width()) *
                               static_cast<size_t>(rect.height()));
   // Transparent parts of the picture show what the target held.
@@ -135,11 +135,12 @@ void DrawHelperPicture(base::ImageBuffer* target,
   }
   if (image.CopyPixels(0, 0, rect.width(), rect.height(), 4 * rect.width(),
                        whole.data()) != 0) {
-    return;
+    return false;
   }
   const Source source{reinterpret_cast<const uint8_t*>(whole.data()),
                       4 * rect.width(), gfx::Rect(rect.width(), rect.height())};
   CopyOrScale(target, rect, source);
+  return true;
 }
 
 }  // namespace
@@ -149,30 +150,28 @@ DefaultRenderEngine::DefaultRenderEngine(std::unique_ptr<IWBRenderEngine> inner)
 
 DefaultRenderEngine::~DefaultRenderEngine() = default;
 
-void DefaultRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
+bool DefaultRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
                                            const gfx::Rect* rect,
                                            const uint8_t* data,
                                            int size,
                                            int kind) {
   if (kind == kWBImageRaw || !target || !rect || !data || size <= 0)
-    return;
-  if (inner_ && inner_->SupportsKind(kind)) {
-    inner_->DrawEncodedImage(target, rect, data, size, kind);
-    return;
-  }
+    return false;
+  if (inner_ && inner_->SupportsKind(kind))
+    return inner_->DrawEncodedImage(target, rect, data, size, kind);
   if (gfx::IntersectRects(*rect, TargetBounds(target)).IsEmpty())
-    return;
+    return false;
   if (kind == kWBImageJpeg || kind == kWBImagePng) {
     std::vector<uint8_t> rows;
     int width = 0;
     int height = 0;
     if (!DecodeCoded(data, size, kind, &rows, &width, &height))
-      return;
+      return false;
     CopyOrScale(target, *rect,
                 Source{rows.data(), 4 * width, gfx::Rect(width, height)});
-    return;
+    return true;
   }
-  DrawHelperPicture(target, *rect, data, size, kind);
+  return DrawHelperPicture(target, *rect, data, size, kind);
 }
 
 void DefaultRenderEngine::DrawPixels(base::ImageBuffer* target,

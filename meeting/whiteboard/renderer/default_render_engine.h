@@ -23,7 +23,7 @@ class DefaultRenderEngine : public IWBRenderEngine {
   DefaultRenderEngine& operator=(const DefaultRenderEngine&) = delete;
   ~DefaultRenderEngine() override;
 
-  void DrawEncodedImage(base::ImageBuffer* target,
+  bool DrawEncodedImage(base::ImageBuffer* target,
                         const gfx::Rect* rect,
                         const uint8_t* data,
                         int size,

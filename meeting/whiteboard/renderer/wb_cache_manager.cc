@@ -272,11 +272,25 @@ void WBCacheManager::OnCacheRendered(
     std::unique_ptr<WBCacheProvider::CacheTaskNode> node,
     scoped_refptr<CacheChunk>* chunk) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!InRange(page) || !image)
+  if (!InRange(page))
     return;
   auto found = pending_.find(page);
   const bool current =
       found != pending_.end() && found->second->node == node.get();
+  if (!image) {
+    // Not drawn: nothing is cached, so the page shows as not drawn and a
+    // later Prepare asks for it again; its waiters learn that nothing
+    // comes of this request.
+    if (!current)
+      return;
+    std::vector<PageReadyCallback> waiters = std::move(found->second->waiters);
+    pending_.erase(found);
+    for (PageReadyCallback& waiter : waiters) {
+      if (waiter)
+        waiter.Run(page, nullptr, true);
+    }
+    return;
+  }
   if (chunks_.empty()) {
     if (current)
       pending_.erase(found);

@@ -1,5 +1,7 @@
 #include "meeting/whiteboard/renderer/wb_cache_provider.h"
 
+#include <algorithm>
+
 #include "base/bind.h"
 #include "base/location.h"
 #include "core/jbase/image_buffer.h"
@@ -9,6 +11,8 @@ namespace wb {
 namespace {
 
 WBCacheProvider* g_provider = nullptr;
+
+constexpr uint32_t kPaper = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -114,8 +118,20 @@ void WBCacheProvider::Cache(scoped_refptr<base::SingleThreadTaskRunner> ui,
                             std::unique_ptr<CacheTask> task,
                             std::unique_ptr<CacheTaskNode> node) {
   auto image = std::make_unique<base::ImageBuffer>(task->width, task->height);
-  if (task->renderer && image->pixels())
-    task->renderer->Render(task->page, image.get());
+  bool drawn = false;
+  if (task->renderer && image->pixels()) {
+    // A renderer that draws only part of a page (a slide's shapes without
+    // its background) leaves paper, never what the memory held before.
+    std::fill_n(image->pixels(),
+                static_cast<size_t>(image->width()) *
+                    static_cast<size_t>(image->height()),
+                kPaper);
+    drawn = task->renderer->Render(task->page, image.get());
+  }
+  // A page not drawn is not cached: it is shown as not drawn (white, or its
+  // placeholder) and asked for again, instead of as a finished page.
+  if (!drawn)
+    image.reset();
   ui->PostTask(FROM_HERE,
                base::BindOnce(&WBCacheProvider::Deliver, std::move(image),
                               std::move(node), std::move(task)));

@@ -45,8 +45,10 @@ class WBCacheProvider {
   class CacheRenderer : public base::RefCountedThreadSafe<CacheRenderer> {
    public:
     virtual bool IsReady() = 0;
-    // Draws page `page` over the whole of `image`; provider thread.
-    virtual void Render(int page, base::ImageBuffer* image) = 0;
+    // Draws page `page` over the whole of `image`, which holds white paper,
+    // and answers whether the page was drawn (false: its picture did not
+    // decode, its document is not loaded here, ...); provider thread.
+    virtual bool Render(int page, base::ImageBuffer* image) = 0;
 
    protected:
     friend class base::RefCountedThreadSafe<CacheRenderer>;
@@ -61,7 +63,8 @@ class WBCacheProvider {
     Client();
     virtual ~Client();
     // One finished page. The client owns the image and the node; `chunk`
-    // points into the task, which is destroyed after the call.
+    // points into the task, which is destroyed after the call. A page the
+    // cache renderer did not draw comes without an image.
     virtual void OnCacheRendered(int page,
                                  std::unique_ptr<base::ImageBuffer> image,
                                  int slot_width,

@@ -18,10 +18,10 @@ bool WBImageRenderer::ImageCacheRenderer::IsReady() {
   return !records_.empty();
 }
 
-void WBImageRenderer::ImageCacheRenderer::Render(int page,
+bool WBImageRenderer::ImageCacheRenderer::Render(int page,
                                                  base::ImageBuffer* image) {
   base::AutoLock hold(lock_);
-  DrawLocked(page, nullptr, image);
+  return DrawLocked(page, nullptr, image);
 }
 
 void WBImageRenderer::ImageCacheRenderer::Resize(int count) {
@@ -68,33 +68,32 @@ void WBImageRenderer::ImageCacheRenderer::Draw(int page,
     DrawLocked(page, rect, target);
 }
 
-void WBImageRenderer::ImageCacheRenderer::DrawLocked(
+bool WBImageRenderer::ImageCacheRenderer::DrawLocked(
     int page,
     const gfx::Rect* rect,
     base::ImageBuffer* target) {
   DefaultRenderEngine* engine = GetDefaultRenderEngine();
   if (!engine || !target || page < 0 ||
       page >= static_cast<int>(records_.size())) {
-    return;
+    return false;
   }
   const Record& record = records_[page];
   if (!record.data)
-    return;
+    return false;
   base::ReleasableMemory bytes = record.data->data();
   const int32_t size = record.data->size();
   if (!bytes.data() || size <= 0)
-    return;
+    return false;
   const gfx::Point origin;
   if (record.kind != 0) {
     if (rect)
-      engine->DrawEncodedImage(target, rect, bytes.data(), size, record.kind);
-    else
-      engine->DrawEncodedImageAt(target, &origin, bytes.data(), size,
-                                 record.kind);
-    return;
+      return engine->DrawEncodedImage(target, rect, bytes.data(), size,
+                                      record.kind);
+    return engine->DrawEncodedImageAt(target, &origin, bytes.data(), size,
+                                      record.kind);
   }
   if (!RawPageFits(record.width, record.height, record.stride, size))
-    return;
+    return false;
   if (rect) {
     const gfx::Rect source(record.width, record.height);
     engine->DrawPixels(target, rect, bytes.data(), record.width, record.height,
@@ -103,6 +102,7 @@ void WBImageRenderer::ImageCacheRenderer::DrawLocked(
     engine->DrawPixelsAt(target, &origin, bytes.data(), record.width,
                          record.height, record.stride);
   }
+  return true;
 }
 
 // static

@@ -25,7 +25,7 @@ class WBImageRenderer : public WBBasicRenderer {
    public:
     ImageCacheRenderer();
     bool IsReady() override;
-    void Render(int page, base::ImageBuffer* image) override;
+    bool Render(int page, base::ImageBuffer* image) override;
 
     // UI thread.
     void Resize(int count);
@@ -44,8 +44,8 @@ class WBImageRenderer : public WBBasicRenderer {
       scoped_refptr<base::WrappedMemory> data;
     };
     ~ImageCacheRenderer() override;
-    // With `rect` null, the whole of `target`.
-    void DrawLocked(int page, const gfx::Rect* rect, base::ImageBuffer* target);
+    // With `rect` null, the whole of `target`; false when nothing was drawn.
+    bool DrawLocked(int page, const gfx::Rect* rect, base::ImageBuffer* target);
 
     base::Lock lock_;
     std::vector<Record> records_;

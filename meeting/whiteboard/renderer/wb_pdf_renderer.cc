@@ -40,10 +40,10 @@ bool WBPdfRenderer::PDFCacheRenderer::IsReady() {
   return engine_ != nullptr;
 }
 
-void WBPdfRenderer::PDFCacheRenderer::Render(int page,
+bool WBPdfRenderer::PDFCacheRenderer::Render(int page,
                                              base::ImageBuffer* image) {
   base::AutoLock hold(lock_);
-  DrawLocked(page, nullptr, image);
+  return DrawLocked(page, nullptr, image);
 }
 
 int WBPdfRenderer::PDFCacheRenderer::ReadBlock(unsigned position,
@@ -98,15 +98,20 @@ void WBPdfRenderer::PDFCacheRenderer::Draw(int page,
   DrawLocked(page, clip, target);
 }
 
-void WBPdfRenderer::PDFCacheRenderer::DrawLocked(int page,
+bool WBPdfRenderer::PDFCacheRenderer::DrawLocked(int page,
                                                  const gfx::Rect* clip,
                                                  base::ImageBuffer* target) {
-  if (!engine_ || !target || !target->pixels())
-    return;
+  // Without a document (page 0 not arrived, a file the engine cannot open,
+  // a wrong password) the engine draws nothing at all.
+  if (!engine_ || !target || !target->pixels() || page < 0 ||
+      page >= engine_->GetPageCount()) {
+    return false;
+  }
   const gfx::Rect whole(std::max(target->width(), 0),
                         std::max(target->height(), 0));
   engine_->RenderPage(page, whole, clip ? *clip : whole, target->stride(), 0,
                       target->pixels());
+  return true;
 }
 
 void WBPdfRenderer::PDFCacheRenderer::DeleteEngine() {

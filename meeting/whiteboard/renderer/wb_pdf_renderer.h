@@ -32,8 +32,9 @@ class WBPdfRenderer : public WBBasicRenderer {
 
     // Cache face: true while the engine exists.
     bool IsReady() override;
-    // Draws page `page` over the whole of `image`; cache thread.
-    void Render(int page, base::ImageBuffer* image) override;
+    // Draws page `page` over the whole of `image`; cache thread. False
+    // without a loaded document holding the page.
+    bool Render(int page, base::ImageBuffer* image) override;
 
     // Loader face, called by the engine only inside Load and RenderPage,
     // which run under the lock. Positions are checked in 64 bits. Each read
@@ -60,7 +61,7 @@ class WBPdfRenderer : public WBBasicRenderer {
 
    private:
     ~PDFCacheRenderer() override;
-    void DrawLocked(int page, const gfx::Rect* clip, base::ImageBuffer* target);
+    bool DrawLocked(int page, const gfx::Rect* clip, base::ImageBuffer* target);
 
     base::Lock lock_;
     jpdf::PDFEngine* engine_;

@@ -31,11 +31,11 @@ bool WBPptRenderer::PPTCacheRenderer::IsReady() {
   return storage_ != nullptr;
 }
 
-void WBPptRenderer::PPTCacheRenderer::Render(int page,
+bool WBPptRenderer::PPTCacheRenderer::Render(int page,
                                              base::ImageBuffer* image) {
   if (!image)
-    return;
-  DrawSlide(
+    return false;
+  return DrawSlide(
       page,
       gfx::Rect(std::max(image->width(), 0), std::max(image->height(), 0)),
       image);
@@ -105,17 +105,18 @@ void WBPptRenderer::PPTCacheRenderer::ReleaseStorage() {
   storage_ = nullptr;
 }
 
-void WBPptRenderer::PPTCacheRenderer::DrawSlide(int page,
+bool WBPptRenderer::PPTCacheRenderer::DrawSlide(int page,
                                                 const gfx::Rect& rect,
                                                 base::ImageBuffer* target) {
   base::AutoLock slides(slidesLock_);
   if (!target || page < 0 || page >= static_cast<int>(slides_.size()) ||
       slideWidth_ < 1) {
-    return;
+    return false;
   }
   const float scale =
       static_cast<float>(rect.width()) / static_cast<float>(slideWidth_);
   slides_[static_cast<size_t>(page)]->RenderStill(this, rect, target, scale);
+  return true;
 }
 
 int64_t WBPptRenderer::PPTCacheRenderer::stored_bytes() {

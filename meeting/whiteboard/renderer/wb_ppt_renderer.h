@@ -35,7 +35,7 @@ class WBPptRenderer : public IWBRenderer, public WBAnimRenderer {
    public:
     PPTCacheRenderer();
     bool IsReady() override;
-    void Render(int page, base::ImageBuffer* image) override;
+    bool Render(int page, base::ImageBuffer* image) override;
     std::unique_ptr<jgdi::GdiImage> DecodePicture(int64_t offset,
                                                   uint32_t length,
                                                   int kind) override;
@@ -45,8 +45,9 @@ class WBPptRenderer : public IWBRenderer, public WBAnimRenderer {
     // False for a page outside the slides.
     bool LoadSlide(int page, const uint8_t* data, size_t size);
     void ReleaseStorage();
-    // Any thread, for slides whose data has arrived.
-    void DrawSlide(int page, const gfx::Rect& rect, base::ImageBuffer* target);
+    // Any thread, for slides whose data has arrived; false for a page
+    // outside the slides.
+    bool DrawSlide(int page, const gfx::Rect& rect, base::ImageBuffer* target);
 
     int slide_width() const { return slideWidth_; }
     int slide_height() const { return slideHeight_; }

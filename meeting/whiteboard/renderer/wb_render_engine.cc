@@ -17,15 +17,15 @@ gfx::Rect Destination(const base::ImageBuffer* target, const gfx::Point* at) {
 
 }  // namespace
 
-void IWBRenderEngine::DrawEncodedImageAt(base::ImageBuffer* target,
+bool IWBRenderEngine::DrawEncodedImageAt(base::ImageBuffer* target,
                                          const gfx::Point* at,
                                          const uint8_t* data,
                                          int size,
                                          int kind) {
   if (!target)
-    return;
+    return false;
   const gfx::Rect rect = Destination(target, at);
-  DrawEncodedImage(target, &rect, data, size, kind);
+  return DrawEncodedImage(target, &rect, data, size, kind);
 }
 
 void IWBRenderEngine::DrawPixelsAt(base::ImageBuffer* target,

@@ -35,8 +35,9 @@ class IWBRenderEngine {
   virtual ~IWBRenderEngine() = default;
 
   // Decodes `size` bytes of picture kind `kind` and draws them scaled to
-  // fill `rect` of `target`.
-  virtual void DrawEncodedImage(base::ImageBuffer* target,
+  // fill `rect` of `target`; false when nothing was drawn (a picture that
+  // does not decode, a kind without a decoder, no target).
+  virtual bool DrawEncodedImage(base::ImageBuffer* target,
                                 const gfx::Rect* rect,
                                 const uint8_t* data,
                                 int size,
@@ -70,7 +71,7 @@ class IWBRenderEngine {
 
   // The whole source drawn into the rectangle from `at` to the target's
   // bottom-right corner (at (0, 0): the whole target).
-  void DrawEncodedImageAt(base::ImageBuffer* target,
+  bool DrawEncodedImageAt(base::ImageBuffer* target,
                           const gfx::Point* at,
                           const uint8_t* data,
                           int size,

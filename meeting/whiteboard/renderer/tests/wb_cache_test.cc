@@ -31,7 +31,7 @@ class GatedRenderer : public WBCacheProvider::CacheRenderer {
     return 0xFF000000u | static_cast<uint32_t>(page * 37 + 1);
   }
   bool IsReady() override { return true; }
-  void Render(int page, base::ImageBuffer* image) override {
+  bool Render(int page, base::ImageBuffer* image) override {
     std::unique_lock<std::mutex> hold(lock_);
     started_.push_back(page);
     changed_.notify_all();
@@ -43,6 +43,7 @@ class GatedRenderer : public WBCacheProvider::CacheRenderer {
           reinterpret_cast<uint8_t*>(image->pixels()) + y * image->stride());
       std::fill(row, row + image->width(), ColorOf(page));
     }
+    return true;
   }
   void Open() {
     std::lock_guard<std::mutex> hold(lock_);

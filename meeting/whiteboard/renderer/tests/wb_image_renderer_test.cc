@@ -162,5 +162,53 @@ TEST_F(ImageRendererTest, CachedPagesAreDrawnFromTheCache) {
   Settle();
 }
 
+// A page the background render could not draw is neither cached nor shown
+// as drawn: it is white until a later request draws it.
+TEST_F(ImageRendererTest, APictureThatDoesNotDecodeIsWhiteAndNotDrawn) {
+  ASSERT_TRUE(renderer_.SetCacheSize(160, 120));
+  std::vector<uint8_t> broken = MakePng(160, 120);
+  // The header stays, the picture data is gone.
+  broken.resize(40);
+  renderer_.SetPageInfo(0, 0, 0, 0, 2, 160, 120, 0);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(broken)));
+  std::vector<int> prepared;
+  auto onPrepared = base::BindRepeating(
+      [](std::vector<int>* out, int p) { out->push_back(p); }, &prepared);
+  std::vector<bool> readyCancelled;
+  auto ready = base::BindRepeating(
+      [](std::vector<bool>* out, int, const base::ImageBuffer* image,
+         bool cancelled) {
+        EXPECT_EQ(cancelled, image == nullptr);
+        out->push_back(cancelled);
+      },
+      &readyCancelled);
+  renderer_.PreparePage(0, 160, 120, onPrepared);
+  PageCanvas waiting(160, 120);
+  const gfx::Rect rect(0, 0, 160, 120);
+  bool drawn = true;
+  renderer_.Render(0, &rect, &waiting.buffer, ready, &drawn);
+  Settle();
+  EXPECT_TRUE(prepared.empty());
+  EXPECT_EQ(std::vector<bool>{true}, readyCancelled);
+  EXPECT_FALSE(renderer_.cache_manager()->has_pending(0));
+
+  PageCanvas after(160, 120);
+  drawn = true;
+  renderer_.Render(0, &rect, &after.buffer, PageReadyCallback(), &drawn);
+  EXPECT_FALSE(drawn);
+  EXPECT_EQ(std::vector<uint32_t>(after.pixels.size(), 0xFFFFFFFFu),
+            after.pixels);
+
+  // Asked for again once the page can be drawn.
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(MakePng(160, 120))));
+  renderer_.PreparePage(0, 160, 120, onPrepared);
+  RunUntil([&] { return !prepared.empty(); });
+  PageCanvas drawnNow(160, 120);
+  renderer_.Render(0, &rect, &drawnNow.buffer, PageReadyCallback(), &drawn);
+  EXPECT_TRUE(drawn);
+  EXPECT_LE(ColorDistance(PatternPixel(5, 7), drawnNow.pixels[7 * 160 + 5]), 2);
+  Settle();
+}
+
 }  // namespace
 }  // namespace wb

@@ -217,6 +217,53 @@ TEST_F(PdfRendererTest, CachedPagesEqualSynchronousOnes) {
   Settle();
 }
 
+// Pages whose document is not loaded here (page 0 not arrived yet, bytes
+// the engine cannot open) are white and reported as not drawn, never a
+// cached page of whatever the memory held; once the document is there a
+// new request draws them.
+TEST_F(PdfRendererTest, PagesOfADocumentNotLoadedAreWhiteAndNotDrawn) {
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetCacheSize(320, 180));
+  std::vector<int> prepared;
+  auto record = base::BindRepeating(
+      [](std::vector<int>* out, int p) { out->push_back(p); }, &prepared);
+  const gfx::Rect whole(0, 0, 320, 180);
+  struct Case {
+    const char* name;
+    std::vector<char> page0;  // empty: page 0 has not arrived
+  } cases[] = {
+      {"page 0 missing", {}},
+      {"page 0 unreadable", std::vector<char>(600, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer_.ClearCache();
+    ASSERT_TRUE(renderer_.SetCacheSize(320, 180));
+    if (!c.page0.empty())
+      renderer_.SetPageData(0, Block(c.page0));
+    ASSERT_TRUE(renderer_.SetPageData(1, nullptr));
+    renderer_.PreparePage(1, 320, 180, record);
+    Settle();
+    EXPECT_TRUE(prepared.empty());
+    PageCanvas canvas(320, 180);
+    bool drawn = true;
+    renderer_.Render(1, &whole, &canvas.buffer, PageReadyCallback(), &drawn);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(std::vector<uint32_t>(canvas.pixels.size(), 0xFFFFFFFFu),
+              canvas.pixels);
+  }
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(*three_pages_)));
+  renderer_.PreparePage(1, 320, 180, record);
+  RunUntil([&] { return !prepared.empty(); });
+  PageCanvas canvas(320, 180);
+  bool drawn = false;
+  renderer_.Render(1, &whole, &canvas.buffer, PageReadyCallback(), &drawn);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(kGreen, canvas.at(160, 90));
+  Settle();
+}
+
 TEST_F(PdfRendererTest, SynchronousRenderFromAnotherThreadWhileCaching) {
   const WBDocAttributes attributes = Attributes("2.0", "");
   Start(attributes);

@@ -14,39 +14,40 @@ namespace wb {
 
 namespace {
 
-void DrawSource(base::ImageBuffer* target,
+bool DrawSource(base::ImageBuffer* target,
                 const gfx::Rect& rect,
                 const QImage& source,
                 const gfx::Rect* source_rect) {
   if (source.isNull())
-    return;
+    return false;
   QImage canvas = WrapPixels(*target);
   if (canvas.isNull())
-    return;
+    return false;
   QRect from = source.rect();
   if (source_rect && !source_rect->IsEmpty())
     from = ToQRect(*source_rect).intersected(source.rect());
   const QRect to = ToQRect(rect);
   if (from.isEmpty() || to.isEmpty())
-    return;
+    return false;
   QPainter painter(&canvas);
   painter.drawImage(to, source, from);
+  return true;
 }
 
 }  // namespace
 
-void WbViewsRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
+bool WbViewsRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
                                            const gfx::Rect* rect,
                                            const uint8_t* data,
                                            int size,
                                            int kind) {
   if (!target || !rect || !data || size <= 0)
-    return;
+    return false;
   const char* format = kind == kWBImageJpeg  ? "jpg"
                        : kind == kWBImagePng ? "png"
                                              : nullptr;
   if (!format)
-    return;
+    return false;
   QByteArray bytes =
       QByteArray::fromRawData(reinterpret_cast<const char*>(data), size);
   QBuffer device(&bytes);
@@ -56,10 +57,10 @@ void WbViewsRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
   const QSize declared = reader.size();
   if (!declared.isValid() || declared.isEmpty() ||
       int64_t{declared.width()} * declared.height() > kMaxPagePicturePixels) {
-    return;
+    return false;
   }
   const QImage picture = reader.read();
-  DrawSource(target, *rect, picture, nullptr);
+  return DrawSource(target, *rect, picture, nullptr);
 }
 
 void WbViewsRenderEngine::DrawPixels(base::ImageBuffer* target,

@@ -24,7 +24,7 @@ class WbViewsRenderEngine : public uibase::WbRenderEngine {
   // Kind 1 as JPEG, kind 2 as PNG, scaled into `rect`; other kinds, bytes
   // that do not decode and pictures without a declared size or above
   // kMaxPagePicturePixels draw nothing.
-  void DrawEncodedImage(base::ImageBuffer* target,
+  bool DrawEncodedImage(base::ImageBuffer* target,
                         const gfx::Rect* rect,
                         const uint8_t* data,
                         int size,

@@ -28,7 +28,7 @@ TestRenderEngine::~TestRenderEngine() {
     counts_->destroyed = true;
 }
 
-void TestRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
+bool TestRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
                                         const gfx::Rect* rect,
                                         const uint8_t* data,
                                         int size,
@@ -36,14 +36,15 @@ void TestRenderEngine::DrawEncodedImage(base::ImageBuffer* target,
   if (counts_)
     ++counts_->encoded;
   if (kind != 2)
-    return;
+    return false;
   QImage picture;
   if (!picture.loadFromData(data, size, "PNG"))
-    return;
+    return false;
   QImage canvas = Wrap(target);
   QPainter painter(&canvas);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(ToQRect(*rect), picture);
+  return true;
 }
 
 void TestRenderEngine::DrawPixels(base::ImageBuffer*,

@@ -39,7 +39,7 @@ class TestRenderEngine : public IWBRenderEngine {
   explicit TestRenderEngine(Counts* counts = nullptr) : counts_(counts) {}
   ~TestRenderEngine() override;
 
-  void DrawEncodedImage(base::ImageBuffer* target,
+  bool DrawEncodedImage(base::ImageBuffer* target,
                         const gfx::Rect* rect,
                         const uint8_t* data,
                         int size,

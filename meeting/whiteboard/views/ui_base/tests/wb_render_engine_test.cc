@@ -19,11 +19,13 @@ constexpr uint32_t kPaper = 0xFFFFFFFFu;
 // The base's three drawing operations, nothing of its own.
 class BaseOnlyEngine : public WbRenderEngine {
  public:
-  void DrawEncodedImage(base::ImageBuffer*,
+  bool DrawEncodedImage(base::ImageBuffer*,
                         const gfx::Rect*,
                         const uint8_t*,
                         int,
-                        int) override {}
+                        int) override {
+    return false;
+  }
   void DrawPixels(base::ImageBuffer*,
                   const gfx::Rect*,
                   const uint8_t*,

@@ -1417,11 +1417,13 @@ TEST_F(WbDocTest, BackgroundPayloadChoice) {
 // The views' render engine without decoders: blank pages need none.
 class BlankPagesEngine : public WbRenderEngine {
  public:
-  void DrawEncodedImage(base::ImageBuffer*,
+  bool DrawEncodedImage(base::ImageBuffer*,
                         const gfx::Rect*,
                         const uint8_t*,
                         int,
-                        int) override {}
+                        int) override {
+    return false;
+  }
   void DrawPixels(base::ImageBuffer*,
                   const gfx::Rect*,
                   const uint8_t*,
