@@ -264,8 +264,13 @@ void WbViews::SaveDocumentAs(WbDoc* doc, const std::string& path, int* result) {
       code = doc->GetDoc()->Save(path);
     } else if (base::EqualsCaseInsensitiveASCII(extension, ".jpg") ||
                base::EqualsCaseInsensitiveASCII(extension, ".png")) {
-      doc->SaveAsImages(base::FilePath(path), clientObserver_.get());
-      code = 0;
+      // The document writes one export at a time and ignores a second.
+      if (doc->IsSaving()) {
+        code = kViewsExportRunning;
+      } else {
+        doc->SaveAsImages(base::FilePath(path), clientObserver_.get());
+        code = 0;
+      }
     }
   }
   if (result)

@@ -47,6 +47,8 @@ struct WbAnalysisTask {
 inline constexpr int kViewsRefused = -1;
 inline constexpr int kViewsNotADocumentTab = -6;
 inline constexpr int kViewsTaskPending = -10;
+// A picture export of the document is still running.
+inline constexpr int kViewsExportRunning = -20;
 
 class WbViews {
  public:

@@ -499,6 +499,37 @@ const std::vector<DocCase> kDocCases = {
                  (std::vector<std::string>{ProgressOf(board, "board", 1, 2),
                                            ProgressOf(board, "board", 2)}));
      }},
+    {"a second picture export while one runs is busy",
+     [](WbViewsDocTest& t) {
+       IWBDoc* board = t.Board(t.alice_, "board");
+       t.alice_->engine.SetActiveDocument(board);
+       t.MakeViews();
+       ASSERT_TRUE(t.dir_.CreateUniqueTempDir());
+       const std::string base = t.dir_.GetPath().value() + "/busy";
+       int result = 5;
+       t.views_->SaveCurrentDocumentAs(base + ".png", &result);
+       ASSERT_EQ(result, 0);
+       for (const char* ext : {".png", ".jpg"}) {
+         result = 5;
+         t.views_->SaveCurrentDocumentAs(base + "-again" + ext, &result);
+         EXPECT_EQ(result, kViewsExportRunning) << ext;
+       }
+       // A whiteboard file is the engine's save, not an export: it goes.
+       result = 5;
+       t.views_->SaveCurrentDocumentAs(base + ".ewb", &result);
+       EXPECT_EQ(result, 0);
+       WbDoc* doc = t.views_->FindUIDoc(board);
+       ASSERT_TRUE(t.room_.RunUntil([&] { return !doc->IsSaving(); }, 20000));
+       EXPECT_FALSE(base::PathExists(
+           doc->MakePageFileName(base::FilePath(base + "-again.jpg"), 1)));
+       // Once it has ended the next export starts.
+       result = 5;
+       t.views_->SaveCurrentDocumentAs(base + "-again.jpg", &result);
+       EXPECT_EQ(result, 0);
+       ASSERT_TRUE(t.room_.RunUntil([&] { return !doc->IsSaving(); }, 20000));
+       EXPECT_TRUE(base::PathExists(
+           doc->MakePageFileName(base::FilePath(base + "-again.jpg"), 1)));
+     }},
     {"a document not fully loaded cannot be saved",
      [](WbViewsDocTest& t) {
        IWBDoc* board = t.Board(t.alice_, "board");

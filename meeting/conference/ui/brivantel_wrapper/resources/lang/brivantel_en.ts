@@ -2891,6 +2891,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Error loading virtual printer</translation>
     </message>
     <message>
+        <source>The document is still being saved as pictures</source>
+        <translation>The document is still being saved as pictures</translation>
+    </message>
+    <message>
         <source>New document</source>
         <translation>New document</translation>
     </message>

@@ -2891,6 +2891,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>加载虚拟打印机出错</translation>
     </message>
     <message>
+        <source>The document is still being saved as pictures</source>
+        <translation>文档仍在保存为图片</translation>
+    </message>
+    <message>
         <source>New document</source>
         <translation>新建文档</translation>
     </message>

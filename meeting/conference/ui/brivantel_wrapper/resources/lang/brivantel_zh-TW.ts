@@ -2891,6 +2891,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>載入虛擬印表機出錯</translation>
     </message>
     <message>
+        <source>The document is still being saved as pictures</source>
+        <translation>文件仍在儲存為圖片</translation>
+    </message>
+    <message>
         <source>New document</source>
         <translation>新建文件</translation>
     </message>
