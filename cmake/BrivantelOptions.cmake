@@ -85,6 +85,12 @@ endif()
 if(BRV_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# Debian's GCC links with --as-needed by default and clang does not, so a
+# library that a plug-in or program needs only through a self-registration
+# (nothing referenced) would be kept in one tree and dropped in the other.
+# Every tree links the way users' builds do: such a library must be named
+# through a symbol of its own, and a missing one fails in every tree alike.
+add_link_options(-Wl,--as-needed)
 
 # A compiler cache, when there is one, unless the caller chose a launcher.
 option(BRV_TEST_PCH "Precompile the test framework's headers once for all test code" ON)

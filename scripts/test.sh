@@ -3,10 +3,16 @@
 # then builds everything in one clang tree with
 # AddressSanitizer and UndefinedBehaviorSanitizer, coverage-instrumented for
 # the fuzz targets (warnings as errors, benchmarks included), runs each fuzz
-# target on its seed corpus for a bounded time, and runs every test.
+# target on its seed corpus for a bounded time, and runs every test. Then it
+# builds the program as the run command does (GCC, Release) with the release
+# check's test programs (cmake/BrivantelReleaseCheck.cmake) and runs those.
+# Every test phase runs even when an earlier one failed; the status is 1
+# when any failed.
 #
 # BRV_JOBS sets the build and test parallelism (default: the number of
-# cores), BRV_BUILD_DIR the tree (default build/ci), BRV_FUZZ_SECONDS the
+# cores), BRV_BUILD_DIR the tree (default build/ci), BRV_RELEASE_BUILD_DIR
+# the release check's tree (default build/release; BRV_SKIP_RELEASE=1 skips
+# it), BRV_FUZZ_SECONDS the
 # time each fuzz target runs (default 3: a smoke run on the seeds, which
 # every target reads first), BRV_SKIP_FUZZ=1 skips the fuzz
 # runs. With BRV_TIMING=<file>, each phase appends "<phase> <wall> <user>
@@ -68,12 +74,33 @@ pulse_dir="$PWD/$build/pulse"
 eval "$(BRV_JOBS="$jobs" bash scripts/sound-test-servers.sh start "$pulse_dir" ${BRV_SOUND_SERVERS_COUNT:-})"
 trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
+failed=()
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then
-  phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure
+  phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure ||
+    failed+=(fuzz-runs)
 fi
 
 # Many tests wait on sockets and timers rather than the processor, so more of
 # them run at once than there are cores; more than twice as many starve the
 # room tests' real-time sound on a two-core machine.
 phase tests ctest --test-dir "$build" -LE fuzz -j "$((jobs * 2))" \
-  --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES"
+  --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES" ||
+  failed+=(tests)
+
+# The program users run is the run command's tree: GCC, Release, linked as
+# Debian links (--as-needed). Faults that only optimisation shows, and a
+# library that only this link drops, fail here.
+if [ "${BRV_SKIP_RELEASE:-0}" != "1" ]; then
+  release=${BRV_RELEASE_BUILD_DIR:-build/release}
+  phase release-configure cmake -S . -B "$release" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DBRV_TESTS=ON -DBRV_BENCH=OFF -DBRV_FUZZ=OFF
+  phase release-build cmake --build "$release" -j "$jobs" --target brv_release_check
+  phase release-tests ctest --test-dir "$release" -L release -j "$((jobs * 2))" \
+    --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES" ||
+    failed+=(release-tests)
+fi
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "== failed: ${failed[*]}"
+  exit 1
+fi
