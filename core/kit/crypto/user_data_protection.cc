@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/eintr_wrapper.h"
 #include "base/file_util.h"
+#include "base/logging.h"
 #include "crypto/cipher_context.h"
 
 namespace crypto {
@@ -22,15 +24,22 @@ namespace {
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
+constexpr char kUnusableKeySuffix[] = ".unusable";
+
+enum class KeyFileState { kRead, kMissing, kUnusable };
 
 // Reads exactly the key from a regular file of this user, never through a
-// link.
-bool ReadKeyFile(const base::FilePath& path, std::string* key) {
+// link. The open does not wait: a FIFO or a device in the key's place would
+// otherwise hold the caller until someone wrote to it.
+KeyFileState ReadKeyFile(const base::FilePath& path, std::string* key) {
   const int fd = base::HandleEintr([&] {
-    return open(path.value().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return open(path.value().c_str(),
+                O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   });
-  if (fd < 0)
-    return false;
+  if (fd < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? KeyFileState::kMissing
+                                               : KeyFileState::kUnusable;
+  }
   struct stat info;
   bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             info.st_uid == geteuid() &&
@@ -44,7 +53,25 @@ bool ReadKeyFile(const base::FilePath& path, std::string* key) {
   if (ok)
     key->swap(bytes);
   OPENSSL_cleanse(bytes.data(), bytes.size());
-  return ok;
+  return ok ? KeyFileState::kRead : KeyFileState::kUnusable;
+}
+
+// Keeps whatever stands in the key's place (a file of the wrong size, a
+// folder, a link, a FIFO, another user's file) under another name, so a new
+// key can be made without destroying it. Values sealed under a key that
+// could not be read do not open under the new one; their owners enter them
+// again.
+bool MoveKeyFileAside(const base::FilePath& path) {
+  const std::string aside = path.value() + kUnusableKeySuffix;
+  if (rename(path.value().c_str(), aside.c_str()) != 0) {
+    PLOG(ERROR) << "The key file " << path.value()
+                << " cannot be read and cannot be moved aside";
+    return false;
+  }
+  LOG(WARNING) << "The key file " << path.value()
+               << " cannot be read; it is kept as " << aside
+               << " and a new key is made";
+  return true;
 }
 
 // Writes a new random key under a temporary name (owner-only from the
@@ -94,11 +121,15 @@ base::FilePath UserDataProtection::DefaultKeyFile(const std::string& folder) {
 bool UserDataProtection::LoadKey(bool create) {
   if (!key_.empty())
     return true;
-  if (ReadKeyFile(key_file_, &key_))
+  const KeyFileState state = ReadKeyFile(key_file_, &key_);
+  if (state == KeyFileState::kRead)
     return true;
-  if (!create || base::PathExists(key_file_) || base::IsLink(key_file_))
+  if (!create)
     return false;
-  return MakeKeyFile(key_file_) && ReadKeyFile(key_file_, &key_);
+  if (state == KeyFileState::kUnusable && !MoveKeyFileAside(key_file_))
+    return false;
+  return MakeKeyFile(key_file_) &&
+         ReadKeyFile(key_file_, &key_) == KeyFileState::kRead;
 }
 
 bool UserDataProtection::Seal(std::string_view plaintext, std::string* sealed) {

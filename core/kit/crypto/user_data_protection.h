@@ -3,6 +3,10 @@
 // under a 32-byte key kept in an owner-only file of the user's private data
 // folder, apart from the files that hold the sealed values, so that a copied
 // settings file does not carry its key. The key is made on the first Seal().
+// Anything in the key's place that is not an owner's regular 32-byte file
+// (another size, a folder, a link, a FIFO) is never waited on nor used: the
+// first Seal() moves it aside to "user_data.key.unusable" and makes a new
+// key, under which the values sealed before do not open.
 //
 // Sealed form: 12-byte nonce, cipher text, 16-byte tag. A value sealed under
 // another key (another user, another machine, a key file made anew) does not
@@ -40,7 +44,8 @@ class UserDataProtection {
   const base::FilePath& key_file() const { return key_file_; }
 
  private:
-  // Reads the key file; with `create`, makes it when it does not exist.
+  // Reads the key file; with `create`, makes it when it does not exist or
+  // cannot be used (moving the unusable one aside first).
   bool LoadKey(bool create);
 
   const base::FilePath key_file_;

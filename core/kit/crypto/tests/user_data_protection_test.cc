@@ -1,13 +1,18 @@
 #include "crypto/user_data_protection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
@@ -105,25 +110,80 @@ TEST_F(UserDataProtectionTest, ChangedOrForeignValuesDoNotOpen) {
   }
 }
 
-TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsNeitherUsedNorReplaced) {
+// Runs `call` on a thread of its own. A call that is still inside a blocking
+// open of the FIFO at `fifo` after a generous bound is let go by opening the
+// FIFO's other end, so the test fails instead of hanging.
+bool CallWithoutWaitingOn(const base::FilePath& fifo,
+                          const std::function<bool()>& call,
+                          bool* returned_at_once) {
+  std::promise<bool> result;
+  std::future<bool> future = result.get_future();
+  std::thread thread([&] { result.set_value(call()); });
+  *returned_at_once =
+      future.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!*returned_at_once) {
+    const int writer = open(fifo.value().c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+      close(writer);
+  }
+  thread.join();
+  return future.get();
+}
+
+TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsMovedAsideAndReplaced) {
   ASSERT_TRUE(base::CreateDirectory(KeyFile().DirName()));
+  const std::string kOldKey(32, 'k');
   struct Case {
     const char* name;
-    void (*make)(const base::FilePath& path);
+    void (*make)(const base::FilePath& path, const std::string& old_key);
+    // What stands aside afterwards.
+    bool (*kept)(const base::FilePath& aside, const std::string& old_key);
   } kCases[] = {
       {"too short",
-       [](const base::FilePath& path) {
-         ASSERT_TRUE(base::WriteFile(path, std::string(31, 'k')));
+       [](const base::FilePath& path, const std::string& old_key) {
+         ASSERT_TRUE(base::WriteFile(path, old_key.substr(1)));
+       },
+       [](const base::FilePath& aside, const std::string& old_key) {
+         std::string text;
+         return base::ReadFileToString(aside, &text) &&
+                text == old_key.substr(1);
+       }},
+      {"too long",
+       [](const base::FilePath& path, const std::string& old_key) {
+         ASSERT_TRUE(base::WriteFile(path, old_key + "\n"));
+       },
+       [](const base::FilePath& aside, const std::string& old_key) {
+         std::string text;
+         return base::ReadFileToString(aside, &text) && text == old_key + "\n";
        }},
       {"a folder",
-       [](const base::FilePath& path) {
+       [](const base::FilePath& path, const std::string&) {
          ASSERT_TRUE(base::CreateDirectory(path));
+       },
+       [](const base::FilePath& aside, const std::string&) {
+         return base::DirectoryExists(aside);
        }},
       {"a link to a key",
-       [](const base::FilePath& path) {
+       [](const base::FilePath& path, const std::string& old_key) {
          const base::FilePath target = path.DirName().Append("target");
-         ASSERT_TRUE(base::WriteFile(target, std::string(32, 'k')));
+         ASSERT_TRUE(base::WriteFile(target, old_key));
          ASSERT_EQ(0, symlink(target.value().c_str(), path.value().c_str()));
+       },
+       [](const base::FilePath& aside, const std::string& old_key) {
+         std::string text;
+         return base::IsLink(aside) &&
+                base::ReadFileToString(aside.DirName().Append("target"),
+                                       &text) &&
+                text == old_key;
+       }},
+      {"a FIFO",
+       [](const base::FilePath& path, const std::string&) {
+         ASSERT_EQ(0, mkfifo(path.value().c_str(), 0600));
+       },
+       [](const base::FilePath& aside, const std::string&) {
+         struct stat info;
+         return lstat(aside.value().c_str(), &info) == 0 &&
+                S_ISFIFO(info.st_mode);
        }},
   };
   int index = 0;
@@ -131,13 +191,52 @@ TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsNeitherUsedNorReplaced) {
     SCOPED_TRACE(c.name);
     const base::FilePath path =
         KeyFile(("key" + std::to_string(index++)).c_str());
-    c.make(path);
+    const base::FilePath aside(path.value() + ".unusable");
+    c.make(path, kOldKey);
+
+    // Opening neither waits on it nor moves it.
+    UserDataProtection reader(path);
+    std::string plain = "unchanged";
+    bool at_once = false;
+    EXPECT_FALSE(CallWithoutWaitingOn(
+        path, [&] { return reader.Open(std::string(40, 'x'), &plain); },
+        &at_once));
+    EXPECT_TRUE(at_once);
+    EXPECT_EQ("unchanged", plain);
+    EXPECT_FALSE(base::PathExists(aside));
+
+    // Sealing keeps it aside and seals under a new key of the right form.
     UserDataProtection protection(path);
-    std::string sealed = "unchanged";
-    EXPECT_FALSE(protection.Seal("secret", &sealed));
-    EXPECT_EQ("unchanged", sealed);
-    EXPECT_TRUE(base::PathExists(path));
+    std::string sealed;
+    EXPECT_TRUE(CallWithoutWaitingOn(
+        path, [&] { return protection.Seal("secret", &sealed); }, &at_once));
+    EXPECT_TRUE(at_once);
+    EXPECT_TRUE(c.kept(aside, kOldKey));
+    struct stat info;
+    ASSERT_EQ(0, lstat(path.value().c_str(), &info));
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(32, info.st_size);
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    std::string key;
+    ASSERT_TRUE(base::ReadFileToString(path, &key));
+    EXPECT_NE(kOldKey, key);
+    UserDataProtection again(path);
+    std::string opened;
+    EXPECT_TRUE(again.Open(sealed, &opened));
+    EXPECT_EQ("secret", opened);
   }
+}
+
+TEST_F(UserDataProtectionTest, AKeyThatCanBeNeitherMovedNorMadeFailsTheSeal) {
+  // The key's folder cannot be made: a file has its name.
+  ASSERT_TRUE(base::WriteFile(KeyFile().DirName(), std::string("file")));
+  UserDataProtection protection(KeyFile());
+  std::string sealed = "unchanged";
+  EXPECT_FALSE(protection.Seal("secret", &sealed));
+  EXPECT_EQ("unchanged", sealed);
+  std::string text;
+  ASSERT_TRUE(base::ReadFileToString(KeyFile().DirName(), &text));
+  EXPECT_EQ("file", text);
 }
 
 TEST(UserDataProtectionPathTest, TheKeyLivesInTheUsersDataFolder) {

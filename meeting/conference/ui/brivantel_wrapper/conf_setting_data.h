@@ -14,13 +14,18 @@
 // - the fixed file gives scalar settings and current hot keys that win at
 //   every start.
 // A file that is missing, unreadable or not a JSON object adds nothing; a
-// value of the wrong JSON type is skipped.
+// value of the wrong JSON type is skipped. A user file that is there but
+// refused (over kMaxSettingsFileSize, not a regular file, not JSON, not an
+// object) is never written over: the first save moves it aside to
+// "user_config.json.unreadable".
 //
 // Save() writes the user file only, atomically (a temporary file in the same
 // folder, then a rename) and readable by its owner only, with the members of
 // every object in ascending key order. Device passwords are sealed for the
 // current user, under a key in the user's private data folder
-// ($XDG_DATA_HOME/brivantel), never beside the settings.
+// ($XDG_DATA_HOME/brivantel), never beside the settings. What the reader
+// would refuse is never written: a file over kMaxSettingsFileSize fails the
+// save with a log line and the old file stays.
 //
 // Lives on the UI thread; the data center owns it.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_SETTING_DATA_H_
@@ -101,6 +106,11 @@ struct EnableAndType {
   int32_t type = 0;
 };
 
+// The largest settings file that is read; Save() writes nothing larger.
+inline constexpr size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
+// Added to a refused user file's name when it is moved aside.
+inline constexpr char kUnreadableSettingsSuffix[] = ".unreadable";
+
 class ConfSettingData {
  public:
   // `delegate` (not owned) must outlive this object. Every member holds its
@@ -126,8 +136,9 @@ class ConfSettingData {
   // anything else does nothing).
   void Read(const base::Value& root);
   // Writes the whole object to the user file; false before Load(), when a
-  // device password cannot be sealed or when the file cannot be written
-  // (the old file then stays as it was).
+  // device password cannot be sealed, when the text would be over
+  // kMaxSettingsFileSize, when a refused user file cannot be moved aside or
+  // when the file cannot be written (the old file then stays as it was).
   bool Save();
 
   VideoTextConfig GetVideoTextConfig() const;
@@ -450,10 +461,16 @@ class ConfSettingData {
   std::string OpenLiveCode(const std::string& stored) const;
   // The whole user file; null when a password or code cannot be sealed.
   std::unique_ptr<base::Value> BuildUserFile();
+  // Keeps a user file that Load() refused under another name; false when it
+  // is still in the way.
+  bool MoveRefusedUserFileAside();
 
   const std::string config_version_;
   ConfSettingDataDelegate* const delegate_;
   base::FilePath user_file_;
+  // The user file was there at Load() but refused; the next save moves it
+  // aside first.
+  bool user_file_refused_ = false;
   // Seals the device passwords for the current user.
   std::unique_ptr<crypto::UserDataProtection> password_protection_;
 

@@ -1,5 +1,7 @@
 // Reading the three settings files into ConfSettingData.
+#include <sys/stat.h>
 #include <QString>
+
 #include <type_traits>
 #include <variant>
 
@@ -18,22 +20,27 @@ namespace conf {
 
 namespace {
 
-// Far beyond any real settings file; a larger one counts as unreadable.
-constexpr size_t kMaxSettingsFileSize = 16 * 1024 * 1024;
-
 using Type = base::Value::Type;
 
 // The root of a settings file; none when the file is missing, unreadable,
-// too large, not JSON or not an object.
-base::JsonDocument ReadSettingsFile(const base::FilePath& path) {
+// too large, not JSON or not an object. |refused| tells a file that is
+// there (anything but a folder) from one that is missing.
+base::JsonDocument ReadSettingsFile(const base::FilePath& path,
+                                    bool* refused = nullptr) {
   std::string text;
-  if (path.empty() ||
-      !base::ReadFileToStringWithMaxSize(path, &text, kMaxSettingsFileSize)) {
-    return base::JsonDocument(nullptr);
+  base::JsonDocument document(nullptr);
+  if (!path.empty() &&
+      base::ReadFileToStringWithMaxSize(path, &text, kMaxSettingsFileSize)) {
+    document = base::JsonDocument::FromString(text);
+    if (!document.root() || !document.root()->is_dict())
+      document = base::JsonDocument(nullptr);
   }
-  base::JsonDocument document = base::JsonDocument::FromString(text);
-  if (!document.root() || !document.root()->is_dict())
-    return base::JsonDocument(nullptr);
+  if (refused) {
+    struct stat info = {};
+    *refused = !document.root() && !path.empty() &&
+               lstat(path.value().c_str(), &info) == 0 &&
+               !S_ISDIR(info.st_mode);
+  }
   return document;
 }
 
@@ -159,7 +166,13 @@ bool ConfSettingData::Load(const base::FilePath& user_file,
     hot_keys.ApplyDefaultFile(*defaults.root());
   }
 
-  const base::JsonDocument user = ReadSettingsFile(user_file);
+  const base::JsonDocument user =
+      ReadSettingsFile(user_file, &user_file_refused_);
+  if (user_file_refused_) {
+    BRIVANTEL_LOG(LOG_WARNING)
+        << "user setting file " << user_file.value()
+        << " cannot be read; it is kept and moved aside at the next save";
+  }
   if (user.root()) {
     const base::Value* version = user.root()->FindKey("version");
     const std::string user_version =

@@ -1,10 +1,13 @@
 // Writing ConfSettingData to the user settings file.
+#include <sys/stat.h>
 #include <QFont>
 #include <QString>
+
 #include <type_traits>
 #include <variant>
 
 #include "base/base64.h"
+#include "base/file_util.h"
 #include "base/string_piece.h"
 #include "base/values.h"
 #include "core/jbase/json_document.h"
@@ -140,11 +143,42 @@ bool ConfSettingData::Save() {
     return false;
   const std::string text =
       base::JsonDocument::Wrap(root.get()).ToStyledString();
+  if (text.size() > kMaxSettingsFileSize) {
+    // The next start would refuse the file and lose every setting in it.
+    BRIVANTEL_LOG(LOG_ERROR)
+        << "the settings take " << text.size() << " bytes, more than the "
+        << kMaxSettingsFileSize << " a setting file may hold; "
+        << user_file_.value() << " is not saved";
+    return false;
+  }
+  if (user_file_refused_ && !MoveRefusedUserFileAside())
+    return false;
   if (text.empty() || !WritePrivateFileAtomically(user_file_, text)) {
     BRIVANTEL_LOG(LOG_ERROR)
         << "save setting file " << user_file_.value() << " failure!";
     return false;
   }
+  return true;
+}
+
+bool ConfSettingData::MoveRefusedUserFileAside() {
+  struct stat info = {};
+  if (lstat(user_file_.value().c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Gone meanwhile, or a folder that the write cannot replace either.
+    user_file_refused_ = false;
+    return true;
+  }
+  const base::FilePath aside(user_file_.value() + kUnreadableSettingsSuffix);
+  if (!base::ReplaceFile(user_file_, aside, nullptr)) {
+    BRIVANTEL_LOG(LOG_ERROR)
+        << "user setting file " << user_file_.value()
+        << " could not be read nor moved aside; it is not saved over";
+    return false;
+  }
+  BRIVANTEL_LOG(LOG_WARNING)
+      << "user setting file " << user_file_.value()
+      << " could not be read; it is kept as " << aside.value();
+  user_file_refused_ = false;
   return true;
 }
 

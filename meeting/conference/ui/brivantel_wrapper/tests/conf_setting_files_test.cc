@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/settings_files_fixture.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/settings_test_data_center.h"
+#include "meeting/conference/ui/include/tests/log_capture.h"
 #include "nlohmann/json.hpp"
 
 namespace conf {
@@ -606,6 +607,108 @@ TEST_F(ConfSettingFilesTest, AHugeFileCountsAsUnreadable) {
   TestSettings t;
   Load(&t);
   EXPECT_FALSE(t.settings.textmessage.enter_send);
+}
+
+// A user file that is there but refused is kept under another name before
+// the first save writes the new one.
+TEST_F(ConfSettingFilesTest, ARefusedUserFileIsMovedAsideBeforeTheFirstSave) {
+  std::string huge = R"({"textmessage":{"enter_send":true},"pad":")";
+  huge.append(kMaxSettingsFileSize, 'x');
+  huge += "\"}";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a FIFO
+  } const kCases[] = {
+      {"too large", huge},
+      {"a FIFO", ""},
+      {"not JSON", std::string("\x01\x02 enter_send", 13)},
+      {"cut short", R"({"textmessage":{"enter_send":true)"},
+      {"not an object", R"([{"textmessage":{"enter_send":true}}])"},
+  };
+  const base::FilePath aside(UserFile().value() + ".unreadable");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    base::DeleteFile(aside, false);
+    base::DeleteFile(UserFile(), false);
+    if (c.text.empty())
+      ASSERT_EQ(0, mkfifo(UserFile().value().c_str(), 0600));
+    else
+      ASSERT_TRUE(base::WriteFile(UserFile(), c.text));
+    LogCapture log;
+    TestSettings t;
+    Load(&t);
+    EXPECT_FALSE(t.settings.textmessage.enter_send);
+    EXPECT_TRUE(log.HasLineStartingWith("user setting file")) << log.All();
+    EXPECT_FALSE(base::PathExists(aside));
+
+    t.settings.textmessage.enter_send = true;
+    ASSERT_TRUE(t.settings.Save());
+    struct stat info;
+    ASSERT_EQ(0, lstat(aside.value().c_str(), &info));
+    if (c.text.empty())
+      EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    else
+      EXPECT_EQ(c.text, Contents(aside));
+    TestSettings reloaded;
+    Load(&reloaded);
+    EXPECT_TRUE(reloaded.settings.textmessage.enter_send);
+    // Moved once: the next save writes over its own file.
+    reloaded.settings.textmessage.enter_send = false;
+    ASSERT_TRUE(reloaded.settings.Save());
+    ASSERT_EQ(0, lstat(aside.value().c_str(), &info));
+    if (!c.text.empty())
+      EXPECT_EQ(c.text, Contents(aside));
+  }
+
+  // A missing or readable file leaves nothing aside.
+  for (const char* text : {static_cast<const char*>(nullptr), "{}"}) {
+    base::DeleteFile(aside, false);
+    PutFiles(text, nullptr, nullptr);
+    TestSettings t;
+    Load(&t);
+    ASSERT_TRUE(t.settings.Save());
+    EXPECT_FALSE(base::PathExists(aside));
+  }
+}
+
+// The writer refuses exactly what the reader would refuse, and the file it
+// refused to replace stays.
+TEST_F(ConfSettingFilesTest, NoSaveIsLargerThanALoadReads) {
+  PutFiles(R"({"textmessage":{"enter_send":true}})", nullptr, nullptr);
+  TestSettings t;
+  Load(&t);
+  ExternalDeviceEntry* entry =
+      t.data_center.NewExternalDevice(EXTERNAL_DEVICE_NETWORK_STREAM);
+  entry->remembered = true;
+  ASSERT_TRUE(t.settings.Save());
+  const size_t without_name = Contents(UserFile()).size();
+  ASSERT_LT(without_name, kMaxSettingsFileSize);
+
+  // Exactly at the bound: written, and read back whole.
+  entry->name.assign(kMaxSettingsFileSize - without_name, 'n');
+  ASSERT_TRUE(t.settings.Save());
+  const std::string at_bound = Contents(UserFile());
+  EXPECT_EQ(kMaxSettingsFileSize, at_bound.size());
+  {
+    TestSettings reloaded;
+    Load(&reloaded);
+    ASSERT_EQ(1u, reloaded.settings.external_device.device_list.size());
+    EXPECT_EQ(entry->name,
+              reloaded.settings.external_device.device_list[0]->name);
+  }
+
+  // One byte more: refused with a message, the old file untouched.
+  entry->name += 'n';
+  LogCapture log;
+  EXPECT_FALSE(t.settings.Save());
+  EXPECT_TRUE(log.HasLineStartingWith("the settings take")) << log.All();
+  EXPECT_NE(std::string::npos,
+            log.All().find(std::to_string(kMaxSettingsFileSize)));
+  EXPECT_EQ(at_bound, Contents(UserFile()));
+  TestSettings reloaded;
+  Load(&reloaded);
+  EXPECT_TRUE(reloaded.settings.textmessage.enter_send);
+  ASSERT_EQ(1u, reloaded.settings.external_device.device_list.size());
 }
 
 }  // namespace

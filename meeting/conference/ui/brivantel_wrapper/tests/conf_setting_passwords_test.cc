@@ -50,6 +50,15 @@ class ConfSettingPasswordsTest : public SettingsFilesTest {
     return protection.Open(sealed, &plain) ? plain : "(does not open)";
   }
 
+  // A user file saved with one camera of `password`, from no files at all.
+  void SaveOneCamera(const char* password) {
+    PutFiles(nullptr, nullptr, nullptr);
+    TestSettings t;
+    Load(&t);
+    AddCamera(&t, password);
+    ASSERT_TRUE(t.settings.Save());
+  }
+
   ExternalDeviceEntry* AddCamera(TestSettings* t, const char* password) {
     ExternalDeviceEntry* entry =
         t->data_center.NewExternalDevice(EXTERNAL_DEVICE_NETWORK_CAMERA);
@@ -125,13 +134,7 @@ TEST_F(ConfSettingPasswordsTest, PlainBase64IsTakenWarnedAboutAndSealedNext) {
 }
 
 TEST_F(ConfSettingPasswordsTest, AValueSealedUnderAnotherKeyIsReported) {
-  PutFiles(nullptr, nullptr, nullptr);
-  {
-    TestSettings t;
-    Load(&t);
-    AddCamera(&t, "elsewhere");
-    ASSERT_TRUE(t.settings.Save());
-  }
+  SaveOneCamera("elsewhere");
   std::string sealed;
   ASSERT_TRUE(base::Base64Decode(SavedPassword(), &sealed));
 
@@ -162,8 +165,9 @@ TEST_F(ConfSettingPasswordsTest, TextThatIsNotBase64GivesAnEmptyPassword) {
 TEST_F(ConfSettingPasswordsTest, APasswordThatCannotBeSealedFailsTheSave) {
   PutFiles(R"({"textmessage":{"enter_send":true}})", nullptr, nullptr);
   const std::string before = Contents(UserFile());
-  // The key's place is taken.
-  ASSERT_TRUE(base::CreateDirectory(KeyFile()));
+  // The key's folder cannot be made: a file has its name.
+  ASSERT_TRUE(base::CreateDirectory(KeyFile().DirName().DirName()));
+  ASSERT_TRUE(base::WriteFile(KeyFile().DirName(), std::string("file")));
   LogCapture log;
   TestSettings t;
   Load(&t);
@@ -172,6 +176,35 @@ TEST_F(ConfSettingPasswordsTest, APasswordThatCannotBeSealedFailsTheSave) {
   EXPECT_EQ(before, Contents(UserFile()));
   EXPECT_EQ(std::string::npos, log.All().find("never in clear"));
   EXPECT_TRUE(log.HasLineStartingWith("cannot seal the password")) << log.All();
+}
+
+// A key in the wrong form (here a FIFO, which a blocking open would wait on
+// for ever) holds up neither the start nor a save: it is moved aside, a new
+// key is made, and the passwords sealed under the old one are entered again.
+TEST_F(ConfSettingPasswordsTest, AnUnusableKeyIsMovedAsideAndANewOneMade) {
+  SaveOneCamera("before");
+  const std::string sealed_before = SavedPassword();
+  ASSERT_TRUE(base::DeleteFile(KeyFile(), false));
+  ASSERT_EQ(0, mkfifo(KeyFile().value().c_str(), 0600));
+
+  LogCapture log;
+  TestSettings t;
+  Load(&t);
+  ASSERT_EQ(1u, t.settings.external_device.device_list.size());
+  EXPECT_NE("before", t.settings.external_device.device_list[0]->password);
+  EXPECT_TRUE(log.HasLineStartingWith("the password of external device"))
+      << log.All();
+  // The user enters the password again.
+  t.settings.external_device.device_list[0]->password = "entered again 42";
+  ASSERT_TRUE(t.settings.Save());
+  struct stat info;
+  ASSERT_EQ(0, lstat((KeyFile().value() + ".unusable").c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(0, lstat(KeyFile().value().c_str(), &info));
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_NE(sealed_before, SavedPassword());
+  EXPECT_EQ("entered again 42", Unseal(SavedPassword()));
+  EXPECT_EQ(std::string::npos, log.All().find("entered again 42"));
 }
 
 }  // namespace
