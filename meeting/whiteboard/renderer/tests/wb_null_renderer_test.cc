@@ -82,14 +82,20 @@ TEST_F(NullRendererTest, DrawsOnTheUiThreadForAnotherThread) {
   std::vector<uint32_t> pixels(200 * 100, 0);
   base::ImageBuffer target(pixels.data(), 200, 100, 800);
   const gfx::Rect rect(0, 0, 200, 100);
+  // The exporter waits on this loop twice (the drawing, then the task that
+  // tells it the drawing ran), so the loop runs until the exporter itself
+  // says it has returned.
+  base::RunLoop run;
   bool returned = false;
-  std::thread exporter([&] {
+  std::thread exporter([&, quit = run.QuitClosure()] {
     renderer_.SynchronousRender(0, &rect, &target);
     returned = true;
+    quit.Run();
   });
-  RunUntil([&] { return !engine_->texts().empty(); });
+  run.Run();
   exporter.join();
   EXPECT_TRUE(returned);
+  ASSERT_FALSE(engine_->texts().empty());
   EXPECT_EQ(std::this_thread::get_id(), engine_->texts().back().thread);
   EXPECT_EQ(0xFFFFFFFFu, pixels[0]);
 }
