@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QObject>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -21,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_menu_row.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_video_error_text.h"
 #include "widgets/custom_scroll_area.h"
 #include "widgets/desktop_helpers.h"
@@ -57,6 +60,21 @@ QLabel* MakePlainLabel(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+// static
+void ConfParticipantsMoreSettingDialog::PopupFor(const std::string& account,
+                                                 const QPoint& global) {
+  // The anchor's top left, the menu below it to the right.
+  constexpr int kTopLeftAnchor = 1;
+  constexpr int kBelowRight = 9;
+  auto* menu = new ConfParticipantsMoreSettingDialog(account);
+  if (menu->actions().isEmpty()) {
+    delete menu;
+    return;
+  }
+  menu->PopupAt(QRect(global, QSize(1, 1)), kTopLeftAnchor, kBelowRight,
+                QPoint(0, 0));
+}
 
 ConfParticipantsMoreSettingDialog::ConfParticipantsMoreSettingDialog(
     const std::string& account)
@@ -116,8 +134,9 @@ void ConfParticipantsMoreSettingDialog::InitUI() {
   scroll->installEventFilter(scroll);
   content_ = new QWidget();
   grid_ = new QGridLayout(content_);
-  grid_->setSpacing(10);
-  grid_->setContentsMargins(20, 5, 20, 5);
+  grid_->setHorizontalSpacing(10);
+  grid_->setVerticalSpacing(2);
+  grid_->setContentsMargins(10, 5, 10, 5);
   actions_ = new QButtonGroup(content_);
   actions_->setExclusive(false);
   authorities_ = new QButtonGroup(content_);
@@ -246,7 +265,8 @@ void ConfParticipantsMoreSettingDialog::BuildDevicePanel(
   }
   device_panel_ = new QWidget(content_);
   auto* panel = new QGridLayout(device_panel_);
-  panel->setSpacing(10);
+  panel->setHorizontalSpacing(10);
+  panel->setVerticalSpacing(2);
   panel->setContentsMargins(10, 0, 0, 0);
   panel->setColumnStretch(1, 1);
   const std::vector<int> frames = center->GetMainframeKeys();
@@ -271,25 +291,25 @@ void ConfParticipantsMoreSettingDialog::BuildDevicePanel(
       continue;
     const QString name =
         QString::fromStdString(target.GetVideoDeviceName(device));
-    const bool several = frame_list.size() > 1;
-    QLabel* label = MakePlainLabel(
-        ElideText(font(), name,
-                  several ? kSeveralFramesNameWidth : kOneFrameNameWidth),
-        device_panel_);
-    label->setToolTip(name.toHtmlEscaped());
-    if (several) {
-      panel->addWidget(label, row++, 0, 1, 3);
+    if (frame_list.size() > 1) {
+      // The camera's name above one row per main frame.
+      QLabel* label = MakePlainLabel(
+          ElideText(font(), name, kSeveralFramesNameWidth), device_panel_);
+      label->setToolTip(name.toHtmlEscaped());
+      panel->addWidget(label, row++, 0, 1, 2);
       panel->addItem(new QSpacerItem(10, 0), row, 0);
       for (int frame : frame_list) {
-        panel->addWidget(MakePlainLabel(QObject::tr("%1 screen").arg(frame + 1),
-                                        device_panel_),
-                         row, 1);
-        panel->addWidget(make_box(device, frame), row++, 2, Qt::AlignRight);
+        panel->addWidget(
+            new ConfParticipantsMenuRow(QObject::tr("%1 screen").arg(frame + 1),
+                                        make_box(device, frame), device_panel_),
+            row++, 1);
       }
     } else {
-      panel->addWidget(label, row, 0);
-      panel->addWidget(make_box(device, frame_list.front()), row++, 1,
-                       Qt::AlignRight);
+      auto* entry = new ConfParticipantsMenuRow(
+          ElideText(font(), name, kOneFrameNameWidth),
+          make_box(device, frame_list.front()), device_panel_);
+      entry->setToolTip(name.toHtmlEscaped());
+      panel->addWidget(entry, row++, 0, 1, 2);
     }
   }
   grid_->addWidget(device_panel_, next_row_++, 0, 1, 2);
@@ -298,8 +318,8 @@ void ConfParticipantsMoreSettingDialog::BuildDevicePanel(
 
 void ConfParticipantsMoreSettingDialog::AddEntry(const QString& label,
                                                  QAbstractButton* control) {
-  grid_->addWidget(MakePlainLabel(label, content_), next_row_, 0);
-  grid_->addWidget(control, next_row_++, 1, Qt::AlignRight);
+  grid_->addWidget(new ConfParticipantsMenuRow(label, control, content_),
+                   next_row_++, 0, 1, 2);
 }
 
 void ConfParticipantsMoreSettingDialog::AddSeparator() {
@@ -324,6 +344,7 @@ void ConfParticipantsMoreSettingDialog::AddAction(int id,
                                                   const QString& label,
                                                   bool available) {
   auto* button = new QPushButton(content_);
+  button->setObjectName(QStringLiteral("menu_action_button"));
   if (!available) {
     button->setEnabled(false);
     button->setToolTip(UnavailableWindowToolTip());
@@ -339,7 +360,9 @@ std::vector<QString> ConfParticipantsMoreSettingDialog::EntryTexts() const {
   auto collect = [&texts](QGridLayout* grid) {
     for (int i = 0; i < grid->count(); ++i) {
       QWidget* widget = grid->itemAt(i)->widget();
-      if (auto* label = qobject_cast<QLabel*>(widget))
+      if (auto* row = dynamic_cast<ConfParticipantsMenuRow*>(widget))
+        texts.push_back(row->label()->text());
+      else if (auto* label = qobject_cast<QLabel*>(widget))
         texts.push_back(label->text());
       else if (auto* box = qobject_cast<QCheckBox*>(widget);
                box && !box->text().isEmpty())
@@ -350,8 +373,8 @@ std::vector<QString> ConfParticipantsMoreSettingDialog::EntryTexts() const {
     QWidget* widget = grid_->itemAt(i)->widget();
     if (widget == device_panel_ && device_panel_) {
       collect(static_cast<QGridLayout*>(device_panel_->layout()));
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-      texts.push_back(label->text());
+    } else if (auto* row = dynamic_cast<ConfParticipantsMenuRow*>(widget)) {
+      texts.push_back(row->label()->text());
     } else if (auto* box = qobject_cast<QCheckBox*>(widget);
                box && !box->text().isEmpty()) {
       texts.push_back(box->text());

@@ -29,6 +29,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QGridLayout;
+class QPoint;
 class QWidget;
 
 namespace conf {
@@ -56,6 +57,12 @@ class ConfParticipantsMoreSettingDialog : public CustomMenu,
   static constexpr int kMaximumHeight = 600;
   static constexpr int kToastMs = 3000;
   static constexpr int kPromptMs = 5000;
+
+  // Runs a new menu of `account` with its top left at the screen point
+  // `global` (moved onto the screen where it has no room) and returns when
+  // it closes; the menu deletes itself. Nothing opens when the own rights
+  // give the menu no entries.
+  static void PopupFor(const std::string& account, const QPoint& global);
 
   explicit ConfParticipantsMoreSettingDialog(const std::string& account);
   ConfParticipantsMoreSettingDialog(const ConfParticipantsMoreSettingDialog&) =
