@@ -29,6 +29,7 @@
 
 class QComboBox;
 class QDialog;
+class QPoint;
 class QWidget;
 
 #include "base/sequence_checker.h"
@@ -364,6 +365,7 @@ class ConfDataCenter : public ConfWrapperHost,
   void EraseAccountInfo(const std::string& account) override;
   void ClearVotes() override;
   void AddOrUpdateVote(const QConfVote& vote) override;
+  void SetVoteRefused(uint64_t vote_id, bool refused) override;
   void RemoveVote(uint64_t vote_id) override;
   void StartVote(uint64_t vote_id, const base::Time& time) override;
   void StopVote(uint64_t vote_id, const base::Time& time) override;
@@ -486,6 +488,16 @@ class ConfDataCenter : public ConfWrapperHost,
   }
   // False (and nothing opened) without an opener.
   bool ShowRoomAuthorityDialog();
+  // The participant settings menu lives there too: its opener pops up the
+  // menu of `account` at the screen point `global` when the own rights give
+  // it entries (null: none).
+  using ParticipantMenuOpener = void (*)(const std::string& account,
+                                         const QPoint& global);
+  void SetParticipantMenuOpener(ParticipantMenuOpener opener) {
+    participant_menu_opener_ = opener;
+  }
+  // False (and nothing opened) without an opener.
+  bool ShowParticipantMenu(const std::string& account, const QPoint& global);
   // The "System setting" dialog lives in a library above this one too: its
   // maker builds a new dialog under `parent` on `page`, not shown (null:
   // none is made).
@@ -736,6 +748,7 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
   GroupDiscussionMakers group_discussion_makers_;
   DialogOpener room_authority_dialog_opener_ = nullptr;
+  ParticipantMenuOpener participant_menu_opener_ = nullptr;
   SettingDialogMaker setting_dialog_maker_ = nullptr;
   // The primary frame's state when a screenshot put it aside.
   bool frame_full_screen_before_screenshot_ = false;

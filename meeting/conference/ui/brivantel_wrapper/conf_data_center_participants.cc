@@ -1,4 +1,5 @@
-// The data center's part of the participants side window: its maker.
+// The data center's part of the participants side window: its maker and
+// the openers of its dialog and menu.
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
@@ -18,6 +19,15 @@ bool ConfDataCenter::ShowRoomAuthorityDialog() {
   if (!room_authority_dialog_opener_)
     return false;
   room_authority_dialog_opener_();
+  return true;
+}
+
+bool ConfDataCenter::ShowParticipantMenu(const std::string& account,
+                                         const QPoint& global) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!participant_menu_opener_)
+    return false;
+  participant_menu_opener_(account, global);
   return true;
 }
 

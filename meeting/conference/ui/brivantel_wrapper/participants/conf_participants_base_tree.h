@@ -28,6 +28,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
 #include "widgets/custom_tree_view.h"
 
+class QContextMenuEvent;
 class QFocusEvent;
 class QStandardItem;
 class QStandardItemModel;
@@ -160,6 +161,9 @@ class ConfParticipantsBaseTree : public CustomTreeView,
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  // A right click on a row opens the row's settings menu there, as its
+  // more icon does.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
   QStandardItem* CreateItem(const QConfAttendee& attendee);
   // Takes the row out and puts it at the end of its block; a row without

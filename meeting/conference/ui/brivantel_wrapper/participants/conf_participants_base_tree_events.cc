@@ -2,12 +2,11 @@
 // control center's signals, and clicks and hovers on a row's icons.
 #include <algorithm>
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QModelIndex>
 #include <QObject>
 #include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QStandardItem>
 #include <QString>
 
@@ -29,8 +28,6 @@ namespace conf {
 namespace {
 
 // The settings menu hangs below and to the right of the cursor.
-constexpr int kCursorAnchor = 1;
-constexpr int kMenuBelowRight = 9;
 
 }  // namespace
 
@@ -285,16 +282,26 @@ void ConfParticipantsBaseTree::OnItemAreaClicked(const QModelIndex& index,
       return;
     }
     case ConfParticipantsTreeDelegate::kMoreArea: {
-      // The menu runs at the cursor and deletes itself when it closes.
-      auto* menu = new ConfParticipantsMoreSettingDialog(account);
-      menu->PopupAt(QRect(QCursor::pos(), QSize(1, 1)), kCursorAnchor,
-                    kMenuBelowRight, QPoint(0, 0));
+      ConfParticipantsMoreSettingDialog::PopupFor(account, QCursor::pos());
       return;
     }
     default:
       // The screen-share icon does nothing.
       return;
   }
+}
+
+void ConfParticipantsBaseTree::contextMenuEvent(QContextMenuEvent* event) {
+  const ConfParticipantsTreeItem* state =
+      ParticipantsItemOf(indexAt(event->pos()));
+  if (!state) {
+    CustomTreeView::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  // A copy: the menu runs an event loop in which the row may go.
+  const std::string account = state->account();
+  ConfParticipantsMoreSettingDialog::PopupFor(account, event->globalPos());
 }
 
 void ConfParticipantsBaseTree::OnItemAreaHovered(const QModelIndex& index,

@@ -194,10 +194,10 @@ class ConfParticipantsWindow : public BaseWidget,
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The start-up's makers of the window and of the room authority dialog:
-// registers them with the data center (ConfDataCenter::
-// CreateParticipantsWindow, ConfDataCenter::ShowRoomAuthorityDialog), or
-// takes them away.
+// The start-up's makers of the window, of the room authority dialog and of
+// the participant settings menu: registers them with the data center
+// (ConfDataCenter::CreateParticipantsWindow, ShowRoomAuthorityDialog,
+// ShowParticipantMenu), or takes them away.
 void InstallParticipantsWindowMaker(bool install = true);
 
 }  // namespace conf

@@ -8,6 +8,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_popup.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 
@@ -37,6 +38,8 @@ void InstallParticipantsWindowMaker(bool install) {
                                              : nullptr);
   center->SetRoomAuthorityDialogOpener(install ? &OpenRoomAuthorityDialog
                                                : nullptr);
+  center->SetParticipantMenuOpener(
+      install ? &ConfParticipantsMoreSettingDialog::PopupFor : nullptr);
 }
 
 void ConfParticipantsWindow::SetPopup(bool popup) {

@@ -45,6 +45,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 
+class QContextMenuEvent;
 class QTimer;
 
 namespace conf {
@@ -241,6 +242,9 @@ class ConfVideoContainerPanel : public QWidget,
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // A right click on a cell opens the settings menu of the cell's
+  // participant there, as that participant's row in the list does.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // The tour slots' link to the control center and the tour queue.

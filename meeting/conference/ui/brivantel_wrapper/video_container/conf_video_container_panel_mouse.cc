@@ -1,5 +1,7 @@
 // The video area's mouse: a click shows a video's tool strip, a drag swaps
-// two cells, a double click pops a video out.
+// two cells, a double click pops a video out, a right click opens the
+// participant's settings menu.
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -8,6 +10,7 @@
 #include "base/thread_task_runner_handle.h"
 #include "base/time.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_area_services.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
@@ -98,6 +101,19 @@ void ConfVideoContainerPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     }
   }
   mousePressEvent(event);
+}
+
+void ConfVideoContainerPanel::contextMenuEvent(QContextMenuEvent* event) {
+  ConfVideoWindowContainer* cell = CellAt(event->pos());
+  if (!cell || cell->IsFlagged() || cell->account().empty()) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  // A copy: the menu runs an event loop in which the cell may go.
+  const std::string account = cell->account();
+  if (ConfDataCenter* center = ConfDataCenter::GetInstance(false))
+    center->ShowParticipantMenu(account, event->globalPos());
 }
 
 void ConfVideoContainerPanel::ShowVideoToolWindow(int cell_id) {

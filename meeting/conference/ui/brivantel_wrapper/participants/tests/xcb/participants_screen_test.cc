@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <list>
 #include <optional>
 #include <string>
@@ -73,6 +75,27 @@ QImage GrabScreen(const QRect& global) {
   return QGuiApplication::primaryScreen()
       ->grabWindow(0, global.x(), global.y(), global.width(), global.height())
       .toImage();
+}
+
+// The settings menu that is shown, or null.
+ConfParticipantsMoreSettingDialog* VisibleMenu() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* found = dynamic_cast<ConfParticipantsMoreSettingDialog*>(widget);
+    if (found && found->isVisible())
+      return found;
+  }
+  return nullptr;
+}
+
+// The settings menu once the X server shows it, or null.
+ConfParticipantsMoreSettingDialog* WaitForExposedMenu() {
+  QPointer<ConfParticipantsMoreSettingDialog> menu;
+  PumpUntil([&] {
+    menu = VisibleMenu();
+    return !menu.isNull() && menu->windowHandle() &&
+           menu->windowHandle()->isExposed();
+  });
+  return menu;
 }
 
 class ParticipantsScreenTest : public testing::Test {
@@ -364,15 +387,7 @@ TEST_F(ParticipantsScreenTest, TheMoreIconOpensTheSettingsMenuAtTheCursor) {
   QPoint cursor;
   bool outside_clicked = false;
   QTimer::singleShot(0, [&] {
-    PumpUntil([&] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* found = dynamic_cast<ConfParticipantsMoreSettingDialog*>(widget);
-        if (found && found->isVisible())
-          menu = found;
-      }
-      return !menu.isNull() && menu->windowHandle() &&
-             menu->windowHandle()->isExposed();
-    });
+    menu = WaitForExposedMenu();
     if (!menu)
       return;
     menu_rect = menu->frameGeometry();
@@ -395,6 +410,185 @@ TEST_F(ParticipantsScreenTest, TheMoreIconOpensTheSettingsMenuAtTheCursor) {
   EXPECT_TRUE(PumpUntil([&] { return menu.isNull() || !menu->isVisible(); }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(menu.isNull()) << "deleted when closed";
+}
+
+// Clicks `button` at `local` of `target` through the window system's
+// path (a right button's press is a context-menu request there) and runs
+// `body` in the settings menu that the click opens, once the X server
+// shows it; then closes the menu with a click outside. False when no menu
+// came.
+bool WithMenuFromClick(
+    QWidget* target,
+    const QPoint& local,
+    Qt::MouseButton button,
+    const std::function<void(ConfParticipantsMoreSettingDialog*)>& body) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    QPointer<ConfParticipantsMoreSettingDialog> menu;
+    menu = WaitForExposedMenu();
+    if (!menu)
+      return;
+    body(menu);
+    ran = true;
+    if (menu && menu->isVisible()) {
+      QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(-20, menu->height() / 2));
+    }
+  });
+  QWidget* top = target->window();
+  QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier,
+                    target->mapTo(top, local));
+  PumpUntil([] { return VisibleMenu() == nullptr; });
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return ran;
+}
+
+// The band of the menu's entry labelled `text`, or null.
+QWidget* MenuRow(ConfParticipantsMoreSettingDialog* menu, const QString& text) {
+  for (QLabel* label : menu->findChildren<QLabel*>()) {
+    if (label->text() == text && label->parentWidget() &&
+        label->parentWidget()->objectName() == "menu_row")
+      return label->parentWidget();
+  }
+  return nullptr;
+}
+
+QColor ScreenPixel(QWidget* widget, const QPoint& local) {
+  return GrabScreen(QRect(widget->mapToGlobal(local), QSize(1, 1)))
+      .pixelColor(0, 0);
+}
+
+std::vector<std::string>& MonitorRequests() {
+  static auto* requests = new std::vector<std::string>();
+  return *requests;
+}
+
+TEST_F(ParticipantsScreenTest, TheSettingsMenusRowsActOnAClickAnywhere) {
+  ConfParticipantsWindow* side = window();
+  ConfParticipantsTree* tree = side->participants_tree();
+  ASSERT_TRUE(
+      PumpUntil([&] { return tree->isVisible() && tree->row_count() == 3; }));
+  if (Speaks("bob")) {
+    ASSERT_EQ(0, cc()->AuthorizeSpeak("bob", false));
+    ASSERT_TRUE(PumpUntil([] { return !Speaks("bob"); }));
+  }
+  const std::vector<std::string> shown = tree->ShownAccounts();
+  const int bob_row = static_cast<int>(
+      std::find(shown.begin(), shown.end(), "bob") - shown.begin());
+  ASSERT_LT(bob_row, 3);
+  const QRect row_rect = tree->visualRect(tree->model()->index(bob_row, 0));
+  QRect hit;
+  for (const auto& place : ConfParticipantsTreeDelegate::PlaceIcons(
+           *tree->ItemState("bob"), row_rect)) {
+    if (place.area == ConfParticipantsTreeDelegate::kMoreArea)
+      hit = place.hit_rect;
+  }
+  ASSERT_FALSE(hit.isEmpty());
+  using M = ConfParticipantsMoreSettingDialog;
+  MonitorRequests().clear();
+  ConfDataCenter::DiagnosticsWindowOpeners openers;
+  openers.show_monitor = [](const std::string& account) {
+    MonitorRequests().push_back(account);
+  };
+  center()->SetDiagnosticsWindowOpeners(openers);
+  const bool ran = WithMenuFromClick(
+      tree->viewport(), hit.center(), Qt::LeftButton, [&](M* menu) {
+        QWidget* speak = MenuRow(menu, "Speaker authority");
+        QWidget* monitor = MenuRow(menu, "Remote monitor");
+        ASSERT_NE(nullptr, speak);
+        ASSERT_NE(nullptr, monitor);
+        const QRect place = menu->frameGeometry();
+        // The mouse over a band tints all of it, the part beside the text
+        // too: a pixel at its left edge turns from the menu's background.
+        const QPoint edge(2, speak->height() / 2);
+        const QColor before = ScreenPixel(speak, edge);
+        QTest::mouseMove(menu->windowHandle(),
+                         speak->mapTo(menu, speak->rect().center()));
+        QColor seen;
+        EXPECT_TRUE(PumpUntil([&] {
+          seen = ScreenPixel(speak, edge);
+          return seen != before;
+        })) << "no hover: "
+            << seen.name().toStdString();
+        QTest::mouseMove(menu->windowHandle(),
+                         monitor->mapTo(menu, monitor->rect().center()));
+        EXPECT_TRUE(PumpUntil([&] {
+          return ScreenPixel(speak, edge) == before;
+        })) << "the band stays tinted after the mouse left";
+
+        // A click on the label's text grants bob's speech; the box follows
+        // and the menu stays where it was, on the screen.
+        QAbstractButton* box = menu->authority_box(M::kSpeakBox);
+        ASSERT_NE(nullptr, box);
+        ASSERT_FALSE(box->isChecked());
+        QLabel* text = speak->findChild<QLabel*>();
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          text->mapTo(menu, QPoint(5, text->height() / 2)));
+        EXPECT_TRUE(PumpUntil([] { return Speaks("bob"); }));
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(menu->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(place, menu->frameGeometry());
+        // Once more: the right is taken again.
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          speak->mapTo(menu, QPoint(speak->width() / 2, 3)));
+        EXPECT_TRUE(PumpUntil([] { return !Speaks("bob"); }));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(place, menu->frameGeometry());
+        // A button's row opens its window from anywhere on the row.
+        QTest::mouseClick(
+            menu->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+            monitor->mapTo(menu, QPoint(5, monitor->height() / 2)));
+        EXPECT_EQ(MonitorRequests(), std::vector<std::string>{"bob"});
+      });
+  center()->SetDiagnosticsWindowOpeners({});
+  EXPECT_TRUE(ran) << "no menu was shown";
+}
+
+TEST_F(ParticipantsScreenTest, ARightClickOpensTheParticipantsMenu) {
+  ConfParticipantsTree* tree = window()->participants_tree();
+  ASSERT_TRUE(
+      PumpUntil([&] { return tree->isVisible() && tree->row_count() == 3; }));
+  if (!Speaks("carl"))
+    ASSERT_TRUE(ApplyForSpeech("carl"));
+  ASSERT_TRUE(PumpUntil([] { return CellOf("carl") != nullptr; }));
+  using M = ConfParticipantsMoreSettingDialog;
+  // On a row, anywhere on it: the row's participant's menu, with the
+  // entries of a host's rights, below the click (moved left onto the
+  // screen when the click is near its right edge).
+  const std::vector<std::string> shown = tree->ShownAccounts();
+  for (const std::string& account : {std::string("bob"), std::string("carl")}) {
+    SCOPED_TRACE(account);
+    const int row = static_cast<int>(
+        std::find(shown.begin(), shown.end(), account) - shown.begin());
+    ASSERT_LT(row, 3);
+    const QRect rect = tree->visualRect(tree->model()->index(row, 0));
+    const QPoint at(rect.left() + rect.width() / 3, rect.center().y());
+    const QPoint global = tree->viewport()->mapToGlobal(at);
+    std::string opened;
+    QRect place;
+    bool kickout = false;
+    EXPECT_TRUE(
+        WithMenuFromClick(tree->viewport(), at, Qt::RightButton, [&](M* menu) {
+          opened = menu->account();
+          place = menu->frameGeometry();
+          kickout = menu->action_button(M::kKickoutAction) != nullptr;
+        }));
+    EXPECT_EQ(account, opened);
+    EXPECT_TRUE(kickout);
+    EXPECT_EQ(global.y(), place.top());
+    EXPECT_LE(place.left(), global.x());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(place));
+  }
+  // On a video cell: the menu of the cell's participant.
+  ConfVideoWindowContainer* cell = CellOf("carl");
+  ASSERT_NE(nullptr, cell);
+  const gfx::Rect b = cell->GetBounds();
+  const QPoint in_cell(b.x() + b.width() / 2, b.y() + b.height() / 2);
+  std::string opened;
+  EXPECT_TRUE(WithMenuFromClick(panel(), in_cell, Qt::RightButton,
+                                [&](M* menu) { opened = menu->account(); }));
+  EXPECT_EQ("carl", opened);
 }
 
 TEST_F(ParticipantsScreenTest, TheLowerTabsShowTheWaitingRoomAndTheSeats) {
