@@ -16,8 +16,8 @@ namespace {
 // Older programs cannot export to PDF.
 constexpr int kFirstPdfExportVersion = 14;
 
-PdfExport& StandIn() {
-  static PdfExport* stand_in = new PdfExport;
+CancellablePdfExport& StandIn() {
+  static CancellablePdfExport* stand_in = new CancellablePdfExport;
   return *stand_in;
 }
 
@@ -95,9 +95,9 @@ PdfExportChoice ChoosePdfExport(const base::FilePath& document,
 
 base::FilePath ExportToPdf(const base::FilePath& document,
                            const CancelCheck& cancelled) {
-  const PdfExport& stand_in = StandIn();
+  const CancellablePdfExport& stand_in = StandIn();
   if (stand_in)
-    return stand_in(document);
+    return stand_in(document, cancelled);
   const PdfExportChoice chosen =
       ChoosePdfExport(document, GetOfficeAvailability());
   switch (chosen.family) {
@@ -139,6 +139,17 @@ void ReleaseExportedPdf(const base::FilePath& pdf) {
 }
 
 void SetPdfExportForTesting(PdfExport stand_in) {
+  if (!stand_in) {
+    StandIn() = nullptr;
+    return;
+  }
+  StandIn() = [stand_in = std::move(stand_in)](const base::FilePath& document,
+                                               const CancelCheck&) {
+    return stand_in(document);
+  };
+}
+
+void SetCancellablePdfExportForTesting(CancellablePdfExport stand_in) {
   StandIn() = std::move(stand_in);
 }
 

@@ -53,6 +53,10 @@ using PdfExport = std::function<base::FilePath(const base::FilePath&)>;
 // Makes `stand_in` answer ExportToPdf (null restores the real export). Set
 // it before any analysis runs and reset it after the last.
 void SetPdfExportForTesting(PdfExport stand_in);
+// The same for a stand-in that is also given the conversion's cancel check.
+using CancellablePdfExport =
+    std::function<base::FilePath(const base::FilePath&, const CancelCheck&)>;
+void SetCancellablePdfExportForTesting(CancellablePdfExport stand_in);
 
 }  // namespace wb
 

@@ -105,10 +105,6 @@ constexpr size_t WBPdfAnalyser::kStoredPasswordBytes;
 WBPdfAnalyser::WBPdfAnalyser() : ProcessWideInstance(this) {}
 WBPdfAnalyser::~WBPdfAnalyser() = default;
 
-int WBPdfAnalyser::Reset() {
-  return 0;
-}
-
 // static
 void WBPdfAnalyser::SetDelayForTesting(Delay delay) {
   DelayStandIn() = std::move(delay);
@@ -123,7 +119,8 @@ void WBPdfAnalyser::StartAnalyse(int task_id,
   const WBDocAttributes none;
   base::FilePath source = file;
   if (!IsOpenedDirectly(file)) {
-    // A cancelled task ends the conversion at once.
+    // A cancelled task, or analysers being stopped, ends the conversion at
+    // once.
     source = ExportToPdf(file, [this, task_id] { return !IsCurrent(task_id); });
     if (source.empty()) {
       NotifyTaskBegin(task_id, -1, kPdfDocKind, kNotExportedExtra, &none);

@@ -42,8 +42,6 @@ class WBPdfAnalyser : public WBAnalyser,
   WBPdfAnalyser();
   ~WBPdfAnalyser() override;
 
-  // Leaves the current task id as it is.
-  int Reset() override;
   // `text` is the document's password.
   void StartAnalyse(int task_id,
                     const base::FilePath& file,

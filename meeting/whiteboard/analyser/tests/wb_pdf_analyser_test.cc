@@ -1,13 +1,16 @@
 #include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/bind.h"
 #include "base/file_util.h"
+#include "base/platform_thread.h"
 #include "base/ref_counted_memory.h"
 #include "base/run_loop.h"
+#include "base/time.h"
 #include "base/waitable_event.h"
 #include "core/jbase/image_buffer.h"
 #include "core/jbase/waitable_task_runner_event.h"
@@ -193,6 +196,43 @@ TEST_F(PdfAnalyserTest, CancellingDuringPageOneSendsNothingMore) {
   EXPECT_TRUE(observer.ends.empty());
   // Page 1's notification answered false: no pause followed it.
   EXPECT_EQ(1u, pauses_.size());
+}
+
+// Stopping the analysers (leaving the whiteboard or the room) during an
+// office conversion ends the conversion at once and sends nothing more, as
+// cancelling the task does: the stop never waits for the office program.
+TEST_F(PdfAnalyserTest, StoppingDuringAConversionEndsItAtOnce) {
+  base::WaitableEvent converting;
+  std::atomic<bool> saw_cancel{false};
+  SetCancellablePdfExportForTesting(
+      [&](const base::FilePath&, const CancelCheck& cancelled) {
+        converting.Signal();
+        // As the office program's wait does: the check is asked until it
+        // says stop. Bounded, so that a stop that never comes fails the
+        // test instead of hanging it.
+        const base::TimeTicks give_up =
+            base::TimeTicks::Now() + base::TimeDelta::FromSeconds(30);
+        while (base::TimeTicks::Now() < give_up) {
+          if (cancelled && cancelled()) {
+            saw_cancel = true;
+            break;
+          }
+          base::PlatformThread::YieldCurrentThread();
+        }
+        return base::FilePath();
+      });
+  const base::FilePath letter = WriteFile("letter.docx", "a letter");
+  RecordingObserver observer;
+  WBPdfAnalyser* analyser = WBPdfAnalyser::Get();
+  ASSERT_GE(analyser->Analyse(&observer, letter, "", -1, -1, 0), 0);
+  converting.Wait();
+  // Returns once the analyser thread has ended, the conversion with it.
+  EXPECT_EQ(0, engine_->CancelAllTasks());
+  EXPECT_TRUE(saw_cancel);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_TRUE(observer.begins.empty());
+  EXPECT_TRUE(observer.ends.empty());
+  SetPdfExportForTesting(nullptr);
 }
 
 // An office document is imported through its exported copy, which lives
