@@ -160,13 +160,26 @@ StepAnswer ShareCamera(const StepContext& c, const json& args) {
   if (share) {
     const int32_t enabled =
         own.HasVideoDevice(device) ? 0 : c.business->EnableVideoDevice(device);
-    if (enabled != 0 || shared)
+    if (enabled != 0)
+      return Result(enabled);
+    // A camera taken in may be seen by the others, like those at start.
+    if (!own.HasVideoDevice(device))
+      c.business->SetRemotePreviewProhibited(device, false);
+    if (shared)
       return Result(enabled);
     return Result(c.business->ShareVideo(true));
   }
   const int32_t stopped = shared ? c.business->ShareVideo(false) : 0;
   const int32_t disabled = c.business->DisableVideoDevice(device);
   return Result(stopped != 0 ? stopped : disabled);
+}
+
+// Bars the others from seeing the own camera ("prohibit" true) or lets
+// them see it again; the room hears of it with 607.
+StepAnswer RemotePreview(const StepContext& c, const json& args) {
+  const uint32_t device = WholeNumber<uint32_t>(args.at("device"), "device");
+  return Result(c.business->SetRemotePreviewProhibited(
+      device, args.value("prohibit", true)));
 }
 
 // Asks the attendee to open (or close) its camera for the room.
@@ -329,6 +342,7 @@ const StepOp kMediaOps[] = {
      }},
     {"video_devices", &VideoDevices},
     {"share_camera", &ShareCamera},
+    {"remote_preview", &RemotePreview},
     {"open_remote_video", &OpenRemoteVideo},
     {"add_viewer", &AddViewer},
     {"media_stats", &MediaStats},

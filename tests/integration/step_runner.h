@@ -79,6 +79,8 @@
 //   share_camera     device, [share (true)]: takes the camera into the
 //                    room (or out), so that the video module opens (closes)
 //                    it, and starts (stops) sending
+//   remote_preview   device, [prohibit (true)]: bars the others from
+//                    seeing the own camera (or lets them again)
 //   open_remote_video  account, device, [value (0), open (true)]: asks
 //                    the attendee to open (close) that camera
 //   add_viewer       account, device, [width (320), height (180)]: a

@@ -89,7 +89,8 @@ void FillRemoteVideoPart(const LocalVideoState& state,
       device->set_enabled(true);
       device->set_alias_name(published->name);
       device->set_show_name(published->show_text);
-      device->set_remote_preview_allowed(published->flags & 1);
+      // Bit 0 of the published flags bars remote preview.
+      device->set_remote_preview_allowed((published->flags & 1u) == 0);
     }
     for (const LocalVideoSource::Format& format : source.formats) {
       ConfRemoteSetting::VideoFormat* out = device->add_formats();

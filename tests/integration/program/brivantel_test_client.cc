@@ -25,7 +25,7 @@
 // one): its hub starts the media engine, so the video and voice modules run
 // as services 13 and 12 beside the business module, and the voice engine
 // uses the sound server's devices. The fake camera is the only thing the
-// client adds.
+// client adds; its cameras start with remote preview allowed.
 #include <signal.h>
 #include <unistd.h>
 
@@ -192,6 +192,12 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     business->SetCallbacks(integration::PrintingCallbacks(&PrintLine));
+    // The others may see its cameras, as the program lets them see every
+    // camera its user did not bar; the step "remote_preview" bars one.
+    for (const conf::QVideoDeviceState& device :
+         base->GetOwnAttendee().ListVideoDevices()) {
+      business->SetRemotePreviewProhibited(device->device_id(), false);
+    }
     conf::Video* video = engine;
     conf::Voice* voice = engine;
     integration::StepRunner runner(base, business, video, voice, &PrintLine);

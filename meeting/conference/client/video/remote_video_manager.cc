@@ -281,6 +281,7 @@ RemoteVideoManager::VideoState RemoteVideoManager::GetState(
   state.frames = video->frames();
   state.queued = video->queued_frames();
   state.refused_with = video->refused_with();
+  state.preview_allowed = video->preview_allowed();
   return state;
 }
 

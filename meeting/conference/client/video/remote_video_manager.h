@@ -165,6 +165,9 @@ class RemoteVideoManager {
     bool module_recording = false;
     int64_t frames = 0;
     size_t queued = 0;
+    // False while its owner bars it from the others (its pictures are
+    // not shown).
+    bool preview_allowed = true;
     // The result of the last refused subscription (969), 0 when none was
     // refused since the last one that was taken.
     int32_t refused_with = 0;

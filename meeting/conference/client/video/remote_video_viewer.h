@@ -55,6 +55,10 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   std::string text() const { return overlay_.text(); }
   // The waiting and time-out pictures, and the tick that shows them.
   VideoPreviewOverlay* overlay() { return &overlay_; }
+  // Whether the overlay shows the picture of a video its owner bars (the
+  // owner's thread keeps it).
+  bool shows_barred() const { return shows_barred_; }
+  void set_shows_barred(bool barred) { shows_barred_ = barred; }
   int64_t frames() const;
 
   // vv::VideoSinkInterface (media-library threads):
@@ -82,6 +86,7 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   int64_t frames_ = 0;                            // lock_
   RendererSink renderer_sink_{this};
   VideoPreviewOverlay overlay_;
+  bool shows_barred_ = false;
 };
 
 }  // namespace conf

@@ -414,6 +414,8 @@ class VideoModuleImpl : public DataModuleVideo,
   void DressViewer(RemoteVideoViewer* viewer);
   // The viewers' waiting and time-out pictures when due.
   void TickViewers();
+  void ShowWhetherBarred(RemoteVideoViewer* viewer,
+                         const base::FilePath& barred_look);
   LocalVideoDevice RecordOf(const vv::VideoDeviceInfo& info);
   // `param` with the device's rotation and mirrors, when they were set.
   LocalVideoParam WithOrientation(uint32_t device, LocalVideoParam param);

@@ -49,14 +49,14 @@ std::optional<bool> VideoModuleImpl::PreviewAllowed(const std::string& account,
   // An attendee whose video is closed shows none.
   if (attendee->Get().video_closed())
     return false;
-  // The published device bit is set for a camera that others may see: the
-  // owner sets it for every camera not on its list of cameras without
-  // remote preview, and clears it when the user bars one (push 609 brings
-  // the change). A device the record does not list yet has published
-  // nothing: the video keeps what it had.
+  // The published device bit 0 bars a camera from the others: its owner
+  // sets it for a camera the user prohibited (and for a camera it has not
+  // been told may be seen), and push 609 brings every change. A device the
+  // record does not list yet has published nothing: the video keeps what it
+  // had.
   for (const VideoDeviceState& device : attendee->Get().video_devices()) {
     if (device.device_id() == device_id)
-      return attendee->IsVideoDevicePreviewProhibited(device_id);
+      return !attendee->IsVideoDevicePreviewProhibited(device_id);
   }
   return std::nullopt;
 }

@@ -133,8 +133,23 @@ void VideoModuleImpl::DressViewer(RemoteVideoViewer* viewer) {
 
 void VideoModuleImpl::TickViewers() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(interface_sequence_checker_);
-  for (auto& viewer : viewers_)
+  const base::FilePath barred_look = GetVideoLookImages().remote_disabled;
+  for (auto& viewer : viewers_) {
+    ShowWhetherBarred(viewer.get(), barred_look);
     viewer->overlay()->OnTick();
+  }
+}
+
+// A video its owner bars shows the "switched off" picture in place of its
+// last one, from the tick after the bar came until the one after it went.
+void VideoModuleImpl::ShowWhetherBarred(RemoteVideoViewer* viewer,
+                                        const base::FilePath& barred_look) {
+  const bool barred =
+      !remote_->GetState(viewer->account(), viewer->device()).preview_allowed;
+  if (barred == viewer->shows_barred())
+    return;
+  viewer->overlay()->SetLookImage(barred ? barred_look : base::FilePath());
+  viewer->set_shows_barred(barred);
 }
 
 }  // namespace conf

@@ -37,7 +37,8 @@ LocalVideoState TwoCameras() {
   ip.guid = "ip-3";
   ip.name = "Lobby";
   video.sources.push_back(ip);
-  video.published.push_back({1, "Front", "Front desk", 1});
+  // Flag bit 1 (previewing) set, bit 0 (remote preview prohibited) clear.
+  video.published.push_back({1, "Front", "Front desk", 2});
   video.main_device_id = 1;
   RemotePtzSerialSetting pelco;
   pelco.protocol = 3;
@@ -179,7 +180,8 @@ TEST(RemoteSettingSnapshot, Boundaries) {
   LocalVideoState state = TwoCameras();
   state.font_weight = 57;
   state.quality_scale = 1.0;
-  state.published[0].flags = 2;
+  // Bit 0 of the published flags prohibits remote preview.
+  state.published[0].flags = 3;
   ConfRemoteSetting setting =
       BuildRemoteSettingSnapshot(LocalAudioState(), &state, {});
   EXPECT_FALSE(setting.video().text_param().font().bold());

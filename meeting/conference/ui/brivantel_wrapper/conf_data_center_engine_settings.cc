@@ -75,9 +75,9 @@ void ConfDataCenter::ApplyDeviceDefaults() {
     base->SetPreferredMainVideoDevice(video.main_guid);
   for (const std::string& id : video.disable_video_list)
     base->ExcludeVideoDevice(id);
-  // The engine starts every camera with remote preview prohibited unless it
-  // was allowed, so the stored list of prohibited cameras asks nothing more
-  // of it.
+  // The cameras barred from remote preview are handed over once the engine
+  // lists its cameras (ApplySettingsToEngine): it starts every camera it was
+  // not told may be seen with remote preview prohibited.
   for (const auto& [id, name] : video.device_name_list) {
     if (!name.empty())
       base->PresetVideoDeviceName(id, name);
@@ -152,10 +152,18 @@ void ConfDataCenter::ApplySettingsToEngine() {
   if (Video* video = engine_holder_->video()) {
     std::vector<LocalVideoDevice> devices;
     video->GetLocalVideoDevices(&devices);
+    Business* business = engine_holder_->business();
     for (const LocalVideoDevice& device : devices) {
       auto stored = video_settings.config.find(device.id_string);
       if (stored != video_settings.config.end())
         video->SetCaptureConfig(device.id, stored->second);
+      // Every camera the user has not barred may be seen by the others;
+      // before the entry the room hears of it with the device list.
+      if (business && !device.id_string.empty() &&
+          video_settings.disable_remote_preview_video_list.count(
+              device.id_string) == 0) {
+        business->SetRemotePreviewProhibited(device.id, false);
+      }
     }
 
     video->SetVideoTextType(video_settings.text.type, std::string());

@@ -83,8 +83,9 @@ TEST_F(VideoLoopbackTest, CameraReachesTheRemoteSinkInTheLayerAskedFor) {
 }
 
 // What bob shows of ann's camera follows ann's record in bob's room: the
-// camera published with its permission bit and her video open; barred by
-// her, or her video closed, its frames still arrive and none is shown.
+// camera published without its prohibiting bit (flag bit 0) and her video
+// open; barred by her (the bit set), or her video closed, its frames still
+// arrive and none is shown.
 TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
   VideoModuleImpl* ann = nullptr;
   VideoModuleImpl* bob = nullptr;
@@ -95,7 +96,7 @@ TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
   record.mutable_base()->set_account("ann");
   record.add_video_devices()->set_device_id(camera);
   QConfAttendee ann_record(record);
-  ann_record.SetVideoDevicePreviewProhibited(camera, true);
+  ann_record.SetVideoDevicePreviewProhibited(camera, false);
   ASSERT_TRUE(bob_room->AddAttendee(ann_record));
 
   RecordingVideoSink sink(env_.wake());
@@ -103,19 +104,19 @@ TEST_F(VideoLoopbackTest, ACameraItsOwnerBarsIsNotShown) {
   ASSERT_TRUE(RunUntil([&] { return sink.frames() >= 3; }));
   const struct Case {
     const char* name;
-    bool device_bit;
+    bool prohibited;
     bool video_closed;
     bool shown;
   } kCases[] = {
-      {"barred by its owner", false, false, false},
-      {"allowed again", true, false, true},
-      {"her video closed", true, true, false},
-      {"her video open again", true, false, true},
+      {"barred by its owner", true, false, false},
+      {"allowed again", false, false, true},
+      {"her video closed", false, true, false},
+      {"her video open again", false, false, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     QConfAttendee changed = *bob_room->FindAttendee("ann");
-    changed.SetVideoDevicePreviewProhibited(camera, c.device_bit);
+    changed.SetVideoDevicePreviewProhibited(camera, c.prohibited);
     changed.Mutable()->set_video_closed(c.video_closed);
     ASSERT_TRUE(bob_room->UpdateAttendee(changed));
     // The business events that tell of each change.

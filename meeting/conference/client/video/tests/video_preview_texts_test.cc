@@ -58,7 +58,7 @@ class VideoPreviewTextsTest : public VideoRoomTest {
     attendee.Mutable()->add_video_devices()->set_device_id(device);
     attendee.SetVideoDeviceShowText(device, text);
     // Published as its owner publishes a camera that others may see.
-    attendee.SetVideoDevicePreviewProhibited(device, true);
+    attendee.SetVideoDevicePreviewProhibited(device, false);
     ASSERT_TRUE(store->AddAttendee(attendee) ||
                 store->UpdateAttendee(attendee));
   }

@@ -264,23 +264,24 @@ TEST_F(ConfMoreVideoSettingDialogTest, TheVideoPageOfTheOwnCamera) {
   EXPECT_EQ(Button(dialog.get(), "send_to_wb_button")->toolTip(),
             "Not available in this version");
 
-  // Remote preview: the own record starts prohibited; the room's list of
-  // attendees shows each change.
+  // Remote preview: the own record starts allowed (the user barred no
+  // camera); the room's list of attendees shows each change.
   auto prohibited_at_server = [&] {
     const std::optional<ConfAttendee> record = server_->FindAttendee("chair");
     return record && QConfAttendee(*record).IsVideoDevicePreviewProhibited(
                          Camera(0).value);
   };
-  EXPECT_TRUE(Button(dialog.get(), "prohibit_preview_button")->isChecked());
-  Button(dialog.get(), "allow_preview_button")->click();
-  EXPECT_TRUE(PumpUntil([&] {
-    return !Own().IsVideoDevicePreviewProhibited(Camera(0).value) &&
-           !prohibited_at_server();
-  }));
+  EXPECT_TRUE(Button(dialog.get(), "allow_preview_button")->isChecked());
+  EXPECT_FALSE(prohibited_at_server());
   Button(dialog.get(), "prohibit_preview_button")->click();
   EXPECT_TRUE(PumpUntil([&] {
     return Own().IsVideoDevicePreviewProhibited(Camera(0).value) &&
            prohibited_at_server();
+  }));
+  Button(dialog.get(), "allow_preview_button")->click();
+  EXPECT_TRUE(PumpUntil([&] {
+    return !Own().IsVideoDevicePreviewProhibited(Camera(0).value) &&
+           !prohibited_at_server();
   }));
   EXPECT_TRUE(ShownToasts().empty());
 

@@ -444,11 +444,13 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
   ASSERT_EQ(0, control()->SwitchMainVideo(Camera(0)));
   ASSERT_TRUE(PumpUntil(
       [&] { return Own().Get().main_video_device() == Camera(0).value; }));
-  // The own record starts with every camera's preview prohibited.
-  ASSERT_TRUE(Own().IsVideoDevicePreviewProhibited(Camera(1).value));
-  ASSERT_EQ(0, control()->DisableRemotePreviewVideo(Camera(0), false));
+  // The own record starts with every camera's preview allowed: the user
+  // barred none.
+  ASSERT_FALSE(Own().IsVideoDevicePreviewProhibited(Camera(0).value));
+  ASSERT_FALSE(Own().IsVideoDevicePreviewProhibited(Camera(1).value));
+  ASSERT_EQ(0, control()->DisableRemotePreviewVideo(Camera(1), true));
   ASSERT_TRUE(PumpUntil(
-      [&] { return !Own().IsVideoDevicePreviewProhibited(Camera(0).value); }));
+      [&] { return Own().IsVideoDevicePreviewProhibited(Camera(1).value); }));
   QTreeWidgetItem* missing_entry = new QTreeWidgetItem(kExternalVideoItem);
   missing_entry->setData(0, kKindRole, 3);
   missing_entry->setData(0, kEntryIdRole, 4711);

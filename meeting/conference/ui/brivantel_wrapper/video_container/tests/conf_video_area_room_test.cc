@@ -24,6 +24,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/camera_cells_check.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -401,6 +402,88 @@ TEST_F(VideoAreaRoomTest, ARemoteViewFollowsItsCellsSize) {
   ASSERT_EQ(0, cc()->MoveVideo("bob", Cam("bob"), "chair", Cam("chair"), 0, 0));
   EXPECT_EQ(nullptr,
             dynamic_cast<RemoteVideoRenderSource*>(cell->video_source()));
+}
+
+// bob bars his camera from the others (607): chair's record of him gets
+// flag bit 0, the cell that showed it shows the "switched off" picture in
+// its place and a cell opened now shows that picture too, never his
+// camera; once he allows it again both cells show it.
+TEST_F(VideoAreaRoomTest, ACameraItsOwnerBarsIsSwitchedOffInEveryCell) {
+  const QColor kBarred(220, 40, 40);
+  const base::FilePath skin = room_->center()->theme().GetThemeSkinDir();
+  base::CreateDirectory(skin);
+  QImage barred(64, 48, QImage::Format_RGB32);
+  barred.fill(kBarred);
+  ASSERT_TRUE(
+      barred.save(QString::fromStdString(
+                      skin.AppendASCII("video_remote_disable_bk.jpg").value()),
+                  "JPG", 100));
+  PanelWindow first(0, 640, 360);
+  PanelWindow second(1, 640, 360);
+  ASSERT_TRUE(first.WaitLaidOut());
+  ASSERT_TRUE(second.WaitLaidOut());
+  first.panel()->SetScreenLayout(16);
+  second.panel()->SetScreenLayout(16);
+  const uint32_t camera = Cam("bob");
+  const CameraTint bob = VideoAreaRoom::kBob;
+  const auto cell_of = [&](int frame) -> QRect {
+    ConfAccountInfo::WindowEntry* entry =
+        Info("bob")->FindDeviceWindow(camera, frame, false);
+    if (!entry || !entry->view)
+      return QRect();
+    const gfx::Rect b = entry->view->GetBounds();
+    return QRect(b.x(), b.y(), b.width(), b.height());
+  };
+  const auto shows_camera = [&](PanelWindow* window, int frame) {
+    const QRect cell = cell_of(frame);
+    return !cell.isEmpty() &&
+           CentralChroma(window->panel()->grab().toImage(), cell, bob.u, bob.v)
+               .Matches(20);
+  };
+  const auto shows_barred = [&](PanelWindow* window, int frame) {
+    const QRect cell = cell_of(frame);
+    if (cell.isEmpty())
+      return false;
+    const QColor seen =
+        window->panel()->grab().toImage().pixelColor(cell.center());
+    return std::abs(seen.red() - kBarred.red()) <= 24 &&
+           std::abs(seen.green() - kBarred.green()) <= 24 &&
+           std::abs(seen.blue() - kBarred.blue()) <= 24;
+  };
+  const auto record_bars = [&] {
+    std::optional<QConfAttendee> record = room_->center()->FindAttendee("bob");
+    return record && record->IsVideoDevicePreviewProhibited(camera);
+  };
+  ASSERT_FALSE(record_bars()) << "a peer's camera starts allowed";
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", camera, 0,
+                                      ConfVideoWindowContainer::kOriginUser));
+  ASSERT_TRUE(PumpUntil([&] { return shows_camera(&first, 0); }))
+      << CentralChroma(first.panel()->grab().toImage(), cell_of(0), bob.u,
+                       bob.v)
+             .ToString()
+      << " in " << cell_of(0).width() << "x" << cell_of(0).height();
+
+  std::string error;
+  const auto step = [&](bool prohibit) {
+    std::optional<nlohmann::json> answer = room_->PeerStep(
+        "bob",
+        {{"op", "remote_preview"}, {"device", camera}, {"prohibit", prohibit}},
+        &error);
+    return answer ? answer->value("result", -1) : -1;
+  };
+  ASSERT_EQ(0, step(true)) << error;
+  ASSERT_TRUE(PumpUntil(record_bars));
+  EXPECT_TRUE(PumpUntil([&] { return shows_barred(&first, 0); }));
+  ASSERT_EQ(0, cc()->OpenAccountVideo("bob", camera, 1,
+                                      ConfVideoWindowContainer::kOriginUser));
+  EXPECT_TRUE(PumpUntil([&] { return shows_barred(&second, 1); }));
+  EXPECT_FALSE(shows_camera(&second, 1));
+
+  ASSERT_EQ(0, step(false)) << error;
+  ASSERT_TRUE(PumpUntil([&] { return !record_bars(); }));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return shows_camera(&first, 0) && shows_camera(&second, 1); }));
+  cc()->CloseAccountVideos("bob");
 }
 
 // The panel's own rendering of the cells (the real framebuffer is checked
