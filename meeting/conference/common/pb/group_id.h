@@ -7,6 +7,7 @@
 
 namespace conf {
 
+// The id of group `number` of room `conference_id`.
 uint32_t MakeGroupId(uint32_t conference_id, uint32_t number);
 uint32_t GroupConferenceId(uint32_t group_id);
 uint32_t GroupNumber(uint32_t group_id);

@@ -110,7 +110,7 @@ void ConfGroupDiscussionListPage::AddGroup() {
   input.SetButtonTexts(QObject::tr("Add"), QObject::tr("Cancel"));
   if (input.exec() != QDialog::Accepted || input.GetText().isEmpty())
     return;
-  tree_->AddGroup(MakeGroupId(*number, room), input.GetText());
+  tree_->AddGroup(MakeGroupId(room, *number), input.GetText());
   records.RaiseGroupCounter();
 }
 

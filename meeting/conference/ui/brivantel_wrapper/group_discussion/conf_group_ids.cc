@@ -8,7 +8,7 @@ constexpr uint32_t kLargestNumber = 255;
 bool IsFree(uint32_t number,
             uint32_t room_id,
             const std::set<uint32_t>& taken) {
-  const uint32_t id = MakeGroupId(number, room_id);
+  const uint32_t id = MakeGroupId(room_id, number);
   return id != room_id && !taken.count(id);
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "meeting/conference/common/pb/group_id.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_account_item_menu.h"
@@ -32,6 +33,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_list_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_ids.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_item_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_setting_menu.h"
@@ -419,6 +421,34 @@ TEST_F(GroupDiscussionRoomTest, SixtyFourRowsAreTheMost) {
   EXPECT_EQ(65, records().group_counter());
 }
 
+// A new group's id is the room's id with the group's number in its top 8
+// bits, as the server and every client read it: in room 1000 the first
+// group is 1000 + 2^24, E8 03 00 01 as a fixed32.
+TEST_F(GroupDiscussionRoomTest, ANewGroupsIdCarriesItsNumberOverTheRoomsId) {
+  center()->parameters()->room_id = 1000;
+  records().set_group_counter(1);
+  records().SetGroupList(MakeGroup("", {}));
+  QWidget host;
+  Page page(&host);
+  AnswerInput(QString("First"));
+  page.AddGroup();
+  ASSERT_EQ(1, page.tree()->item_model()->rowCount());
+  const uint32_t id =
+      page.tree()->item_model()->item(0)->data(Tree::kGroupIdRole).toUInt();
+  const uint8_t bytes[4] = {
+      static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+      static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
+  EXPECT_EQ((std::vector<uint8_t>{0xE8, 0x03, 0x00, 0x01}),
+            std::vector<uint8_t>(bytes, bytes + 4));
+  EXPECT_EQ(MakeGroupId(1000, 1), id);
+  EXPECT_EQ(1u, GroupNumber(id));
+  EXPECT_EQ(1000u, GroupConferenceId(id));
+  EXPECT_FALSE(IsConferenceId(id));
+  // The next number skips an id that is taken.
+  EXPECT_EQ(2u, ChooseGroupNumber(1, 1000, {id}));
+  center()->parameters()->room_id = kRoom;
+}
+
 // Group ids stay distinct and apart from the room's id, whatever the room
 // id's top bits and however many groups came and went.
 TEST_F(GroupDiscussionRoomTest, GroupIdsStayDistinct) {
@@ -695,6 +725,9 @@ TEST_F(GroupDiscussionRoomTest, TheDialogFollowsTheServer) {
       {0, {Dialog::kCloseButton}},
       {kGroupRole,
        {Dialog::kSettingButton, Dialog::kNewGroupButton, Dialog::kStartButton}},
+      // A host of the room (a temporary administrator) manages them too.
+      {2,
+       {Dialog::kSettingButton, Dialog::kNewGroupButton, Dialog::kStartButton}},
   };
   auto visible = [](Dialog* dialog) {
     std::vector<int> shown;
@@ -722,7 +755,7 @@ TEST_F(GroupDiscussionRoomTest, TheDialogFollowsTheServer) {
     EXPECT_TRUE(plan->allow_return());
     EXPECT_FALSE(plan->auto_assign());
     EXPECT_FALSE(dialog->poll_timer() && dialog->poll_timer()->isActive());
-    if (c.role != kGroupRole) {
+    if (c.role == 0) {
       dialog->OnButtonClicked(Dialog::kCloseButton);
       ASSERT_TRUE(PumpUntil(DialogGone));
       continue;
@@ -750,7 +783,7 @@ TEST_F(GroupDiscussionRoomTest, TheDialogFollowsTheServer) {
     ASSERT_TRUE(
         PumpUntil([dialog] { return dialog->state() == Dialog::kNotStarted; }));
     EXPECT_FALSE(dialog->poll_timer()->isActive());
-    // Losing role 4 closes the manager's dialog.
+    // Losing the manager's role closes the manager's dialog.
     ASSERT_TRUE(SetRole(0));
     ASSERT_TRUE(PumpUntil(DialogGone));
   }
