@@ -185,16 +185,19 @@ std::unique_ptr<vv::VideoEngineInterface> PlayShared::CreateVideoEngine()
     const {
   if (video_engine_maker_)
     return video_engine_maker_();
-  if (!media_engine_)
+  // The engine Init started, or a caller's.
+  vv::VVEngineInterface* engine = media_engine();
+  if (!engine)
     return nullptr;
-  return std::make_unique<vv::VideoEngine>(media_engine_->GetJRtcEngine());
+  return std::make_unique<vv::VideoEngine>(engine->GetJRtcEngine());
 }
 
 std::unique_ptr<vv::VoiceEngineInterface> PlayShared::CreateVoiceEngine()
     const {
-  if (!media_engine_)
+  vv::VVEngineInterface* engine = media_engine();
+  if (!engine)
     return nullptr;
-  return vv::CreateVoiceEngine(media_engine_->GetJRtcEngine());
+  return vv::CreateVoiceEngine(engine->GetJRtcEngine());
 }
 
 void PlayShared::DestroyTrackManagers() {

@@ -131,7 +131,8 @@ class PlayShared {
   }
 
   // The player's own video and voice managers make their engines here, over
-  // the media engine's root; null without one. A video maker set in its
+  // the root of media_engine() (the one Init started, else the one set);
+  // null without one. A video maker set in its
   // place (a test's) is used instead.
   using VideoEngineMaker =
       std::function<std::unique_ptr<vv::VideoEngineInterface>()>;

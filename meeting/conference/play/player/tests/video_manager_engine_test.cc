@@ -3,7 +3,8 @@
 // per frame as the recorder writes it, then played through the manager;
 // the subscribed renderer shows the tint at the sent size, a renderer
 // detached on the way gets no more pictures, and one attached from another
-// thread gets them.
+// thread gets them. Started without a factory, playback makes the same
+// manager over the media engine it starts itself, and it plays.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/scoped_temp_dir.h"
 #include "core/vv/video/tests/support/video_pipeline_environment.h"
 #include "core/vv/video/video_engine.h"
 #include "core/vv/video/video_frame.h"
@@ -23,6 +25,7 @@
 #include "meeting/conference/common/engine/video_render_subscription.h"
 #include "meeting/conference/common/media_data/frame_bundler.h"
 #include "meeting/conference/play/conf_play_shared.h"
+#include "meeting/conference/play/player/conf_play_shared_factory.h"
 #include "meeting/conference/play/player/conf_play_video_manager.h"
 
 namespace play {
@@ -274,6 +277,44 @@ TEST_F(PlayVideoManagerEngineTest, ASubscribedRendererShowsTheSendersTint) {
     EXPECT_EQ(controller.asks, static_cast<int>(objects.size()) + 1);
     manager.OnSessionEnd(4, kKindVideo, 0);
   }
+}
+
+// No factory: Init starts a media engine of its own and the player's own
+// managers make their engines on it; a recorded session then plays.
+TEST_F(PlayVideoManagerEngineTest,
+       StartedWithoutAFactoryItPlaysOnItsOwnEngine) {
+  const std::vector<RecordedObject> objects = Record("VP8", 10);
+  ASSERT_EQ(objects.size(), 10u);
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  PlaySharedOptions options;
+  options.temp_dir = dir.GetPath();
+  std::unique_ptr<PlayShared> shared = CreatePlayShared(options);
+  ASSERT_TRUE(shared->Init(nullptr));
+  EXPECT_NE(shared->media_engine(), nullptr);
+  ASSERT_NE(shared->voice_track_manager(), nullptr);
+  IVideoTrackManager* manager = shared->video_track_manager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->OnSessionBegin(4, kKindVideo, 0, "ann", "Ann"), 0);
+  conf::VideoRenderSubscription* made = nullptr;
+  manager->Subscribe(4, &made);
+  std::unique_ptr<conf::VideoRenderSubscription> view(made);
+  ASSERT_NE(view, nullptr);
+  TintRenderer renderer(env_.wake());
+  view->SetRenderer(&renderer);
+  for (const RecordedObject& object : objects) {
+    manager->OnSessionData(4, kKindVideo, 0, object.bytes.data(),
+                           static_cast<uint32_t>(object.bytes.size()),
+                           object.key);
+  }
+  ASSERT_TRUE(env_.RunUntil([&] { return renderer.frames() >= 5; }))
+      << renderer.frames();
+  renderer.Expect(kWidth, kHeight);
+  view->SetRenderer(nullptr);
+  view.reset();
+  manager->OnSessionEnd(4, kKindVideo, 0);
+  shared->Uninit();
+  EXPECT_FALSE(shared->initialised());
 }
 
 }  // namespace
