@@ -232,6 +232,17 @@ void FullscreenWrapper::Switch(bool on) {
     window->windowHandle()->setScreen(screen);
   MarkFullscreen(window->winId(), on);
   if (on) {
+    // A window asked for full screen is to be seen. Qt may still hold it
+    // minimised when a window manager brought it back from its icon (a
+    // frame minimised through Qt and maximised keeps the minimised state
+    // it asked for), and would map it iconic again: iconic and full screen
+    // at once, nothing on the screen.
+    if (window->windowState() & Qt::WindowMinimized)
+      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (QWindow* handle = window->windowHandle()) {
+      if (handle->windowStates() & Qt::WindowMinimized)
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
+    }
     if (screen != nullptr)
       window->setGeometry(screen->geometry());
   } else {

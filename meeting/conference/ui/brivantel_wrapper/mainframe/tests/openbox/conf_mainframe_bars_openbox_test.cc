@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -750,6 +751,81 @@ TEST_F(MainframeBarsOpenboxTest, EscapeLeavesFullScreenForTheFrameAsItWas) {
       })) << frame_->geometry().width()
           << "x" << frame_->geometry().height();
     }
+  }
+}
+
+// The frame minimised with its own button and brought back by the window
+// manager (a task bar's click: _NET_ACTIVE_WINDOW) goes full screen on the
+// screen from the tool bar's button, not iconic and full screen at once;
+// the button says what it does under the pointer.
+TEST_F(MainframeBarsOpenboxTest, FullScreenAfterAMinimiseAndRestoreShows) {
+  QAbstractButton* button = frame_->tool_bar()->button_group()->button(
+      ConfMainframeToolBar::kFullScreen);
+  ASSERT_NE(button, nullptr);
+  const auto hidden = [&] {
+    return HasStateHint(frame_, "_NET_WM_STATE_HIDDEN");
+  };
+  // The tool tip first: the pointer rests on the button of the active
+  // frame.
+  frame_->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return frame_->isActiveWindow(); }))
+      << DescribeFrame();
+  const QPoint middle = GlobalRect(button).center();
+  input_->MoveTo(middle.x() - 2, middle.y());
+  input_->MoveTo(middle.x(), middle.y());
+  EXPECT_TRUE(WaitFor([&] {
+    return QToolTip::isVisible() && QToolTip::text() == "Fullscreen";
+  })) << QToolTip::text().toStdString();
+  input_->MoveTo(Screen().center().x(), Screen().center().y());
+
+  for (const bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised ? "maximised" : "normal");
+    if (maximised) {
+      cc()->Maximization(0);
+      ASSERT_TRUE(WaitFor([&] {
+        return frame_->isMaximized() && frame_->geometry() == Screen();
+      })) << DescribeFrame();
+    }
+    cc()->Minimization(0);
+    ASSERT_TRUE(WaitFor([&] {
+      return hidden() && WmState(Id(frame_)) == 3 && !Viewable(frame_);
+    })) << DescribeFrame();
+    {
+      xcb_connection_t* x = X();
+      const xcb_screen_t* screen =
+          xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+      xcb_client_message_event_t event;
+      memset(&event, 0, sizeof(event));
+      event.response_type = XCB_CLIENT_MESSAGE;
+      event.format = 32;
+      event.window = Id(frame_);
+      event.type = InternAtom(x, "_NET_ACTIVE_WINDOW");
+      event.data.data32[0] = 2;  // asked by a pager or task bar
+      xcb_send_event(x, 0, screen->root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                     reinterpret_cast<const char*>(&event));
+      xcb_flush(x);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      return !hidden() && WmState(Id(frame_)) == 1 && Viewable(frame_) &&
+             frame_->windowHandle()->isExposed();
+    })) << DescribeFrame();
+
+    const QPoint at = GlobalRect(button).center();
+    input_->MoveTo(at.x(), at.y());
+    input_->Button(1, true);
+    input_->Button(1, false);
+    EXPECT_TRUE(WaitFor([&] {
+      return HasFullScreenHint(frame_) && !hidden() &&
+             WmState(Id(frame_)) == 1 && Viewable(frame_) &&
+             frame_->geometry() == Screen() && !frame_->isMinimized();
+    })) << DescribeFrame();
+    cc()->FullScreen(0, false);
+    EXPECT_TRUE(WaitFor([&] {
+      return !HasFullScreenHint(frame_) && !hidden() && Viewable(frame_) &&
+             frame_->isMaximized() == maximised;
+    })) << DescribeFrame();
   }
 }
 
