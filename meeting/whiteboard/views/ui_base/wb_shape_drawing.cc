@@ -75,10 +75,20 @@ void DrawRhombus(WbCanvas& canvas,
   canvas.DrawPolygon(RhombusPoints(r), state);
 }
 
+float ArrowHeadLength(float pen_width) {
+  constexpr float kPerWidth = 5.0f;
+  // NaN and negative widths draw the plain head.
+  if (!(pen_width * kPerWidth > kArrowHeadLength))
+    return static_cast<float>(kArrowHeadLength);
+  return std::min(pen_width * kPerWidth, kMaxArrowHeadLength);
+}
+
 bool ArrowHeadPoints(const gfx::Point& from,
                      const gfx::Point& to,
                      gfx::PointF* first,
-                     gfx::PointF* second) {
+                     gfx::PointF* second,
+                     float pen_width) {
+  const double length = ArrowHeadLength(pen_width);
   const double dx = static_cast<double>(to.x()) - from.x();
   const double dy = static_cast<double>(to.y()) - from.y();
   const float len = static_cast<float>(std::sqrt(dx * dx + dy * dy));
@@ -88,12 +98,10 @@ bool ArrowHeadPoints(const gfx::Point& from,
   const double g = dy >= 0 ? 2 * kPi - f : f;
   const double h1 = g - kPi / 3;
   const double h2 = g - kPi + kPi / 3;
-  *first =
-      gfx::PointF(static_cast<float>(to.x() + kArrowHeadLength * std::sin(h1)),
-                  static_cast<float>(to.y() + kArrowHeadLength * std::cos(h1)));
-  *second =
-      gfx::PointF(static_cast<float>(to.x() + kArrowHeadLength * std::sin(h2)),
-                  static_cast<float>(to.y() + kArrowHeadLength * std::cos(h2)));
+  *first = gfx::PointF(static_cast<float>(to.x() + length * std::sin(h1)),
+                       static_cast<float>(to.y() + length * std::cos(h1)));
+  *second = gfx::PointF(static_cast<float>(to.x() + length * std::sin(h2)),
+                        static_cast<float>(to.y() + length * std::cos(h2)));
   return true;
 }
 
@@ -102,7 +110,8 @@ void DrawArrowLine(WbCanvas& canvas,
                    const gfx::Point& to,
                    const WbPaintState& state) {
   gfx::PointF first, second;
-  if (!ArrowHeadPoints(from, to, &first, &second))
+  const float width = state.pen() ? state.pen()->width : 0.0f;
+  if (!ArrowHeadPoints(from, to, &first, &second, width))
     return;
   canvas.DrawLine(from, to, state);
   const gfx::PointF tip(to);

@@ -148,6 +148,13 @@ gfx::Rect WbShapeItem::GetRect() const {
 gfx::Rect WbShapeItem::GetPaintBounds() const {
   gfx::Rect bounds = GetRect();
   int margin = PenMargin(engineItem->GetPenWidth());
+  // A head's strokes reach half its length to either side of the shaft's
+  // end, and the pen's width beyond.
+  if (type() == kItemLine && engineItem->GetArrowType() != 0) {
+    margin = gfx::SaturatedAdd(
+        margin,
+        gfx::ToCeiledInt(ArrowHeadLength(engineItem->GetPenWidth()) / 2));
+  }
   if (GroupOf(type()) == Group::kStroke) {
     margin = gfx::SaturatedAdd(margin, kStrokePaintMargin);
     // A stroke's corners are its points' box, but a peer's record carries

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -182,6 +183,42 @@ TEST_F(WbShapePixelsTest, ArrowLineDrawsShaftAndHead) {
   EXPECT_FALSE(ink_in_column(44, 0, 15));
   EXPECT_EQ(ShapePixel(image, 40, 11), kGrey);
   EXPECT_EQ(ShapePixel(image, 58, 16), kGrey);
+}
+
+// A wide arrow's head grows with its pen, so that the shaft does not hide
+// it: a 7-pixel pen draws strokes 35 long, whose ends lie 30.3 back and
+// 17.5 to either side of the tip.
+TEST_F(WbShapePixelsTest, AWideArrowsHeadScalesWithItsPen) {
+  EXPECT_EQ(ArrowHeadLength(1.0f), 10.0f);
+  EXPECT_EQ(ArrowHeadLength(7.0f), 35.0f);
+  EXPECT_EQ(ArrowHeadLength(-3.0f), 10.0f);
+  EXPECT_EQ(ArrowHeadLength(std::nanf("")), 10.0f);
+  EXPECT_EQ(ArrowHeadLength(1e9f), kMaxArrowHeadLength);
+
+  WbImage image(128, 80);
+  image.Fill(WbColor(kGrey));
+  WbPaintState pen;
+  WbPen wide(WbColor(0xFF0000FFu));
+  wide.width = 7.0f;
+  pen.SetPen(wide);
+  {
+    WbCanvas canvas(image);
+    DrawArrowLine(canvas, {10, 40}, {110, 40}, pen);
+  }
+  const auto ink_in_column = [&](int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+      if (ShapePixel(image, x, y) == 0xFF0000FFu)
+        return true;
+    return false;
+  };
+  // 20 back from the tip the strokes run 11.6 either side of the shaft.
+  EXPECT_TRUE(ink_in_column(90, 26, 31));
+  EXPECT_TRUE(ink_in_column(90, 49, 54));
+  // Between a stroke and the shaft (rows 37 to 43): paper.
+  EXPECT_EQ(ShapePixel(image, 90, 34), kGrey);
+  EXPECT_EQ(ShapePixel(image, 90, 46), kGrey);
+  // No stroke reaches more than 31 back.
+  EXPECT_FALSE(ink_in_column(72, 0, 33));
 }
 
 }  // namespace
