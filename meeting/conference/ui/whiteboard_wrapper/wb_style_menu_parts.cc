@@ -9,6 +9,10 @@
 #include <QWidget>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_error_text.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
@@ -164,25 +168,53 @@ int SliderAlpha(const QWidget* menu, int fallback) {
   return fallback;
 }
 
+namespace {
+
+// The tools whose default records a palette change under `flags` sets,
+// made with a `type` tool current.
+std::vector<int32_t> KindsSharing(int32_t type, int32_t flags) {
+  // Line, curve, rectangle, round rectangle, rhombus, ellipse.
+  static constexpr int32_t kLined[] = {0, 1, 3, 4, 6, 7};
+  static constexpr int32_t kFilled[] = {3, 4, 6, 7};
+  const auto among = [type](const auto& kinds) {
+    return std::find(std::begin(kinds), std::end(kinds), type) !=
+           std::end(kinds);
+  };
+  const bool fill = (flags & (wb::kDrawBrushColor | wb::kDrawBrushStyle)) != 0;
+  const bool line = (flags & (wb::kDrawPenColor | wb::kDrawPenWidth)) != 0;
+  if (fill && !line && among(kFilled))
+    return std::vector<int32_t>(std::begin(kFilled), std::end(kFilled));
+  if (line && !fill && among(kLined))
+    return std::vector<int32_t>(std::begin(kLined), std::end(kLined));
+  return {type};
+}
+
+}  // namespace
+
 void Apply(bool selected_items,
            int32_t flags,
            wb::WBItemDrawConfig* config,
            const std::function<void(wb::WBItemDrawConfig*)>& write) {
   write(config);
+  WhiteboardWrapper* wrapper = WbWrapper();
+  wb::IWBPopupMenu::Target* selection =
+      wrapper ? wrapper->GetPopupMenuTarget() : nullptr;
   if (selected_items) {
-    WhiteboardWrapper* wrapper = WbWrapper();
-    if (wb::IWBPopupMenu::Target* target =
-            wrapper ? wrapper->GetPopupMenuTarget() : nullptr) {
-      target->OnItemDrawConfigChanged(flags, *config);
-    }
+    if (selection)
+      selection->OnItemDrawConfigChanged(flags, *config);
     return;
   }
   if (wb::IWBToolBar::Target* target = WbToolBarTarget()) {
-    const int32_t type = target->GetItemType();
-    wb::WBItemDrawConfig current = target->GetItemDrawConfig(type);
-    write(&current);
-    target->SetItemDrawConfig(type, current);
+    for (int32_t type : KindsSharing(target->GetItemType(), flags)) {
+      wb::WBItemDrawConfig current = target->GetItemDrawConfig(type);
+      write(&current);
+      target->SetItemDrawConfig(type, current);
+    }
   }
+  // The palette restyles what is selected too; without a selection the
+  // window changes nothing.
+  if (selection)
+    selection->OnItemDrawConfigChanged(flags, *config);
 }
 
 }  // namespace wb_style

@@ -61,8 +61,10 @@ inline int32_t WithAlpha(uint32_t rgb, int alpha) {
 }
 
 // Writes a change: with `selected_items` into `config` and to the selected
-// item under `flags`; otherwise into `config` and into the current tool's
-// default record.
+// item under `flags`; otherwise into `config`, into the default record of
+// the current tool and of the tools that share the attribute with it (the
+// pen and the shapes share line colour and width, the filled shapes their
+// fill), and to the selected item when there is one.
 void Apply(bool selected_items,
            int32_t flags,
            wb::WBItemDrawConfig* config,

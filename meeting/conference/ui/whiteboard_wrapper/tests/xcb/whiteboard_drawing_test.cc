@@ -778,6 +778,74 @@ TEST_F(WhiteboardDrawingTest, StylePanelsInToolModeSetTheNextStroke) {
   }
 }
 
+// The palette's line colour and width, chosen with one shape, hold for the
+// pen and every shape drawn next, its fill for every filled shape; the
+// highlighter keeps its own. With one item selected the palette restyles
+// it too.
+TEST_F(WhiteboardDrawingTest, PaletteStylesHoldForEveryShapeAndTheSelection) {
+  Open();
+  const uint32_t highlighter = static_cast<uint32_t>(
+      Target()->GetItemDrawConfig(wb::kItemMarker).penColor);
+  ChooseShape(WBGraphicalToolMenu::kRectangle);
+  {
+    WBLineSytleMenu line(false, Target()->GetItemDrawConfig(3), nullptr);
+    line.findChild<QPushButton*>("red_button")->click();
+    line.findChild<QPushButton*>("line_4_width_button")->click();
+    WBFillSytleMenu fill(false, Target()->GetItemDrawConfig(3), nullptr);
+    fill.findChild<QPushButton*>("yellow_button")->click();
+  }
+  struct Case {
+    const char* name;
+    int entry;
+    std::vector<wb::WBPoint> points;
+    bool filled;
+  } const kCases[] = {
+      {"ellipse", WBGraphicalToolMenu::kEllipse, {{40, 40}, {160, 120}}, true},
+      {"single arrow",
+       WBGraphicalToolMenu::kSingleArrow,
+       {{60, 200}, {200, 260}},
+       false},
+      {"curve",
+       WBGraphicalToolMenu::kCurve,
+       {{220, 40}, {260, 60}, {300, 90}},
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ChooseShape(c.entry);
+    wb::IWBItem* item = DrawForBob(c.points);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(item->GetPenColor()) & 0xFFFFFFu,
+              0xFF0000u);
+    EXPECT_EQ(item->GetPenWidth(), 7.0f);
+    if (c.filled) {
+      EXPECT_EQ(static_cast<uint32_t>(item->GetBrushColor()) & 0xFFFFFFu,
+                0xFFFF00u);
+    }
+  }
+  EXPECT_EQ(static_cast<uint32_t>(
+                Target()->GetItemDrawConfig(wb::kItemMarker).penColor),
+            highlighter);
+
+  // The ellipse selected, then a tool chosen again: the palette's colour
+  // reaches it on both engines.
+  wb::IWBItem* bobs_ellipse = Drawn(BobPage())[0];
+  SelectAt(At({100, 80}));
+  ASSERT_TRUE(WaitFor([&] { return !popups_.shows.empty(); }));
+  Target()->SetTool(wb::kToolSelect);
+  Target()->StartDrawing();
+  Target()->SetItemType(wb::kItemEllipse);
+  const size_t updates = bob_log_.updates.size();
+  {
+    WBLineSytleMenu line(false, Target()->GetItemDrawConfig(7), nullptr);
+    line.findChild<QPushButton*>("blue_button")->click();
+  }
+  ASSERT_TRUE(WaitFor([&] { return bob_log_.updates.size() > updates; }));
+  EXPECT_EQ(bob_log_.updates.back().first, bobs_ellipse);
+  EXPECT_EQ(static_cast<uint32_t>(bobs_ellipse->GetPenColor()) & 0xFFFFFFu,
+            0x0000FFu);
+}
+
 TEST_F(WhiteboardDrawingTest, TheItemToolBarRestylesAndRestacksTheSelection) {
   Open();
   // A hollow ellipse, so that a fill changes its brush style too.
