@@ -169,6 +169,25 @@ conf::QConfVote Vote(const json& args) {
   vote.Mutable()->set_description(args.value("description", std::string()));
   for (const json& option : args.value("options", json::array()))
     vote.Mutable()->add_option_list(option.get<std::string>());
+  // Votes of more options than a step line holds: "generated_options"
+  // {"count": n, "length": l} appends n texts of l characters, U+00F6
+  // ending in the option's number.
+  if (args.contains("generated_options")) {
+    const json& generated = args.at("generated_options");
+    const uint32_t count =
+        WholeNumber<uint32_t>(generated.at("count"), "count");
+    const uint32_t length =
+        WholeNumber<uint32_t>(generated.at("length"), "length");
+    if (count > 1000000 || length > 1000)
+      throw StepError("generated_options beyond 1000000 of 1000 characters");
+    for (uint32_t i = 1; i <= count; ++i) {
+      const std::string number = std::to_string(i);
+      std::string text;
+      for (size_t c = number.size(); c < length; ++c)
+        text += "\xc3\xb6";
+      vote.Mutable()->add_option_list(text + number);
+    }
+  }
   // Single choice of one option unless told otherwise.
   vote.Mutable()->set_multiple(
       args.contains("multiple")

@@ -48,6 +48,10 @@ void ConfDataCenter::AddOrUpdateVote(const QConfVote& vote) {
   vote_group_records_.AddOrUpdateVote(vote);
 }
 
+void ConfDataCenter::SetVoteRefused(uint64_t vote_id, bool refused) {
+  vote_group_records_.SetRefused(vote_id, refused);
+}
+
 void ConfDataCenter::RemoveVote(uint64_t vote_id) {
   vote_group_records_.RemoveVote(vote_id);
 }

@@ -71,6 +71,19 @@ void ConfVoteGroupRecords::RemoveVote(uint64_t vote_id) {
   }
 }
 
+void ConfVoteGroupRecords::SetRefused(uint64_t vote_id, bool refused) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (refused)
+    refused_votes_.insert(vote_id);
+  else
+    refused_votes_.erase(vote_id);
+}
+
+bool ConfVoteGroupRecords::IsRefused(uint64_t vote_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return refused_votes_.count(vote_id) != 0;
+}
+
 std::optional<QConfVote> ConfVoteGroupRecords::ChangeVote(
     uint64_t vote_id,
     const std::function<void(ConfVote*)>& change) {
@@ -149,7 +162,8 @@ int32_t ConfVoteGroupRecords::CountVotesAwaitingOwnAnswer() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int32_t count = 0;
   for (const QConfVote& vote : votes_) {
-    if (vote->state() == kVoting && !HasOwnAnswer(vote))
+    if (vote->state() == kVoting && !HasOwnAnswer(vote) &&
+        !IsRefused(vote->vote_id()))
       ++count;
   }
   return count;

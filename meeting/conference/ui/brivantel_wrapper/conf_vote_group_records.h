@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ class ConfVoteGroupRecords {
   void AddOrUpdateVote(const QConfVote& vote);
   // Removes the first vote with the id.
   void RemoveVote(uint64_t vote_id);
+  // A vote that arrived beyond the limits of conf_vote_limits.h is listed
+  // as its refused stub: the list shows it as refused, no page opens it
+  // and it awaits no answer. The mark is kept by id, whether the vote is
+  // listed or not, until it is taken back.
+  void SetRefused(uint64_t vote_id, bool refused);
+  bool IsRefused(uint64_t vote_id) const;
   // State 1 (voting) and the start time; the changed vote.
   std::optional<QConfVote> StartVote(uint64_t vote_id, base::Time time);
   // State 2 (ended) and the end time; the changed vote.
@@ -144,6 +151,7 @@ class ConfVoteGroupRecords {
 
   Context* const context_;
   std::vector<QConfVote> votes_;
+  std::set<uint64_t> refused_votes_;
   std::optional<QConfGroup> current_group_;
   std::optional<QConfGroup> group_list_;
   uint16_t group_counter_ = 1;

@@ -226,6 +226,10 @@ void ConfModifyVotePage::slot_TopicDescriptionChanged() {
 }
 
 void ConfModifyVotePage::slot_AddOption() {
+  // No row beyond the most options a vote may have: the others' clients
+  // would refuse the vote.
+  if (OptionCount() >= kVoteMaxOptions)
+    return;
   AddOption();
   if (auto* scroll =
           findChild<CustomScrollArea*>(QStringLiteral("scrollArea"))) {

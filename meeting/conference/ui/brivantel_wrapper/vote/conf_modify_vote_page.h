@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_vote_limits.h"
 
 class QButtonGroup;
 class QLabel;
@@ -29,8 +30,9 @@ class ConfModifyVotePage : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kTopicLimit = 50;
-  static constexpr int kDescriptionLimit = 200;
+  // Every client refuses a vote beyond these limits (conf_vote_limits.h).
+  static constexpr int kTopicLimit = kVoteTopicMaxChars;
+  static constexpr int kDescriptionLimit = kVoteDescriptionMaxChars;
 
   explicit ConfModifyVotePage(QWidget* parent);
   ~ConfModifyVotePage() override;

@@ -252,9 +252,11 @@ void ConfVoteDialog::OnButtonClicked(int id) {
 }
 
 void ConfVoteDialog::OnSelectVote(uint64_t vote_id) {
-  const std::optional<QConfVote> vote =
-      ConfDataCenter::GetInstance(true)->vote_group_records().FindVote(vote_id);
-  if (!vote)
+  const ConfVoteGroupRecords& records =
+      ConfDataCenter::GetInstance(true)->vote_group_records();
+  const std::optional<QConfVote> vote = records.FindVote(vote_id);
+  // A refused vote has nothing to show.
+  if (!vote || records.IsRefused(vote_id))
     return;
   const uint32_t state = (*vote)->state();
   if (state == kVoteNotStarted) {

@@ -17,6 +17,15 @@ constexpr int kColumns = 4;
 constexpr int kListRowHeight = 55;
 
 }  // namespace
+// A refused vote (conf_vote_limits.h) says so in place of its state.
+QString RowStateText(uint64_t vote_id, uint32_t state) {
+  if (ConfDataCenter::GetInstance(true)->vote_group_records().IsRefused(
+          vote_id)) {
+    return QObject::tr("Refused");
+  }
+  return VoteStateText(static_cast<int32_t>(state));
+}
+
 
 ConfVoteListPage::ConfVoteListPage(QWidget* parent) : QWidget(parent) {
   InitUI();
@@ -76,7 +85,7 @@ void ConfVoteListPage::AddVoteRow(const QConfVote& vote) {
                  QVariant::fromValue<qulonglong>(vote->sort_key()));
   table_->setItem(row, kVoteListTopicColumn, topic);
   auto* state =
-      new QTableWidgetItem(VoteStateText(static_cast<int32_t>(vote->state())));
+      new QTableWidgetItem(RowStateText(vote->vote_id(), vote->state()));
   state->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   table_->setItem(row, kVoteListStateColumn, state);
 }
@@ -90,14 +99,14 @@ void ConfVoteListPage::UpdateVoteRow(const QConfVote& vote) {
   topic->setText(VoteText(vote->topic()));
   if (QTableWidgetItem* state =
           table_->item(topic->row(), kVoteListStateColumn))
-    state->setText(VoteStateText(static_cast<int32_t>(vote->state())));
+    state->setText(RowStateText(vote->vote_id(), vote->state()));
 }
 
 void ConfVoteListPage::SetVoteRowState(uint64_t vote_id, uint32_t state) {
   if (QTableWidgetItem* topic = FindVoteItem(vote_id)) {
     if (QTableWidgetItem* cell =
             table_->item(topic->row(), kVoteListStateColumn))
-      cell->setText(VoteStateText(static_cast<int32_t>(state)));
+      cell->setText(RowStateText(vote_id, state));
     return;
   }
   const std::optional<QConfVote> stored =

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QLineEdit;
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_vote_limits.h"
+
 class QPushButton;
 
 namespace conf {
@@ -15,7 +17,7 @@ class ConfVoteOptionWidget : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLength = 40;
+  static constexpr int kMaxLength = kVoteOptionMaxChars;
 
   ConfVoteOptionWidget(int index, QWidget* parent);
   ~ConfVoteOptionWidget() override;

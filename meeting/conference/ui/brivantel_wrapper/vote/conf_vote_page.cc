@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QCheckBox>
+#include <algorithm>
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_scroll_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
 #include "widgets/custom_scroll_area.h"
@@ -90,19 +91,32 @@ void ConfVotePage::InitUI() {
   option_table_ = new QTableWidget(content);
   option_table_->setObjectName(QStringLiteral("option_list"));
   option_table_->setColumnCount(2);
+  delegate_ = new ConfVoteOptionDelegate(option_table_);
+  option_table_->setItemDelegate(delegate_);
+  // Fixed widths: measuring a column's contents would visit every row.
+  {
+    QProgressBar probe;
+    bar_width_ = probe.sizeHint().width();
+  }
   QHeaderView* header = option_table_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->resizeSection(
+      kOptionButtonColumn,
+      ConfVoteOptionDelegate::ButtonColumnWidth(option_table_));
   header->setSectionResizeMode(kOptionTextColumn, QHeaderView::Stretch);
   header->setHighlightSections(false);
   header->setVisible(false);
   option_table_->verticalHeader()->setVisible(false);
   option_table_->verticalHeader()->setDefaultSectionSize(kOptionRowHeight);
+  option_table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   option_table_->setShowGrid(false);
   option_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   option_table_->setSelectionMode(QAbstractItemView::SingleSelection);
   option_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   option_table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   option_table_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  option_table_->setMouseTracking(true);
+  option_table_->viewport()->installEventFilter(this);
   connect(option_table_, &QTableWidget::cellClicked, this,
           &ConfVotePage::slot_CellClicked);
   column->addWidget(option_table_);
@@ -136,83 +150,99 @@ void ConfVotePage::ShowVote(uint64_t vote_id) {
                                       : QString());
   can_vote_ = tally.can_vote;
 
-  delete option_group_;
-  option_group_ = new QButtonGroup(this);
+  multiple_ = record.multiple() == 1;
   QString type_text;
   if (record.multiple() == 0) {
     type_text = QObject::tr("Single choice");
-    option_group_->setExclusive(true);
   } else if (record.multiple() == 1) {
     type_text =
         QObject::tr("Multiple choice, up to %1").arg(record.max_choices());
-    option_group_->setExclusive(false);
-    connect(option_group_, &QButtonGroup::idClicked, this,
-            &ConfVotePage::slot_OptionGroupButton);
   }
   if (!type_text.isEmpty() && record.anonymous() == 1)
     type_text += QObject::tr("(Anonymous vote)");
   findChild<QLabel*>(QStringLiteral("type_label"))->setText(type_text);
 
-  if (tally.results_visible && option_table_->columnCount() < 3)
+  if (tally.results_visible && option_table_->columnCount() < 3) {
     option_table_->setColumnCount(3);
+    option_table_->horizontalHeader()->setSectionResizeMode(kOptionBarColumn,
+                                                            QHeaderView::Fixed);
+    option_table_->horizontalHeader()->resizeSection(kOptionBarColumn,
+                                                     bar_width_);
+  }
   if (!tally.results_visible) {
     while (option_table_->columnCount() > 2)
       option_table_->removeColumn(option_table_->columnCount() - 1);
   }
-  for (int row = option_table_->rowCount() - 1; row >= 0; --row)
-    option_table_->removeRow(row);
+  FillOptions(record, tally);
+  findChild<QPushButton*>(QStringLiteral("submit_btn"))->setVisible(can_vote_);
+}
+
+void ConfVotePage::FillOptions(const ConfVote& record,
+                               const ConfVoteTally& tally) {
   const int options = record.option_list_size();
-  option_table_->setRowCount(options);
-  for (int r = 0; r < options; ++r) {
-    const uint32_t k = static_cast<uint32_t>(r) + 1;
-    option_table_->setItem(r, kOptionButtonColumn, new QTableWidgetItem());
-    QAbstractButton* button = nullptr;
-    if (record.multiple() == 0)
-      button = new QRadioButton();
-    else
-      button = new QCheckBox();
-    button->setObjectName(QStringLiteral("option_btn"));
-    button->setChecked(std::find(tally.own_choices.begin(),
-                                 tally.own_choices.end(),
-                                 k) != tally.own_choices.end());
-    button->setEnabled(can_vote_);
-    option_group_->addButton(button, static_cast<int>(k));
-    option_table_->setCellWidget(r, kOptionButtonColumn, button);
-    option_table_->setItem(
-        r, kOptionTextColumn,
-        new QTableWidgetItem(VoteText(record.option_list(r))));
-    if (tally.results_visible) {
-      option_table_->setItem(r, kOptionBarColumn, new QTableWidgetItem());
-      auto* bar = new QProgressBar();
-      bar->setObjectName(QStringLiteral("proportion_bar"));
-      bar->setInvertedAppearance(true);
-      bar->setMinimum(0);
-      const int64_t count = tally.counts[static_cast<size_t>(r)];
-      if (tally.votes == 0) {
-        bar->setMaximum(1);
-        bar->setValue(0);
-      } else {
-        // A bar holds int: counts beyond it cannot come from one room.
-        bar->setMaximum(
-            static_cast<int>(std::min<int64_t>(tally.votes, INT32_MAX)));
-        bar->setValue(static_cast<int>(std::min<int64_t>(count, INT32_MAX)));
-      }
-      if (count > 0 && tally.voters_visible)
-        bar->setCursor(Qt::PointingHandCursor);
-      bar->setFormat(QObject::tr("%v votes"));
-      option_table_->setCellWidget(r, kOptionBarColumn, bar);
+  bool same_rows = option_table_->rowCount() == options;
+  for (int r = 0; same_rows && r < options; ++r) {
+    const QTableWidgetItem* text = option_table_->item(r, kOptionTextColumn);
+    same_rows = text && text->text() == VoteText(record.option_list(r));
+  }
+  if (!same_rows) {
+    option_table_->setRowCount(0);
+    option_table_->setRowCount(options);
+    for (int r = 0; r < options; ++r) {
+      option_table_->setItem(r, kOptionButtonColumn, new QTableWidgetItem());
+      option_table_->setItem(
+          r, kOptionTextColumn,
+          new QTableWidgetItem(VoteText(record.option_list(r))));
     }
   }
-  findChild<QPushButton*>(QStringLiteral("submit_btn"))->setVisible(can_vote_);
+  // The look is every row's: the rows on screen are drawn again, the
+  // others when they come into view.
+  ConfVoteOptionDelegate::Look look;
+  look.exclusive = !multiple_;
+  look.enabled = can_vote_;
+  look.votes = tally.votes;
+  delegate_->SetLook(look);
+  option_table_->viewport()->update();
+  // An item's setData tells the table only of a changed value.
+  for (int r = 0; r < options; ++r) {
+    const uint32_t k = static_cast<uint32_t>(r) + 1;
+    const bool checked =
+        std::find(tally.own_choices.begin(), tally.own_choices.end(), k) !=
+        tally.own_choices.end();
+    option_table_->item(r, kOptionButtonColumn)
+        ->setData(ConfVoteOptionDelegate::kCheckedRole, checked);
+    if (!tally.results_visible)
+      continue;
+    QTableWidgetItem* bar = option_table_->item(r, kOptionBarColumn);
+    if (!bar) {
+      bar = new QTableWidgetItem();
+      option_table_->setItem(r, kOptionBarColumn, bar);
+    }
+    const int64_t count = tally.counts[static_cast<size_t>(r)];
+    bar->setData(ConfVoteOptionDelegate::kCountRole,
+                 static_cast<qlonglong>(count));
+    bar->setText(QObject::tr("%v votes")
+                     .replace(QStringLiteral("%v"), QString::number(count)));
+    bar->setData(ConfVoteOptionDelegate::kOpensVotersRole,
+                 count > 0 && tally.voters_visible);
+  }
+}
+
+bool ConfVotePage::IsChecked(int row) const {
+  const QTableWidgetItem* item = option_table_->item(row, kOptionButtonColumn);
+  return item && item->data(ConfVoteOptionDelegate::kCheckedRole).toBool();
+}
+
+void ConfVotePage::SetChecked(int row, bool checked) {
+  if (QTableWidgetItem* item = option_table_->item(row, kOptionButtonColumn))
+    item->setData(ConfVoteOptionDelegate::kCheckedRole, checked);
 }
 
 std::vector<int32_t> ConfVotePage::SelectedOptionIds() const {
   std::vector<int32_t> ids;
-  if (!option_group_)
-    return ids;
-  for (QAbstractButton* button : option_group_->buttons()) {
-    if (button->isChecked())
-      ids.push_back(option_group_->id(button));
+  for (int r = 0; r < option_table_->rowCount(); ++r) {
+    if (IsChecked(r))
+      ids.push_back(r + 1);
   }
   return ids;
 }
@@ -225,37 +255,34 @@ bool ConfVotePage::IsOverMaxChoice() const {
 }
 
 void ConfVotePage::slot_OptionGroupButton(int id) {
-  if (!IsOverMaxChoice() || !option_group_)
-    return;
-  if (QAbstractButton* button = option_group_->button(id))
-    button->setChecked(false);
+  // The box of option `id` was ticked: it does not stay beyond the
+  // maximum.
+  if (IsOverMaxChoice())
+    SetChecked(id - 1, false);
 }
 
 void ConfVotePage::slot_CellClicked(int row, int column) {
+  if (row < 0 || row >= option_table_->rowCount())
+    return;
   if (can_vote_) {
-    auto* button = qobject_cast<QAbstractButton*>(
-        option_table_->cellWidget(row, kOptionButtonColumn));
-    if (!button || !button->isEnabled())
-      return;
-    if (option_group_->exclusive()) {
-      if (!button->isChecked())
-        button->setChecked(true);
+    if (!multiple_) {
+      // Single choice: the row is chosen, any other is not.
+      for (int r = 0; r < option_table_->rowCount(); ++r)
+        SetChecked(r, r == row);
       return;
     }
-    if (button->isChecked()) {
-      button->setChecked(false);
+    if (IsChecked(row)) {
+      SetChecked(row, false);
       return;
     }
-    button->setChecked(true);
-    if (IsOverMaxChoice())
-      button->setChecked(false);
+    SetChecked(row, true);
+    slot_OptionGroupButton(row + 1);
     return;
   }
   if (column != kOptionBarColumn)
     return;
-  auto* bar = qobject_cast<QProgressBar*>(
-      option_table_->cellWidget(row, kOptionBarColumn));
-  if (!bar || bar->value() == 0)
+  const QTableWidgetItem* bar = option_table_->item(row, kOptionBarColumn);
+  if (!bar || bar->data(ConfVoteOptionDelegate::kCountRole).toLongLong() == 0)
     return;
   const std::optional<QConfVote> vote = StoredVote(vote_id_);
   if (!vote)
@@ -265,6 +292,22 @@ void ConfVotePage::slot_CellClicked(int row, int column) {
     return;
   }
   emit sig_ShowOptionDetail(vote_id_, static_cast<uint32_t>(row) + 1);
+}
+
+bool ConfVotePage::eventFilter(QObject* watched, QEvent* event) {
+  // The pointing hand over a bar that opens its voters.
+  if (watched == option_table_->viewport() &&
+      event->type() == QEvent::MouseMove) {
+    const QModelIndex index =
+        option_table_->indexAt(static_cast<QMouseEvent*>(event)->pos());
+    if (index.column() == kOptionBarColumn &&
+        index.data(ConfVoteOptionDelegate::kOpensVotersRole).toBool()) {
+      option_table_->viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+      option_table_->viewport()->unsetCursor();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ConfVotePage::slot_Submit() {

@@ -5,6 +5,11 @@
 // be seen (the creator after the stop, everyone after publication). The
 // page keeps no copy of the vote: every operation looks it up again by its
 // id in the data center. UI thread only.
+//
+// The options are rows of one table drawn by ConfVoteOptionDelegate: no
+// widget is made per option. Showing the vote that is already shown again
+// (a state change, new ballots) rewrites only the items whose content
+// changed, so only those rows are updated.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
 
@@ -14,10 +19,13 @@
 #include <QString>
 #include <QWidget>
 
-class QButtonGroup;
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
+
 class QTableWidget;
 
 namespace conf {
+
+class ConfVoteOptionDelegate;
 
 class ConfVotePage : public QWidget {
   Q_OBJECT
@@ -41,7 +49,7 @@ class ConfVotePage : public QWidget {
   bool IsOverMaxChoice() const;
 
   QTableWidget* option_table() const { return option_table_; }
-  QButtonGroup* option_group() const { return option_group_; }
+  ConfVoteOptionDelegate* option_delegate() const { return delegate_; }
 
  signals:
   void sig_ShowOptionDetail(uint64_t vote_id, uint32_t option_index);
@@ -56,11 +64,20 @@ class ConfVotePage : public QWidget {
 
   void InitUI();
   bool SendCreatorStep(Step step);
+  // Rewrites the option rows' items from the record; makes the rows anew
+  // unless they hold the same options already.
+  void FillOptions(const ConfVote& record, const ConfVoteTally& tally);
+  bool IsChecked(int row) const;
+  void SetChecked(int row, bool checked);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   uint64_t vote_id_ = 0;
   bool can_vote_ = false;
-  QButtonGroup* option_group_ = nullptr;
+  // The type of the shown vote is 1: options are ticked, not chosen.
+  bool multiple_ = false;
   QTableWidget* option_table_ = nullptr;
+  ConfVoteOptionDelegate* delegate_ = nullptr;
+  int bar_width_ = 0;
 };
 
 }  // namespace conf

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 #include <QTableWidget>
 #include <QUrl>
 
@@ -50,8 +49,8 @@ bool ConfVotePage::WriteResultWorkbook(const QString& path) {
         VoteText(vote.option_list(static_cast<int>(k))));
     // The bar's own text when the page shows this vote's bar, else the
     // count the bar would show.
-    const auto* bar = qobject_cast<QProgressBar*>(
-        option_table_->cellWidget(static_cast<int>(k), kOptionBarColumn));
+    const QTableWidgetItem* bar =
+        option_table_->item(static_cast<int>(k), kOptionBarColumn);
     book.count_texts.push_back(
         bar ? bar->text()
             : QObject::tr("%v votes")

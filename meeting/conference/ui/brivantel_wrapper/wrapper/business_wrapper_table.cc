@@ -9,7 +9,9 @@
 
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_vote_limits.h"
 
 namespace conf {
 namespace {
@@ -32,8 +34,29 @@ void ConfBusinessWrapper::AskForBallots(uint64_t vote_id) {
 }
 
 void ConfBusinessWrapper::TakeBallots(const std::vector<ConfVote>& votes) {
-  for (const ConfVote& vote : votes)
-    host_->TakeVoteBallots(vote);
+  for (const ConfVote& vote : votes) {
+    // A refused vote is kept without ballots, as without options.
+    if (!refused_votes_.count(vote.vote_id()))
+      host_->TakeVoteBallots(vote);
+  }
+}
+
+QConfVote ConfBusinessWrapper::AdmitVote(const ConfVote& vote) {
+  const std::string breach = VoteLimitBreach(vote);
+  if (breach.empty()) {
+    if (refused_votes_.erase(vote.vote_id()))
+      host_->SetVoteRefused(vote.vote_id(), false);
+    return QConfVote(vote);
+  }
+  // Every later push of the same vote is refused again, silently.
+  if (refused_votes_.insert(vote.vote_id()).second) {
+    LOG(WARNING) << "The vote " << vote.vote_id() << " of \""
+                 << vote.creator().substr(0, 64)
+                 << "\" is refused and listed without its content: "
+                 << breach;
+    host_->SetVoteRefused(vote.vote_id(), true);
+  }
+  return QConfVote(RefusedVoteStub(vote));
 }
 
 BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
@@ -240,36 +263,36 @@ BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
   // Votes: the data center's list changes before the observers are told,
   // except that a deleted vote stays listed while they are.
   t.on_vote_created = [this](int32_t result, const ConfVote& vote) {
-    const QConfVote record(vote);
+    const QConfVote record = AdmitVote(vote);
     if (result == 0)
       host_->AddOrUpdateVote(record);
     Notify(&O::OnCreateVoteResult, result, record);  // 114
   };
   t.on_vote_created_push = [this](const std::string& account,
                                   const ConfVote& vote) {
-    const QConfVote record(vote);
+    const QConfVote record = AdmitVote(vote);
     host_->AddOrUpdateVote(record);
     Notify(&O::OnVoteCreated, account, record);  // 115
   };
   t.on_vote_modified = [this](int32_t result, const ConfVote& vote) {
-    const QConfVote record(vote);
+    const QConfVote record = AdmitVote(vote);
     if (result == 0)
       host_->AddOrUpdateVote(record);
     Notify(&O::OnModifyVoteResult, result, record);  // 116
   };
   t.on_vote_modified_push = [this](const std::string& account,
                                    const ConfVote& vote) {
-    const QConfVote record(vote);
+    const QConfVote record = AdmitVote(vote);
     host_->AddOrUpdateVote(record);
     Notify(&O::OnVoteModified, account, record);  // 117
   };
   t.on_vote_deleted = [this](int32_t result, uint64_t id) {
     if (Notify(&O::OnDeleteVoteResult, result, id) && result == 0)  // 118
-      host_->RemoveVote(id);
+      ForgetVote(id);
   };
   t.on_vote_deleted_push = [this](const std::string& account, uint64_t id) {
     if (Notify(&O::OnVoteDeleted, account, id))  // 119
-      host_->RemoveVote(id);
+      ForgetVote(id);
   };
   t.on_vote_started = [this](int32_t result, uint64_t id, base::Time time) {
     if (result == 0)
@@ -312,14 +335,15 @@ BusinessCallbacks ConfBusinessWrapper::MakeCallbacks() {
   // or a publication asks for.
   t.on_vote_submitted = [this](int32_t result, uint64_t id, base::Time time,
                                const std::vector<int32_t>& choices) {
-    if (result == 0)
+    if (result == 0 && !refused_votes_.count(id))
       host_->AddVoteRecord(id, host_->GetSelfAccount(), choices, time);
     Notify(&O::OnSubmitVoteResult, result, id, choices, time);  // 126
   };
   t.on_vote_submitted_push = [this](const std::string& account, uint64_t id,
                                     base::Time time) {
     const std::vector<int32_t> choices;
-    host_->AddVoteRecord(id, account, choices, time);
+    if (!refused_votes_.count(id))
+      host_->AddVoteRecord(id, account, choices, time);
     Notify(&O::OnVoteSubmitted, account, id, choices, time);  // 127
   };
   t.on_vote_list = [this](int32_t result, uint64_t value,

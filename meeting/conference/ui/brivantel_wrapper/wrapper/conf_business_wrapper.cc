@@ -102,7 +102,7 @@ void ConfBusinessWrapper::HandleVoteList(const std::vector<ConfVote>& votes) {
   std::vector<QConfVote> records;
   records.reserve(votes.size());
   for (const ConfVote& vote : votes)
-    records.emplace_back(vote);
+    records.push_back(AdmitVote(vote));
   host_->ClearVotes();
   // Rooms whose start-up options keep votes out of the client still show
   // the entry's votes, but keep none of them.
@@ -112,6 +112,12 @@ void ConfBusinessWrapper::HandleVoteList(const std::vector<ConfVote>& votes) {
       host_->AddOrUpdateVote(vote);
   }
   Notify(&Observer::OnVoteListLoaded, records);
+}
+
+void ConfBusinessWrapper::ForgetVote(uint64_t vote_id) {
+  host_->RemoveVote(vote_id);
+  if (refused_votes_.erase(vote_id))
+    host_->SetVoteRefused(vote_id, false);
 }
 
 void ConfBusinessWrapper::HandleGroup(const ConfGroup& group) {

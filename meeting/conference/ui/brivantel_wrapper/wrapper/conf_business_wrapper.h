@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,11 @@ class ConfBusinessWrapper : public RemoteSettingResponder {
                         const uint8_t* data,
                         size_t length);
   void HandleVoteList(const std::vector<ConfVote>& votes);
+  // The record that is kept and shown for an arriving vote: the vote
+  // itself when it is within the limits of conf_vote_limits.h, else its
+  // refused stub, which the host is told of (and the log once).
+  QConfVote AdmitVote(const ConfVote& vote);
+  void ForgetVote(uint64_t vote_id);
   // A stopped or published vote's ballots are asked for with the vote
   // list; its answer hands them to the listed votes.
   void AskForBallots(uint64_t vote_id);
@@ -508,6 +514,8 @@ class ConfBusinessWrapper : public RemoteSettingResponder {
   Business* const business_;
   ConfWrapperHost* const host_;
   WrapperObserverList<Observer> observers_;
+  // The listed votes that are kept as refused stubs.
+  std::set<uint64_t> refused_votes_;
   SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ConfBusinessWrapper> weak_factory_{this};
 };

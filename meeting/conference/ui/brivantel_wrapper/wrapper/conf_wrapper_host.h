@@ -39,6 +39,9 @@ class ConfWrapperHost {
   // Replaces the record of the listed vote with the same id (keeping its
   // place), or appends the vote.
   virtual void AddOrUpdateVote(const QConfVote& vote) = 0;
+  // The listed vote of the id is (or no longer is) a refused stub: a vote
+  // that arrived beyond the limits of conf_vote_limits.h.
+  virtual void SetVoteRefused(uint64_t vote_id, bool refused) = 0;
   virtual void RemoveVote(uint64_t vote_id) = 0;
   virtual void StartVote(uint64_t vote_id, const base::Time& time) = 0;
   virtual void StopVote(uint64_t vote_id, const base::Time& time) = 0;

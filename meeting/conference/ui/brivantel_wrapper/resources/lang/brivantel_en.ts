@@ -2583,6 +2583,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Publish result</translation>
     </message>
     <message>
+        <source>Refused</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
         <source>Create</source>
         <translation>Create</translation>
     </message>

@@ -2583,6 +2583,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>公布结果</translation>
     </message>
     <message>
+        <source>Refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
         <source>Create</source>
         <translation>创建</translation>
     </message>

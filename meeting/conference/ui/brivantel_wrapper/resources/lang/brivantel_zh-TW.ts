@@ -2583,6 +2583,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>公布結果</translation>
     </message>
     <message>
+        <source>Refused</source>
+        <translation>已拒絕</translation>
+    </message>
+    <message>
         <source>Create</source>
         <translation>建立</translation>
     </message>

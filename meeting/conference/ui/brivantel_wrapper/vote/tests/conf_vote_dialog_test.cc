@@ -12,29 +12,30 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/modal_closer.h"
@@ -42,6 +43,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_modify_vote_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_list_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_delegate.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_detail_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_page.h"
@@ -60,12 +62,14 @@ using nlohmann::json;
 // Microseconds from 1601-01-01 to 2024-02-18 00:00:00 UTC.
 constexpr uint64_t kFeb18Utc = 13352688000ull * 1000000ull;
 
-// The workbook as the reader script prints it.
-json ReadWorkbook(const QString& path) {
+// The workbook as the reader script prints it: every cell, or only the
+// cells named.
+json ReadWorkbook(const QString& path, const QStringList& only = {}) {
   const QString out = path + QStringLiteral(".json");
   QProcess reader;
-  reader.start(QStringLiteral(BRV_VOTE_PYTHON),
-               {QStringLiteral(BRV_VOTE_READ_WORKBOOK), path, out});
+  reader.start(
+      QStringLiteral(BRV_VOTE_PYTHON),
+      QStringList{QStringLiteral(BRV_VOTE_READ_WORKBOOK), path, out} + only);
   if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
     ADD_FAILURE() << reader.readAllStandardError().toStdString();
     return json();
@@ -92,6 +96,93 @@ ConfVote::Result Ballot(const std::string& account,
   for (uint32_t choice : choices)
     result.add_choice_list(choice);
   return result;
+}
+
+// An option's proportion bar as the voting page draws it.
+struct Bar {
+  int64_t maximum = 0;
+  int64_t value = 0;
+  QString text;
+  bool opens_voters = false;
+};
+
+std::optional<Bar> BarOf(ConfVotePage* page, int row) {
+  const QTableWidgetItem* item = page->option_table()->item(row, 2);
+  if (page->option_table()->columnCount() < 3 || !item)
+    return std::nullopt;
+  Bar bar;
+  const int64_t votes = page->option_delegate()->look().votes;
+  bar.maximum = votes == 0 ? 1 : votes;
+  bar.value = votes == 0
+                  ? 0
+                  : item->data(ConfVoteOptionDelegate::kCountRole).toLongLong();
+  bar.text = item->text();
+  bar.opens_voters =
+      item->data(ConfVoteOptionDelegate::kOpensVotersRole).toBool();
+  return bar;
+}
+
+QPoint CellCentre(ConfVotePage* page, int row, int column) {
+  QTableWidget* table = page->option_table();
+  return table->visualItemRect(table->item(row, column)).center();
+}
+
+// A click of the mouse on a cell of the option table, through the window.
+void ClickCell(ConfVotePage* page, int row, int column) {
+  QTest::mouseClick(page->option_table()->viewport(), Qt::LeftButton,
+                    Qt::NoModifier, CellCentre(page, row, column));
+}
+
+// The viewport's cursor once the mouse moved over a cell.
+Qt::CursorShape HoverCursor(ConfVotePage* page, int row, int column) {
+  QWidget* viewport = page->option_table()->viewport();
+  QMouseEvent move(QEvent::MouseMove, CellCentre(page, row, column),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  return viewport->cursor().shape();
+}
+
+// The warnings logged while a test runs.
+std::vector<std::string>* g_warnings = nullptr;
+
+bool CollectWarning(logging::LogSeverity severity,
+                    const char* /*file*/,
+                    int /*line*/,
+                    size_t message_start,
+                    const std::string& str) {
+  if (g_warnings && severity == logging::LOG_WARNING)
+    g_warnings->push_back(str.substr(message_start));
+  return false;
+}
+
+int CountContaining(const std::vector<std::string>& lines,
+                    const std::string& part) {
+  int n = 0;
+  for (const std::string& line : lines)
+    n += line.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The option texts of the test client's "generated_options": `count`
+// texts, each `length` characters of U+00F6 (two bytes in UTF-8, one UTF-16
+// unit) ending in its number.
+json GeneratedOptions(int count, int length) {
+  return {{"count", count}, {"length", length}};
+}
+
+std::string GeneratedOption(int number, int length) {
+  const std::string digits = std::to_string(number);
+  std::string text;
+  for (int c = static_cast<int>(digits.size()); c < length; ++c)
+    text += "\xc3\xb6";
+  return text + digits;
+}
+
+std::string Umlauts(int length) {
+  std::string text;
+  for (int c = 0; c < length; ++c)
+    text += "\xc3\xa4";
+  return text;
 }
 
 class VoteRoomTest : public testing::Test {
@@ -303,9 +394,16 @@ TEST_F(VoteRoomTest, AVoteRunsFromCreationToDeletionWhilePeersAnswer) {
   QMetaObject::invokeMethod(page, "slot_CellClicked", Q_ARG(int, 2),
                             Q_ARG(int, 1));
   EXPECT_EQ((std::vector<int32_t>{1, 2}), page->SelectedOptionIds());
-  // A direct click on the third box is undone as well.
-  page->option_group()->button(3)->click();
+  // A click of the mouse on the third box is undone as well; one on a
+  // ticked box takes its tick away.
+  ClickCell(page, 2, 0);
   EXPECT_EQ((std::vector<int32_t>{1, 2}), page->SelectedOptionIds());
+  ClickCell(page, 1, 0);
+  EXPECT_EQ((std::vector<int32_t>{1}), page->SelectedOptionIds());
+  ClickCell(page, 1, 1);
+  EXPECT_EQ((std::vector<int32_t>{1, 2}), page->SelectedOptionIds());
+  EXPECT_TRUE(page->option_delegate()->look().enabled);
+  EXPECT_FALSE(page->option_delegate()->look().exclusive);
   boxes = AnswerBoxesDuring(true, [&] {
     QMetaObject::invokeMethod(page, "slot_Submit");
     ASSERT_TRUE(PumpUntil([&] { return !page->can_vote(); }));
@@ -315,7 +413,10 @@ TEST_F(VoteRoomTest, AVoteRunsFromCreationToDeletionWhilePeersAnswer) {
             boxes);
   // The own choices are kept, fixed, without the submit button.
   EXPECT_EQ((std::vector<int32_t>{1, 2}), page->SelectedOptionIds());
-  EXPECT_FALSE(page->option_group()->button(1)->isEnabled());
+  EXPECT_FALSE(page->option_delegate()->look().enabled);
+  ClickCell(page, 2, 0);
+  ClickCell(page, 0, 0);
+  EXPECT_EQ((std::vector<int32_t>{1, 2}), page->SelectedOptionIds());
   EXPECT_TRUE(page->findChild<QPushButton*>("submit_btn")->isHidden());
   EXPECT_EQ(3, dialog->mode());
 
@@ -330,13 +431,14 @@ TEST_F(VoteRoomTest, AVoteRunsFromCreationToDeletionWhilePeersAnswer) {
   EXPECT_EQ("Vote end", Label(page, "state_label"));
   const int kCounts[] = {2, 1, 2};
   for (int r = 0; r < 3; ++r) {
-    auto* bar =
-        qobject_cast<QProgressBar*>(page->option_table()->cellWidget(r, 2));
+    const std::optional<Bar> bar = BarOf(page, r);
     ASSERT_TRUE(bar) << r;
-    EXPECT_EQ(5, bar->maximum());
-    EXPECT_EQ(kCounts[r], bar->value());
-    EXPECT_EQ(QStringLiteral("%1 votes").arg(kCounts[r]), bar->text());
-    EXPECT_EQ(Qt::PointingHandCursor, bar->cursor().shape());
+    EXPECT_EQ(5, bar->maximum);
+    EXPECT_EQ(kCounts[r], bar->value);
+    EXPECT_EQ(QStringLiteral("%1 votes").arg(kCounts[r]), bar->text);
+    EXPECT_TRUE(bar->opens_voters);
+    EXPECT_EQ(Qt::PointingHandCursor, HoverCursor(page, r, 2));
+    EXPECT_NE(Qt::PointingHandCursor, HoverCursor(page, r, 1));
   }
   // The peers see the stop; they see counts only after publication.
   ASSERT_TRUE(PeerLine("bob", "vote_stopped_push"));
@@ -345,7 +447,8 @@ TEST_F(VoteRoomTest, AVoteRunsFromCreationToDeletionWhilePeersAnswer) {
       true, [&] { dialog->OnButtonClicked(ConfVoteDialog::kPublishButton); });
   ASSERT_TRUE(PumpUntil([&] { return dialog->mode() == 5; }));
   EXPECT_EQ("078", VisibleButtons(dialog));
-  EXPECT_EQ("Publish result", Label(page, "state_label"));
+  // The state of a published vote, not the command that published it.
+  EXPECT_EQ("Result published", Label(page, "state_label"));
 
   // The voters of salad with their times, oldest first.
   std::vector<uint64_t> emitted;
@@ -440,11 +543,11 @@ TEST_F(VoteRoomTest, APeersVoteIsListedOnceStartedAndFollowed) {
            Label(page, "result_label") == "Voters: 1, votes: 1";
   }));
   EXPECT_EQ("08", VisibleButtons(dialog));
-  auto* bar =
-      qobject_cast<QProgressBar*>(page->option_table()->cellWidget(1, 2));
+  const std::optional<Bar> bar = BarOf(page, 1);
   ASSERT_TRUE(bar);
-  EXPECT_EQ(1, bar->value());
-  EXPECT_NE(Qt::PointingHandCursor, bar->cursor().shape());
+  EXPECT_EQ(1, bar->value);
+  EXPECT_FALSE(bar->opens_voters);
+  EXPECT_NE(Qt::PointingHandCursor, HoverCursor(page, 1, 2));
   bool opened = false;
   QObject::disconnect(page, &ConfVotePage::sig_ShowOptionDetail, dialog,
                       nullptr);
@@ -458,6 +561,210 @@ TEST_F(VoteRoomTest, APeersVoteIsListedOnceStartedAndFollowed) {
   PeerStep("bob", {{"op", "delete_vote"}, {"id", id}});
   ASSERT_TRUE(PumpUntil([&] { return dialog->mode() == 0; }));
   EXPECT_FALSE(dialog->list_page()->FindVoteItem(id));
+}
+
+// Votes of a peer beyond what a vote may hold (options, topic,
+// description or an option's text) arrive as refused stubs: listed as
+// refused once started, never opened, logged once however often they come;
+// a vote at every limit is kept whole.
+TEST_F(VoteRoomTest, AVoteBeyondTheLimitsIsListedAsRefused) {
+  ConfVoteDialog* dialog = OpenDialog();
+  ASSERT_TRUE(dialog);
+  std::vector<std::string> warnings;
+  g_warnings = &warnings;
+  const logging::LogMessageHandlerFunction previous =
+      logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&CollectWarning);
+  struct Case {
+    const char* what;
+    int options;
+    int option_length;
+    int topic;
+    int description;
+    bool refused;
+  } const kCases[] = {
+      {"100,000 options", 100000, 4, 10, 0, true},
+      {"1,001 options", 1001, 4, 10, 0, true},
+      {"an option of 41", 3, 41, 10, 0, true},
+      {"a topic of 51", 3, 4, 51, 0, true},
+      {"a description of 201", 3, 4, 10, 201, true},
+      {"every limit", 1000, 40, 50, 200, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string topic = Umlauts(c.topic);
+    PeerStep("bob", {{"op", "create_vote"},
+                     {"id", 0},
+                     {"topic", topic},
+                     {"description", Umlauts(c.description)},
+                     {"generated_options",
+                      GeneratedOptions(c.options, c.option_length)}});
+    const std::optional<json> created = PeerLine("bob", "vote_created");
+    ASSERT_TRUE(created);
+    const uint64_t id = (*created)["vote"].value("id", uint64_t{0});
+    ASSERT_NE(0u, id);
+    ASSERT_TRUE(PumpUntil([&] { return records().FindVote(id).has_value(); }));
+    EXPECT_EQ(c.refused, records().IsRefused(id));
+    const std::string mark = "The vote " + std::to_string(id) + " ";
+    EXPECT_EQ(c.refused ? 1 : 0, CountContaining(warnings, mark));
+    const QConfVote stored = *records().FindVote(id);
+    EXPECT_EQ(c.refused ? 0 : c.options, stored->option_list_size());
+    EXPECT_EQ(c.refused ? "" : Umlauts(c.description), stored->description());
+    // The stub keeps the topic within its limit.
+    EXPECT_EQ(c.topic > 50 ? Umlauts(50) : topic, stored->topic());
+
+    // Sent again, changed but as long: still refused, not logged again.
+    const std::string again = "again" + Umlauts(c.topic - 5);
+    const std::string kept_again = c.topic > 50 ? "again" + Umlauts(45) : again;
+    PeerStep("bob", {{"op", "modify_vote"},
+                     {"id", id},
+                     {"topic", again},
+                     {"description", Umlauts(c.description)},
+                     {"generated_options",
+                      GeneratedOptions(c.options, c.option_length)}});
+    ASSERT_TRUE(PumpUntil(
+        [&] { return records().FindVote(id)->Get().topic() == kept_again; }));
+    EXPECT_EQ(c.refused, records().IsRefused(id));
+    EXPECT_EQ(c.refused ? 1 : 0, CountContaining(warnings, mark));
+
+    const int awaiting = records().CountVotesAwaitingOwnAnswer();
+    PeerStep("bob", {{"op", "start_vote"}, {"id", id}});
+    ASSERT_TRUE(PumpUntil(
+        [&] { return dialog->list_page()->FindVoteItem(id) != nullptr; }));
+    const int row = dialog->list_page()->FindVoteItem(id)->row();
+    EXPECT_EQ(c.refused ? "Refused" : "Voting",
+              dialog->list_page()->table()->item(row, 2)->text());
+    // A refused vote awaits no answer and opens nothing.
+    EXPECT_EQ(awaiting + (c.refused ? 0 : 1),
+              records().CountVotesAwaitingOwnAnswer());
+    QMetaObject::invokeMethod(dialog->list_page(), "slot_CellClicked",
+                              Q_ARG(int, row), Q_ARG(int, 1));
+    EXPECT_EQ(c.refused ? 0 : 3, dialog->mode());
+    if (!c.refused) {
+      EXPECT_EQ(c.options, dialog->vote_page()->option_table()->rowCount());
+      EXPECT_EQ(VoteText(GeneratedOption(1000, c.option_length)),
+                dialog->vote_page()->option_table()->item(999, 1)->text());
+    }
+    dialog->SetMode(0);
+    PeerStep("bob", {{"op", "delete_vote"}, {"id", id}});
+    ASSERT_TRUE(PumpUntil([&] { return !records().FindVote(id); }));
+    EXPECT_FALSE(records().IsRefused(id));
+  }
+  logging::SetLogMessageHandler(previous);
+  g_warnings = nullptr;
+}
+
+// A vote at the limits on the voting page: one table without a widget per
+// option; the own answer and the stop change only the clicked row; the
+// published counts and the workbook of all its options.
+TEST_F(VoteRoomTest, AVoteAtTheLimitsShowsAnswersAndExports) {
+  ConfVoteDialog* dialog = OpenDialog();
+  ASSERT_TRUE(dialog);
+  const int kOptions = 1000;
+
+  PeerStep("bob", {{"op", "create_vote"},
+                   {"id", 0},
+                   {"topic", Umlauts(50)},
+                   {"description", Umlauts(200)},
+                   {"generated_options", GeneratedOptions(kOptions, 40)}});
+  const std::optional<json> created = PeerLine("bob", "vote_created");
+  ASSERT_TRUE(created);
+  const uint64_t id = (*created)["vote"].value("id", uint64_t{0});
+  PeerStep("bob", {{"op", "start_vote"}, {"id", id}});
+  ASSERT_TRUE(PumpUntil(
+      [&] { return dialog->list_page()->FindVoteItem(id) != nullptr; }));
+  ASSERT_TRUE(room_->peer("carl")->WaitFor([id](const json& line) {
+    return line.value("event", "") == "vote_started_push" &&
+           line.value("id", uint64_t{0}) == id;
+  }));
+  QMetaObject::invokeMethod(
+      dialog->list_page(), "slot_CellClicked",
+      Q_ARG(int, dialog->list_page()->FindVoteItem(id)->row()), Q_ARG(int, 1));
+  ASSERT_EQ(3, dialog->mode());
+  ConfVotePage* page = dialog->vote_page();
+  QTableWidget* table = page->option_table();
+  ASSERT_EQ(kOptions, table->rowCount());
+  // No widget an option: the page's widgets are its labels, button, table
+  // and their parts.
+  EXPECT_LT(page->findChildren<QWidget*>().size(), 40);
+  EXPECT_TRUE(page->option_delegate()->look().exclusive);
+
+  std::set<int> touched;
+  int rebuilt = 0;
+  QAbstractItemModel* model = table->model();
+  QObject::connect(model, &QAbstractItemModel::dataChanged, page,
+                   [&](const QModelIndex& from, const QModelIndex& to) {
+                     for (int r = from.row(); r <= to.row(); ++r)
+                       touched.insert(r);
+                   });
+  const auto count_rebuild = [&] { ++rebuilt; };
+  QObject::connect(model, &QAbstractItemModel::modelReset, page, count_rebuild);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, page,
+                   count_rebuild);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, page,
+                   count_rebuild);
+  // Chair chooses option 7 with the mouse and submits it.
+  ClickCell(page, 6, 1);
+  EXPECT_EQ((std::vector<int32_t>{7}), page->SelectedOptionIds());
+  AnswerBoxesDuring(true, [&] {
+    QMetaObject::invokeMethod(page, "slot_Submit");
+    ASSERT_TRUE(PumpUntil([&] { return !page->can_vote(); }));
+  });
+  PeerStep("carl",
+           {{"op", "submit_vote"}, {"id", id}, {"choices", {kOptions}}});
+  ASSERT_TRUE(PeerLine("carl", "vote_submitted"));
+  PeerStep("bob", {{"op", "stop_vote"}, {"id", id}});
+  ASSERT_TRUE(
+      PumpUntil([&] { return Label(page, "state_label") == "Vote end"; }));
+  EXPECT_EQ(std::set<int>{6}, touched);
+  EXPECT_EQ(0, rebuilt);
+  EXPECT_FALSE(page->option_delegate()->look().enabled);
+
+  PeerStep("bob", {{"op", "publish_vote_result"}, {"id", id}});
+  ASSERT_TRUE(PumpUntil([&] {
+    return dialog->mode() == 5 &&
+           Label(page, "result_label") == "Voters: 2, votes: 2";
+  })) << Label(page, "result_label").toStdString();
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<Bar> last = BarOf(page, kOptions - 1);
+    return last && last->value == 1;
+  }));
+  EXPECT_EQ(0, rebuilt);
+  for (int r : {0, 6, 500, kOptions - 1}) {
+    const std::optional<Bar> bar = BarOf(page, r);
+    ASSERT_TRUE(bar) << r;
+    EXPECT_EQ(2, bar->maximum) << r;
+    EXPECT_EQ(r == 6 || r == kOptions - 1 ? 1 : 0, bar->value) << r;
+    // Bob's vote is not anonymous: the voters open.
+    EXPECT_EQ(bar->value == 1, bar->opens_voters) << r;
+  }
+
+  // The workbook: a summary row and a pair of voter columns an option.
+  const QString path = Path("limits.xlsx");
+  ASSERT_TRUE(page->WriteResultWorkbook(path));
+  const std::string last_option = GeneratedOption(kOptions, 40);
+  // Option 1000's voter columns are the 1999th and 2000th: BXW and BXX.
+  const json book =
+      ReadWorkbook(path, {"A1", "A1003", "B1003", "C1003", "BXW1005", "BXW1006",
+                          "BXW1007", "BXX1006", "M1007"});
+  ASSERT_TRUE(book.is_object());
+  const json& cells = book["cells"];
+  EXPECT_EQ(Umlauts(50), cells["A1"]["value"]);
+  EXPECT_EQ("Option 1000", cells["A1003"]["value"]);
+  EXPECT_EQ(last_option, cells["B1003"]["value"]);
+  EXPECT_EQ("1 votes", cells["C1003"]["value"]);
+  EXPECT_EQ("Option 1000", cells["BXW1005"]["value"]);
+  EXPECT_EQ("Voter", cells["BXW1006"]["value"]);
+  EXPECT_EQ("Voting time", cells["BXX1006"]["value"]);
+  EXPECT_EQ("carl", cells["BXW1007"]["value"]);
+  // Option 7's voter, chair, in its own pair of columns.
+  EXPECT_EQ("Chair", cells["M1007"]["value"]);
+  EXPECT_EQ(static_cast<size_t>(kOptions), book["merges"].size());
+  ASSERT_EQ(1u, book["widths"].size());
+  EXPECT_EQ(2 * kOptions, book["widths"][0]["max"]);
+
+  PeerStep("bob", {{"op", "delete_vote"}, {"id", id}});
+  ASSERT_TRUE(PumpUntil([&] { return dialog->mode() == 0; }));
 }
 
 // Three peers answer bob's vote (a third peer joins for it): once bob
@@ -515,11 +822,10 @@ TEST_F(VoteRoomTest, EachOfThreePeersAnswersShowsInTheDialog) {
   })) << Label(page, "result_label").toStdString();
   const int kCounts[] = {1, 0, 2};
   for (int r = 0; r < 3; ++r) {
-    auto* bar =
-        qobject_cast<QProgressBar*>(page->option_table()->cellWidget(r, 2));
+    const std::optional<Bar> bar = BarOf(page, r);
     ASSERT_TRUE(bar) << r;
-    EXPECT_EQ(kCounts[r], bar->value()) << r;
-    EXPECT_EQ(QStringLiteral("%1 votes").arg(kCounts[r]), bar->text());
+    EXPECT_EQ(kCounts[r], bar->value) << r;
+    EXPECT_EQ(QStringLiteral("%1 votes").arg(kCounts[r]), bar->text);
   }
   struct Voters {
     uint32_t option;

@@ -2,7 +2,10 @@
 """Prints a workbook's one worksheet as JSON: every cell with its type,
 value and alignment, the merged ranges and the column widths.
 
-Usage: read_workbook.py WORKBOOK OUTPUT_JSON
+Usage: read_workbook.py WORKBOOK OUTPUT_JSON [CELL ...]
+
+With CELLs (such as "A1") only those cells are printed: a wide sheet is
+not walked cell by cell.
 """
 import json
 import sys
@@ -14,7 +17,11 @@ def main():
     book = openpyxl.load_workbook(sys.argv[1])
     sheet = book.worksheets[0]
     cells = {}
-    for row in sheet.iter_rows():
+    if len(sys.argv) > 3:
+        chosen = [[sheet[coordinate]] for coordinate in sys.argv[3:]]
+    else:
+        chosen = sheet.iter_rows()
+    for row in chosen:
         for cell in row:
             if cell.value is None:
                 continue

@@ -5,7 +5,6 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QProgressBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -85,16 +84,16 @@ TEST(VotePageOpenboxTest, TheBarsAreFilledInProportionToTheCounts) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), 10000));
   QTableWidget* table = page->option_table();
   ASSERT_EQ(4, table->rowCount());
-  std::vector<QProgressBar*> bars;
+  ASSERT_EQ(3, table->columnCount());
+  // The bars are drawn into their cells: their places on the screen.
+  std::vector<QRect> bars;
   for (int r = 0; r < table->rowCount(); ++r) {
-    auto* bar = qobject_cast<QProgressBar*>(table->cellWidget(r, 2));
-    ASSERT_TRUE(bar) << r;
-    ASSERT_TRUE(bar->isVisible()) << r;
-    bars.push_back(bar);
+    const QRect cell = table->visualItemRect(table->item(r, 2));
+    ASSERT_FALSE(cell.isEmpty()) << r;
+    bars.emplace_back(table->viewport()->mapToGlobal(cell.topLeft()),
+                      cell.size());
   }
-  const auto grab = [](QProgressBar* bar) {
-    return GrabScreenRect(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
-  };
+  const auto grab = [](const QRect& bar) { return GrabScreenRect(bar); };
   // The fullest bar's fill shows at its right end (the bars fill from
   // the right), a few pixels inside its border, once painted.
   QRgb chunk = 0;
@@ -106,7 +105,7 @@ TEST(VotePageOpenboxTest, TheBarsAreFilledInProportionToTheCounts) {
           return false;
         chunk = full.pixel(full.width() - 4, full.height() - 4);
         lengths.clear();
-        for (QProgressBar* bar : bars)
+        for (const QRect& bar : bars)
           lengths.push_back(FilledLength(grab(bar), chunk));
         return lengths[0] > 20;
       },
@@ -121,7 +120,7 @@ TEST(VotePageOpenboxTest, TheBarsAreFilledInProportionToTheCounts) {
     EXPECT_NEAR(lengths[0] / 2.0, lengths[static_cast<size_t>(k)], 3);
   }
   // The fullest bar holds half of all ballots: about half its width.
-  EXPECT_NEAR(bars[0]->width() / 2.0, lengths[0], bars[0]->width() / 10.0);
+  EXPECT_NEAR(bars[0].width() / 2.0, lengths[0], bars[0].width() / 10.0);
 }
 
 }  // namespace

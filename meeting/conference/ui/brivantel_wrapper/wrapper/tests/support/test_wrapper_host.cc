@@ -40,6 +40,13 @@ void TestWrapperHost::AddOrUpdateVote(const QConfVote& vote) {
     votes.push_back(vote);
 }
 
+void TestWrapperHost::SetVoteRefused(uint64_t vote_id, bool refused) {
+  if (refused)
+    refused_votes.insert(vote_id);
+  else
+    refused_votes.erase(vote_id);
+}
+
 void TestWrapperHost::RemoveVote(uint64_t vote_id) {
   auto it = std::find_if(votes.begin(), votes.end(), [&](const QConfVote& v) {
     return v->vote_id() == vote_id;

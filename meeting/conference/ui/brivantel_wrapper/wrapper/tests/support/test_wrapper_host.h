@@ -26,6 +26,7 @@ class TestWrapperHost : public ConfWrapperHost {
   Base* GetEngine() override;
   void ClearVotes() override;
   void AddOrUpdateVote(const QConfVote& vote) override;
+  void SetVoteRefused(uint64_t vote_id, bool refused) override;
   void RemoveVote(uint64_t vote_id) override;
   void StartVote(uint64_t vote_id, const base::Time& time) override;
   void StopVote(uint64_t vote_id, const base::Time& time) override;
@@ -48,6 +49,7 @@ class TestWrapperHost : public ConfWrapperHost {
   Base* engine = nullptr;
   std::set<std::string> account_info;
   std::vector<QConfVote> votes;
+  std::set<uint64_t> refused_votes;
   std::optional<QConfGroup> group;
   RecordingRemoteSettingControl remote_setting;
   ListedSerialPorts serial_ports;

@@ -1,0 +1,104 @@
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_delegate.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionProgressBar>
+#include <QWidget>
+
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
+
+namespace conf {
+namespace {
+
+constexpr int kButtonMargin = 10;
+
+QStyle* StyleOf(const QWidget* widget) {
+  return widget ? widget->style() : QApplication::style();
+}
+
+// A bar holds int: counts beyond it cannot come from one room.
+int BarValue(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
+}
+
+}  // namespace
+
+ConfVoteOptionDelegate::ConfVoteOptionDelegate(QObject* parent)
+    : QStyledItemDelegate(parent) {}
+
+ConfVoteOptionDelegate::~ConfVoteOptionDelegate() = default;
+
+int ConfVoteOptionDelegate::ButtonColumnWidth(const QWidget* view) {
+  QStyle* style = StyleOf(view);
+  const int indicator = std::max(
+      style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view),
+      style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, view));
+  return indicator + 2 * kButtonMargin;
+}
+
+void ConfVoteOptionDelegate::paint(QPainter* painter,
+                                   const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+  const int column = index.column();
+  if (column != kOptionButtonColumn && column != kOptionBarColumn) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  const QWidget* widget = option.widget;
+  QStyle* style = StyleOf(widget);
+  // The row's background and selection, without a text of the item.
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  cell.text.clear();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+  if (column == kOptionButtonColumn) {
+    const QStyle::PixelMetric width_metric =
+        look_.exclusive ? QStyle::PM_ExclusiveIndicatorWidth
+                        : QStyle::PM_IndicatorWidth;
+    const QStyle::PixelMetric height_metric =
+        look_.exclusive ? QStyle::PM_ExclusiveIndicatorHeight
+                        : QStyle::PM_IndicatorHeight;
+    QStyleOptionButton button;
+    button.palette = option.palette;
+    button.direction = option.direction;
+    button.fontMetrics = option.fontMetrics;
+    const QSize size(style->pixelMetric(width_metric, nullptr, widget),
+                     style->pixelMetric(height_metric, nullptr, widget));
+    button.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, size,
+                                      option.rect);
+    button.state = index.data(kCheckedRole).toBool() ? QStyle::State_On
+                                                     : QStyle::State_Off;
+    if (look_.enabled)
+      button.state |= QStyle::State_Enabled;
+    style->drawPrimitive(look_.exclusive ? QStyle::PE_IndicatorRadioButton
+                                         : QStyle::PE_IndicatorCheckBox,
+                         &button, painter, widget);
+    return;
+  }
+
+  QStyleOptionProgressBar bar;
+  bar.palette = option.palette;
+  bar.direction = option.direction;
+  bar.fontMetrics = option.fontMetrics;
+  bar.rect = option.rect;
+  bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+  bar.minimum = 0;
+  // Filled count/votes of its length from the right end, as the inverted
+  // bar of one option was.
+  bar.maximum = look_.votes == 0 ? 1 : BarValue(look_.votes);
+  bar.progress =
+      look_.votes == 0 ? 0 : BarValue(index.data(kCountRole).toLongLong());
+  bar.text = index.data(Qt::DisplayRole).toString();
+  bar.textVisible = true;
+  bar.textAlignment = Qt::AlignLeft;
+  bar.invertedAppearance = true;
+  style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+}
+
+}  // namespace conf
