@@ -84,7 +84,7 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   int AuthorizeSpeak(const std::string& account, bool on);
   int AuthorizeDataOperation(const std::string& account, bool on);
   int AuthorizeSync(const std::string& account, bool on);
-  // Withdrawing the keynote role withdraws speaking as well.
+  // Withdrawing the keynote role leaves the speaking right as it is.
   int AuthorizeKeynoteSpeaker(const std::string& account, bool on);
   int SetTempAdministrator(const std::string& account, bool on);
   int AuthorizeScreenShare(const std::string& account, bool on);

@@ -312,14 +312,10 @@ int ConfControlCenter::AuthorizeSync(const std::string& account, bool on) {
 
 int ConfControlCenter::AuthorizeKeynoteSpeaker(const std::string& account,
                                                bool on) {
-  const int result = AuthorizeRight(account, on, kAttendeeKeynoteSpeaker,
-                                    &Business::AuthorizeKeynoteSpeaker);
-  if (result != common::OK)
-    return result;
-  // Withdrawing the keynote role always withdraws speaking too.
-  if (!on)
-    AuthorizeSpeak(account, false);
-  return common::OK;
+  // The speaking right is a right of its own: withdrawing the keynote role
+  // leaves it as it is, so that the host need not grant it again.
+  return AuthorizeRight(account, on, kAttendeeKeynoteSpeaker,
+                        &Business::AuthorizeKeynoteSpeaker);
 }
 
 int ConfControlCenter::SetTempAdministrator(const std::string& account,

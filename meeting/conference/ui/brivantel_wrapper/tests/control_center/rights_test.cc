@@ -248,7 +248,7 @@ TEST_F(ControlCenterRightsTest, AnOrdinaryParticipant) {
 TEST_F(ControlCenterRightsTest, TheAdministrator) {
   Enter("chair");
   const std::vector<RightsCase> kCases = {
-      {"withdrawing a keynote role bob does not hold withdraws his speech",
+      {"withdrawing a keynote role bob does not hold sends nothing",
        {},
        0,
        kSpeaking,
@@ -256,7 +256,19 @@ TEST_F(ControlCenterRightsTest, TheAdministrator) {
          return c->AuthorizeKeynoteSpeaker(other, false);
        },
        0,
-       kCmdControlSpeak,
+       0,
+       nullptr,
+       nullptr,
+       {}},
+      {"withdrawing bob's keynote role leaves him his speech",
+       {},
+       0,
+       kSpeaking | kKeynote,
+       [](ConfControlCenter* c, const std::string& other) {
+         return c->AuthorizeKeynoteSpeaker(other, false);
+       },
+       0,
+       kCmdControlKeynoteSpeaker,
        nullptr,
        nullptr,
        {}},
