@@ -9,6 +9,7 @@
 
 #include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "widgets/message_prompt_widget.h"
 #include "widgets/toast_widget.h"
 
@@ -41,15 +42,41 @@ void SetPrimaryFrameLookup(PrimaryFrameLookup lookup) {
 }
 
 QWidget* PrimaryFrame() {
-  return g_primary_frame_lookup ? g_primary_frame_lookup() : nullptr;
+  if (g_primary_frame_lookup)
+    return g_primary_frame_lookup();
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  ConfMainframeHost* frame = center ? center->FindPrimaryMainframe() : nullptr;
+  return frame ? frame->window() : nullptr;
+}
+
+void ShowOverPrimaryFrame(QWidget* window) {
+  QWidget* frame = PrimaryFrame();
+  // A hidden frame (while the own screen is shared) would take its
+  // transient windows out of sight with it.
+  if (frame && !frame->isHidden() && window != frame &&
+      !window->parentWidget()) {
+    // A parent keeps the window's flags only when they are given again.
+    window->setParent(frame, window->windowFlags());
+  }
+  if (window->isMinimized())
+    window->showNormal();
+  else
+    window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+bool IsSelfGroupManager() {
+  ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+  return center &&
+         (center->IsSelfRoleType4() || center->IsSelfSpeechUnrestricted());
 }
 
 void ShowToast(const QString& text, QWidget* parent, int duration_ms) {
   QWidget* placement = parent;
   QWidget* toast_parent = parent;
   if (!parent) {
-    QWidget* frame =
-        g_primary_frame_lookup ? g_primary_frame_lookup() : nullptr;
+    QWidget* frame = PrimaryFrame();
     placement = frame;
     if (frame)
       toast_parent = frame->isHidden() ? QApplication::desktop() : frame;

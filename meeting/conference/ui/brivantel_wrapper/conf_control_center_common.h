@@ -17,13 +17,29 @@ namespace conf {
 // How long the control center's prompts stay before they close.
 inline constexpr int kPromptMilliseconds = 5000;
 
-// The primary main frame (screen key 0), or null while there is none. The
-// main frames register it; until then toasts without a parent go to the
-// primary screen.
+// The primary main frame (screen key 0), or null while there is none.
+// Tests may register a window of their own in its place; without one it is
+// the data center's primary frame. Toasts without a parent go to the
+// primary screen while there is no frame.
 using PrimaryFrameLookup = QWidget* (*)();
 void SetPrimaryFrameLookup(PrimaryFrameLookup lookup);
-// The registered primary frame, or null.
+// The registered window, else the data center's primary frame's window, or
+// null.
 QWidget* PrimaryFrame();
+
+// Shows one of the room's windows (a dialog that the main frame's menus
+// and prompts open) in front of the primary frame: a window made without
+// a parent gets the frame as its parent, so that the window manager keeps
+// it above the frame (transient for it) however the frame is raised, and a
+// window already open comes to the front again, restored if minimised, and
+// takes the activation. Without a shown frame it is only shown, raised and
+// activated.
+void ShowOverPrimaryFrame(QWidget* window);
+
+// Whether the own user plans, starts and stops discussion groups: the
+// group role (4), or a host of the room (an attendee without the
+// restricted roles' limits, as the servers ask of a group's start).
+bool IsSelfGroupManager();
 
 // Shows `text` for `duration_ms` in a toast on the screen of `parent`.
 // Without a parent the toast goes to the primary frame's screen (parented

@@ -98,8 +98,11 @@ void ConfMoreFunctionsDialog::SetupContent(QWidget* content) {
                 IsWindowAvailable(ConfWindow::kVote));
       operations.push_back(kVote);
     }
+    // The groups' manager plans and starts them from here at any time;
+    // others reach the dialog while a discussion concerns them.
     if (!o.disable_group_discussion() &&
-        center->vote_group_records().IsInDiscussionGroup()) {
+        (IsSelfGroupManager() ||
+         center->vote_group_records().IsInDiscussionGroup())) {
       AddButton(kGroupDiscussion, QObject::tr("Group discussion"),
                 "group_discussion_button", false,
                 IsWindowAvailable(ConfWindow::kGroupDiscussion));

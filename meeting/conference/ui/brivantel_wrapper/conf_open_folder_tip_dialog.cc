@@ -80,8 +80,11 @@ ConfOpenFolderTipDialog::~ConfOpenFolderTipDialog() {
 }
 
 void ConfOpenFolderTipDialog::SetupContent(QWidget* content) {
-  setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint |
-                 Qt::WindowStaysOnTopHint);
+  // A window the window manager keeps above the others (a tool tip would
+  // be stacked under a main frame raised after it), that does not take
+  // the activation from the window the user works in.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_DeleteOnClose);
   setMinimumWidth(280);
   const QString style =

@@ -1,8 +1,10 @@
 // ConfOpenFolderTipDialog: the small tip that tells the user a file was
 // saved for them and offers "Open folder", which opens the file's folder in
 // the desktop's file browser. It slides in at the right edge of the primary
-// screen's available area, stays on top, blocks nothing and does not close
-// by itself: "Open folder", its close button or Escape close it.
+// screen's available area, stays on top of the other windows (a maximised
+// main frame raised later included), takes no activation, blocks nothing
+// and does not close by itself: "Open folder", its close button or Escape
+// close it.
 //
 // There is at most one tip per kind of saved file (0 a screen annotation,
 // 1 a meeting recording, 2 a video screenshot), kept in a process-wide

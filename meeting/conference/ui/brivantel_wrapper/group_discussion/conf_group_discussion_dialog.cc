@@ -52,7 +52,7 @@ ConfGroupDiscussionDialog* ConfGroupDiscussionDialog::instance() {
 
 ConfGroupDiscussionDialog::ConfGroupDiscussionDialog(QWidget* parent)
     : CustomDialog(parent) {
-  manager_bar_ = ConfDataCenter::GetInstance(true)->IsSelfRoleType4();
+  manager_bar_ = IsSelfGroupManager();
   InitUI();
   if (ConfBusinessWrapper* wrapper = DialogWrapper())
     wrapper->AddObserver(this);
@@ -236,7 +236,7 @@ void ConfGroupDiscussionDialog::OnTempAdministratorChanged(
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   if (!center->IsSelfAccount(account))
     return;
-  if (center->IsSelfRoleType4() != manager_bar_)
+  if (IsSelfGroupManager() != manager_bar_)
     CloseByPush();
 }
 

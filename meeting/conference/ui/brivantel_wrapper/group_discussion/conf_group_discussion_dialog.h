@@ -1,9 +1,10 @@
 // The one "Group discussion" window of the process. The room's group
-// manager (role 4) plans the groups on its list page, sets the options,
-// starts and stops the discussion; everyone else sees the plan and
-// "Close". It asks the server for the room's group record when it opens
-// and, while a discussion runs, every 5 seconds; the answers, the start
-// and stop outcomes and the room's group pushes drive its state:
+// manager (role 4 or a host of the room, IsSelfGroupManager) plans the
+// groups on its list page, sets the options, starts and stops the
+// discussion; everyone else sees the plan and "Close". It asks the server
+// for the room's group record when it opens and, while a discussion runs,
+// every 5 seconds; the answers, the start and stop outcomes and the room's
+// group pushes drive its state:
 //   0 before the first answer, 1 not started, 2 running, 3 stopping.
 // "Close", Escape and the close button keep the plan in the data center;
 // a push that closes the window does not. Not modal; deleted on close.

@@ -3,6 +3,7 @@
 // without linking this library.
 #include <QWidget>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_join_group_progress_dialog.h"
@@ -11,11 +12,7 @@ namespace conf {
 namespace {
 
 bool ShowGroupDiscussionDialog(QWidget* parent) {
-  ConfGroupDiscussionDialog* dialog =
-      ConfGroupDiscussionDialog::GetInstance(parent);
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
+  ShowOverPrimaryFrame(ConfGroupDiscussionDialog::GetInstance(parent));
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
@@ -51,8 +52,7 @@ ConfGroupDiscussionTree::Context ConfGroupDiscussionTree::ReadContext() const {
   Context context;
   context.room_id = center->GetStartupRoomId();
   context.self_account = QString::fromStdString(center->GetSelfAccount());
-  context.own_role4 =
-      own_role4_for_testing_.value_or(center->IsSelfRoleType4());
+  context.manager = own_role4_for_testing_.value_or(IsSelfGroupManager());
   return context;
 }
 
@@ -69,7 +69,7 @@ bool ConfGroupDiscussionTree::ShowsMoreIcon(uint32_t group_id,
     return false;
   if (started_)
     return !ConfDataCenter::GetInstance(true)->IsRoomId(group_id);
-  return context.own_role4;
+  return context.manager;
 }
 
 void ConfGroupDiscussionTree::LoadGroups(const QConfGroup& group, bool clear) {
@@ -94,7 +94,7 @@ void ConfGroupDiscussionTree::LoadGroups(const QConfGroup& group, bool clear) {
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     model_->removeRow(*it);
 
-  const bool venue_shown = started_ && context.own_role4;
+  const bool venue_shown = started_ && context.manager;
   const ConfGroup_Grouping* main_grouping = nullptr;
   // Accounts that an earlier grouping of this record holds.
   std::set<QString> placed;
@@ -276,7 +276,7 @@ void ConfGroupDiscussionTree::AddAccountItem(QStandardItem* group_item,
   item->setData(name, kNameRole);
   item->setData(joined, kJoinedRole);
   auto* icon = new QStandardItem;
-  if (context.own_role4 && account != context.self_account)
+  if (context.manager && account != context.self_account)
     icon->setIcon(enter_icon_);
   group_item->appendRow({item, new QStandardItem, icon});
 }

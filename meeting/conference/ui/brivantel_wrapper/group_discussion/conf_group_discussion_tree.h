@@ -3,8 +3,8 @@
 // act on the group) and account rows under them ("%1 (Not joined)" while a
 // running discussion waits for the member, the enter icon where a group
 // manager may move the member). While a discussion runs and the user
-// manages the groups (role 4), the room's own entry stands first as "Main
-// venue" with the members who stayed there.
+// manages the groups (role 4 or a host), the room's own entry stands first
+// as "Main venue" with the members who stayed there.
 //
 // A passive view: the list page edits the rows and loads the records the
 // group discussion dialog receives; the tree builds the record that is
@@ -95,7 +95,8 @@ class ConfGroupDiscussionTree : public QTreeView {
   struct Context {
     uint32_t room_id = 0;
     QString self_account;
-    bool own_role4 = false;
+    // The own participant manages the groups (IsSelfGroupManager).
+    bool manager = false;
   };
   struct Member {
     QString name;

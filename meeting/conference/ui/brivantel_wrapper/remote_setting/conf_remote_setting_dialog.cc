@@ -41,9 +41,7 @@ void OpenRemoteSettingDialog(const std::string& account) {
       ConfRemoteSettingDialog::GetInstance(account);
   if (!dialog)
     return;
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
+  ShowOverPrimaryFrame(dialog);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_roll_call_draw.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_roll_call_result_list_item_ex.h"
@@ -92,9 +93,7 @@ ConfRollcallDialog* ConfRollcallDialog::instance() {
 ConfRollcallDialog* ConfRollcallDialog::ShowInstance() {
   if (!g_instance)
     g_instance = new ConfRollcallDialog(nullptr);
-  g_instance->show();
-  g_instance->raise();
-  g_instance->activateWindow();
+  ShowOverPrimaryFrame(g_instance);
   return g_instance;
 }
 

@@ -96,9 +96,7 @@ ConfVoteDialog* ConfVoteDialog::instance() {
 ConfVoteDialog* ConfVoteDialog::ShowInstance(QWidget* parent) {
   if (!g_instance)
     g_instance = new ConfVoteDialog(parent);
-  g_instance->show();
-  g_instance->raise();
-  g_instance->activateWindow();
+  ShowOverPrimaryFrame(g_instance);
   return g_instance;
 }
 

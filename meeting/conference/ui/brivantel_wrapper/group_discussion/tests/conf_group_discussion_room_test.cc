@@ -217,8 +217,10 @@ class GroupDiscussionRoomTest : public testing::Test {
   static bool SetRole(uint32_t role) {
     if (!room_->server()->SetAttendeeRole("chair", role))
       return false;
-    return PumpUntil(
-        [role] { return center()->IsSelfRoleType4() == (role == kGroupRole); });
+    return PumpUntil([role] {
+      const std::optional<QConfAttendee> own = center()->FindAttendee("chair");
+      return own && own->Get().role() == role;
+    });
   }
 
   static VideoAreaRoom* room_;

@@ -100,12 +100,13 @@ TEST_F(MoreFunctionsTest, AnAttendeeSeesTheOperationsOnly) {
 TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
   Enter("chair");
   std::unique_ptr<Dialog> dialog = Open();
+  // The host plans and starts discussion groups with no discussion yet.
   EXPECT_EQ(Ids(dialog.get()),
             (std::vector<int>{
-                Dialog::kVideoRounds, Dialog::kVote, Dialog::kLive,
-                Dialog::kServerRecord, Dialog::kRollCall, Dialog::kSignIn,
-                Dialog::kLockRoom, Dialog::kClearance, Dialog::kEndMeeting,
-                Dialog::kAuthority, Dialog::kSubtitles}));
+                Dialog::kVideoRounds, Dialog::kVote, Dialog::kGroupDiscussion,
+                Dialog::kLive, Dialog::kServerRecord, Dialog::kRollCall,
+                Dialog::kSignIn, Dialog::kLockRoom, Dialog::kClearance,
+                Dialog::kEndMeeting, Dialog::kAuthority, Dialog::kSubtitles}));
   EXPECT_EQ(Sections(dialog.get()),
             (std::vector<QString>{QObject::tr("Conference operations"),
                                   QObject::tr("Conference management"),
@@ -141,14 +142,60 @@ TEST_F(MoreFunctionsTest, AManagerSeesThreeSections) {
   EXPECT_NE(first_row, second_row);
   EXPECT_EQ(RowOf(dialog.get(), Dialog::kClearance), first_row);
   EXPECT_EQ(second_row->indexOf(dialog->button(Dialog::kEndMeeting)), 0);
-  // The operations' four buttons fill one row.
+  // Five operations: four in the first row, server recording below.
   EXPECT_EQ(RowOf(dialog.get(), Dialog::kVideoRounds),
+            RowOf(dialog.get(), Dialog::kLive));
+  EXPECT_NE(RowOf(dialog.get(), Dialog::kVideoRounds),
             RowOf(dialog.get(), Dialog::kServerRecord));
+  // "Group discussion" opens the group discussion dialog over the frame.
+  QAbstractButton* groups = dialog->button(Dialog::kGroupDiscussion);
+  ASSERT_TRUE(groups);
+  EXPECT_EQ(QObject::tr("Group discussion"), groups->text());
+  EXPECT_TRUE(groups->isEnabled());
+  static int shown = 0;
+  shown = 0;
+  ConfDataCenter::GroupDiscussionMakers makers;
+  makers.show_dialog = [](QWidget*) {
+    ++shown;
+    return true;
+  };
+  center()->SetGroupDiscussionMakers(makers);
+  groups->click();
+  center()->SetGroupDiscussionMakers({});
+  EXPECT_EQ(1, shown);
+}
+
+// Who manages discussion groups reaches them whatever the room's state:
+// the group role and the room's hosts; a plain attendee does not while no
+// discussion concerns it.
+TEST_F(MoreFunctionsTest, TheGroupsManagersReachTheGroupsAtAnyTime) {
+  const struct {
+    const char* name;
+    uint32_t role;
+    bool listed;
+  } kCases[] = {
+      {"an attendee", 0, false},
+      {"a temporary administrator", 2, true},
+      {"the group role", 4, true},
+  };
+  Enter("bob");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(server_->SetAttendeeRole("bob", c.role));
+    ASSERT_TRUE(WaitFor([&] {
+      const std::optional<QConfAttendee> own = Seen("bob");
+      return own && own->Get().role() == c.role;
+    }));
+    std::unique_ptr<Dialog> dialog = Open();
+    EXPECT_EQ(c.listed, dialog->button(Dialog::kGroupDiscussion) != nullptr);
+  }
 }
 
 class MoreFunctionsRestrictedTest : public MoreFunctionsTest {
  protected:
-  MoreFunctionsRestrictedTest() { switches_ = {6, 7, 8, 9, 15, 16, 17, 18}; }
+  MoreFunctionsRestrictedTest() {
+    switches_ = {6, 7, 8, 9, 15, 16, 17, 18, 78};
+  }
 };
 
 TEST_F(MoreFunctionsRestrictedTest, TheRoomsOptionsLeaveButtonsOut) {

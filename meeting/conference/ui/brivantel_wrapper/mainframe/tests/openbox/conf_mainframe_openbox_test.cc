@@ -47,6 +47,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
@@ -125,6 +126,50 @@ class OtherXClient {
   }
   QPoint ServerOrigin(QWidget* window) {
     return XServerOrigin(connection_, window);
+  }
+  // Where the top-level window stands in the X server's stacking order of
+  // the root's children (the window manager's frames, bottom first); -1
+  // when it is not found.
+  int StackIndex(QWidget* window) {
+    xcb_window_t child = static_cast<xcb_window_t>(window->winId());
+    for (;;) {
+      xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+          connection_, xcb_query_tree(connection_, child), nullptr);
+      if (!tree)
+        return -1;
+      const xcb_window_t parent = tree->parent;
+      free(tree);
+      if (parent == root_ || parent == XCB_WINDOW_NONE)
+        break;
+      child = parent;
+    }
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+        connection_, xcb_query_tree(connection_, root_), nullptr);
+    if (!tree)
+      return -1;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    int index = -1;
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+      if (children[i] == child)
+        index = i;
+    }
+    free(tree);
+    return index;
+  }
+  // The window that the X server's WM_TRANSIENT_FOR of `window` names, 0
+  // without one.
+  xcb_window_t TransientFor(QWidget* window) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0,
+                         static_cast<xcb_window_t>(window->winId()),
+                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t named = 0;
+    if (reply && xcb_get_property_value_length(reply) >= 4)
+      named = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+    free(reply);
+    return named;
   }
 
  private:
@@ -284,6 +329,22 @@ class MainframeOpenboxTest : public testing::Test {
     }
     other_ = std::make_unique<OtherXClient>();
     return other_->ok() && Activate(frame_);
+  }
+  // Shows another window over the frame, then raises the frame, and
+  // returns once the window manager has the frame above that window.
+  void RaiseFrameOverAnotherWindow() {
+    QWidget other;
+    other.setWindowTitle("Another window");
+    other.setGeometry(frame_->geometry().adjusted(50, 50, -50, -50));
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 10000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return other_->StackIndex(&other) > other_->StackIndex(frame_); },
+        base::TimeDelta::FromSeconds(10)));
+    frame_->raise();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return other_->StackIndex(frame_) > other_->StackIndex(&other); },
+        base::TimeDelta::FromSeconds(10)));
   }
   static bool Activate(QWidget* window) {
     window->raise();
@@ -519,6 +580,76 @@ TEST_F(MainframeOpenboxTest, TheVotingPromptAndTheDialogsTitleBars) {
   ASSERT_TRUE(ConfRollcallDialog::instance());
   ExpectOwnTitleBarOnScreen(ConfRollcallDialog::instance(),
                             QObject::tr("Roll call"), input.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  InstallVoteDialogMaker(false);
+  InstallRollCallDialogMaker(false);
+}
+
+// The room's dialogs stand over the maximised frame as windows the window
+// manager keeps in front of it: transient for the frame, still on the
+// framebuffer after the frame is raised and activated, and brought to the
+// front and activated when their function is used again. The "recording
+// saved" tip stays in front of the frame too, and leaves the activation
+// where it was.
+TEST_F(MainframeOpenboxTest, TheRoomsWindowsStayInFrontOfTheMaximisedFrame) {
+  ASSERT_TRUE(Start("chair"));
+  InstallVoteDialogMaker(true);
+  InstallRollCallDialogMaker(true);
+  frame_->showMaximized();
+  ASSERT_TRUE(PumpUntil([&] { return frame_->isMaximized(); },
+                        base::TimeDelta::FromSeconds(10)));
+  ASSERT_TRUE(Activate(frame_));
+  const struct {
+    const char* name;
+    ConfWindow window;
+    std::function<QWidget*()> instance;
+  } kDialogs[] = {
+      {"vote", ConfWindow::kVote, [] { return ConfVoteDialog::instance(); }},
+      {"roll call", ConfWindow::kRollCall,
+       [] { return ConfRollcallDialog::instance(); }},
+  };
+  for (const auto& d : kDialogs) {
+    SCOPED_TRACE(d.name);
+    ASSERT_TRUE(ConfControlCenter::OpenWindow(d.window));
+    QWidget* dialog = d.instance();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, 10000));
+    EXPECT_EQ(static_cast<xcb_window_t>(frame_->winId()),
+              other_->TransientFor(dialog));
+    auto* bar = dialog->findChild<QWidget*>(QStringLiteral("title_bar"));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenShowsWithText(bar, 20); },
+                          base::TimeDelta::FromSeconds(10)));
+    // The frame raised over another window, as a click on it does: the
+    // dialog still stands above the frame, on the framebuffer too.
+    ASSERT_NO_FATAL_FAILURE(RaiseFrameOverAnotherWindow());
+    EXPECT_GT(other_->StackIndex(dialog), other_->StackIndex(frame_));
+    EXPECT_TRUE(PumpUntil([&] { return ScreenShowsWithText(bar, 20); },
+                          base::TimeDelta::FromSeconds(10)));
+    // Its function again: the same dialog, in front and active.
+    ASSERT_TRUE(ConfControlCenter::OpenWindow(d.window));
+    EXPECT_EQ(dialog, d.instance());
+    EXPECT_TRUE(PumpUntil([&] { return dialog->isActiveWindow(); },
+                          base::TimeDelta::FromSeconds(10)));
+    dialog->close();
+    ASSERT_TRUE(Activate(frame_));
+  }
+
+  cc()->ShowRecordFolderTip(base::FilePath("/tmp"));
+  ConfOpenFolderTipDialog* tip =
+      ConfOpenFolderTipDialog::Find(ConfOpenFolderTipDialog::kMeetingRecording);
+  ASSERT_TRUE(tip);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tip, 10000));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_TRUE(PumpUntil([&] { return tip->x() == area.width() - tip->width(); },
+                        base::TimeDelta::FromSeconds(10)));
+  // It took no activation; the frame raised again leaves it in front.
+  EXPECT_TRUE(frame_->isActiveWindow());
+  ASSERT_NO_FATAL_FAILURE(RaiseFrameOverAnotherWindow());
+  EXPECT_GT(other_->StackIndex(tip), other_->StackIndex(frame_));
+  EXPECT_TRUE(PumpUntil([&] { return ScreenShowsWithText(tip, 20); },
+                        base::TimeDelta::FromSeconds(10)));
+  tip->CloseWidget();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   InstallVoteDialogMaker(false);
   InstallRollCallDialogMaker(false);
