@@ -1,6 +1,8 @@
 // The region side of the record storage: filling a local copy piece by piece
 // and reading its tables.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
@@ -93,7 +95,15 @@ int RecordStorage::WriteHeaderPiece(int64_t region_length,
       !HeaderOffsetsFit(parsed)) {
     return -1;
   }
-  header_ = parsed;
+  // The copy stays a header of this program's own version: only the times,
+  // the table offsets and the reserved values are the file's.
+  header_.start_time = parsed.start_time;
+  header_.last_time = parsed.last_time;
+  header_.time_index_offset = parsed.time_index_offset;
+  header_.session_life_offset = parsed.session_life_offset;
+  header_.no_key_offset = parsed.no_key_offset;
+  std::copy(std::begin(parsed.reserved), std::end(parsed.reserved),
+            std::begin(header_.reserved));
   table_buffer_.reset();
   table_size_ = 0;
   tables_complete_ = false;

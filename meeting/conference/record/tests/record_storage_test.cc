@@ -333,6 +333,54 @@ TEST_F(RecordStorageTest, FilesWithoutTablesAndWithoutObjects) {
   EXPECT_EQ(length, static_cast<int64_t>(tables.size()) - 84);
 }
 
+// A repaired copy takes the damaged file's start time, last time, table
+// offsets and reserved values, but is written as what this program writes:
+// version 1, whatever version the damaged header claimed.
+TEST_F(RecordStorageTest, ARepairedCopyIsVersionOneWithTheDamagedFilesTimes) {
+  RecordHeader damaged;
+  damaged.version = 7;
+  damaged.start_time = 0x0102030405060708;
+  damaged.last_time = 0x1112131415161718;
+  damaged.reserved[0] = 5;
+  damaged.reserved[1] = -1;
+  damaged.reserved[2] = 0x7F00000000000001;
+  const Bytes start = test::RecordStart(damaged);
+  const Bytes block = test::ObjectBlock(-80, 0, 1, 20, true, Bytes(4, 1));
+  RecordStorage copy;
+  ASSERT_TRUE(copy.OpenForRegions(Path("repaired.emvx")));
+  copy.SetFileSize(start.size() + block.size());
+  ASSERT_EQ(copy.WriteDownloadedRegion(0, 84, 84, 0, start.data(), 84), 0);
+  EXPECT_EQ(copy.header().version, 1);
+  ASSERT_EQ(
+      copy.WriteDownloadedRegion(84, 0, 0, 84, block.data(), block.size()), 0);
+  const RecordIndexObj entry{20, 84, 0};
+  ASSERT_TRUE(copy.Finish(&entry, 1, nullptr, 0, nullptr, 0));
+  copy.CloseRegions();
+
+  const Bytes file = test::ReadFileBytes(Path("repaired.emvx"));
+  ASSERT_GE(file.size(), 84u);
+  const auto field = [&](size_t at, size_t size) {
+    return Bytes(file.begin() + 16 + at, file.begin() + 16 + at + size);
+  };
+  EXPECT_EQ(field(2, 2), (Bytes{0x00, 0x01}));
+  EXPECT_EQ(field(4, 8),
+            (Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}));
+  // Without a time index the damaged header's last time is not believed:
+  // the start time stands in.
+  EXPECT_EQ(field(12, 8),
+            (Bytes{0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}));
+  // The time index follows the one block.
+  EXPECT_EQ(field(20, 8), (Bytes{0, 0, 0, 0, 0, 0, 0,
+                                 static_cast<uint8_t>(84 + block.size())}));
+  EXPECT_EQ(field(44, 24),
+            (Bytes{0,    0,    0,    0,    0,    0,    0,    5,     //
+                   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+                   0x7F, 0,    0,    0,    0,    0,    0,    1}));
+  // And its checksum holds.
+  RecordHeader read;
+  EXPECT_TRUE(DecodeRecordHeader(file.data() + 16, &read));
+}
+
 // One refused operation of the region side.
 struct BoundCase {
   const char* name;
