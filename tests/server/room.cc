@@ -1,5 +1,6 @@
 #include "tests/server/room.h"
 
+#include "base/time.h"
 #include "tests/server/wire.h"
 
 namespace testserver {
@@ -55,6 +56,10 @@ Room::Room(const RoomDescription& description)
   attribute.set_name(description.name);
   attribute.set_setting(description.attribute_setting);
   attribute.set_end_time(description.end_time);
+  // The room starts when it is opened, as a real server's room does when
+  // its first attendee comes.
+  attribute.set_start_time(
+      static_cast<uint64_t>(base::Time::Now().ToInternalValue()));
   startup_options.set_record_restriction_10(description.votes_not_kept);
   startup_options.set_disable_whiteboard(description.disable_whiteboard);
   startup_options.set_disable_file_share(description.disable_file_share);

@@ -233,7 +233,8 @@ QString VoteStateText(int32_t state) {
     case 2:
       return OptionText("Vote end");
     case 3:
-      return OptionText("Publish result");
+      // A state, not the command that led to it.
+      return OptionText("Result published");
     default:
       return QString();
   }

@@ -51,6 +51,11 @@ int64_t NowValue() {
   return base::Time::Now().ToInternalValue();
 }
 
+// The state of a row without a sign-in.
+QString NotSignedInText() {
+  return QObject::tr("Not signed in");
+}
+
 void OpenSignInDialog() {
   ConfSigninDialog::ShowInstance();
 }
@@ -81,9 +86,7 @@ ConfSigninDialog* ConfSigninDialog::instance() {
 ConfSigninDialog* ConfSigninDialog::ShowInstance() {
   if (!g_instance)
     g_instance = new ConfSigninDialog(nullptr);
-  g_instance->show();
-  g_instance->raise();
-  g_instance->activateWindow();
+  ShowOverPrimaryFrame(g_instance);
   return g_instance;
 }
 
@@ -129,12 +132,14 @@ void ConfSigninDialog::SetupContent(QWidget* workspace) {
   left_column->addWidget(NewResultLabel("signin_state_label", left));
   left_column->addStretch();
   QLabel* time_label = NewResultLabel("conf_time_label", left);
-  QString conference_time;
-  if (Base* base = EngineBase()) {
-    conference_time = ResultTimeText(
-        static_cast<int64_t>(base->GetConfAttribute()->start_time()));
+  // A room that has not told its start shows no placeholder date.
+  int64_t start = 0;
+  if (Base* base = EngineBase())
+    start = static_cast<int64_t>(base->GetConfAttribute()->start_time());
+  if (start > 0) {
+    time_label->setText(
+        QObject::tr("Conference time: %1").arg(ResultTimeText(start)));
   }
-  time_label->setText(QObject::tr("Conference time: %1").arg(conference_time));
   left_column->addWidget(time_label);
   middle->addWidget(left, 1);
 
@@ -220,6 +225,7 @@ int ConfSigninDialog::AddRow(const std::string& account) {
   const std::optional<QConfAttendee> attendee = center->FindAttendee(account);
   ResultRow added;
   added.account = account;
+  added.state = NotSignedInText();
   if (attendee)
     added.name = center->GetAttendeeDisplayName(*attendee);
   rows_.Add(added);
@@ -227,7 +233,7 @@ int ConfSigninDialog::AddRow(const std::string& account) {
   first->setData(Qt::UserRole, QString::fromStdString(account));
   first->setData(Qt::UserRole + 1, false);
   table_->setItem(row, 0, first);
-  table_->setItem(row, 1, NewCell(QString()));
+  table_->setItem(row, 1, NewCell(added.state));
   table_->setItem(row, 2, NewCell(QString()));
   return row;
 }
@@ -467,7 +473,7 @@ void ConfSigninDialog::OnGetSigninRecord(
   for (int row = 0; row < rows_.size(); ++row) {
     ResultRow& reset = rows_.at(row);
     reset.has_result = false;
-    reset.state.clear();
+    reset.state = NotSignedInText();
     reset.time.clear();
     ShowResultRow(table_, row, rows_.at(row));
   }

@@ -72,10 +72,7 @@ void CloseStrip() {
 }
 
 void OpenSubtitleSettingDialog() {
-  auto* dialog = new ConfSubtitleSettingDialog(PrimaryFrame());
-  dialog->show();
-  dialog->raise();
-  dialog->activateWindow();
+  ShowOverPrimaryFrame(new ConfSubtitleSettingDialog(PrimaryFrame()));
 }
 
 }  // namespace
@@ -365,6 +362,7 @@ void ConfSubtitleSettingDialog::OnSpeedChanged(int value) {
 
 void ConfSubtitleSettingDialog::OnStartStopClicked() {
   running_ = !running_;
+  stop_asked_ = !running_;
   UpdateStartButton();
   ApplySubtitle();
 }
@@ -389,8 +387,15 @@ void ConfSubtitleSettingDialog::CloseWidget() {
 void ConfSubtitleSettingDialog::OnSetSubtitleResult(
     int32_t result,
     const std::string& /*text*/) {
-  if (result == 0)
+  const bool stop_asked = stop_asked_;
+  stop_asked_ = false;
+  if (result == 0) {
+    // The room took the stop: the subtitle leaves the screen, and the next
+    // edit previews it again.
+    if (stop_asked && !running_)
+      CloseStrip();
     return;
+  }
   ShowFailure(result);
   bool has_run_state = false;
   const QConfSubtitle room = RoomRecord(&has_run_state);

@@ -86,6 +86,9 @@ class ConfSubtitleSettingDialog : public CustomDialog,
 
   bool ready_ = true;
   bool running_ = false;
+  // "Stop" was pressed and the room has not answered yet: its success
+  // takes the strip off the screen.
+  bool stop_asked_ = false;
   std::string text_;
   QLineEdit* text_edit_ = nullptr;
   ClickedSlider* font_size_ = nullptr;

@@ -214,8 +214,8 @@ TEST_F(ConfOptionListsTest, VoteStatesAndPixelFormatsHaveTheirNames) {
   struct Case {
     int32_t state;
     const char* text;
-  } kStates[] = {{0, "Not started"},    {1, "Voting"}, {2, "Vote end"},
-                 {3, "Publish result"}, {4, ""},       {-1, ""}};
+  } kStates[] = {{0, "Not started"},      {1, "Voting"}, {2, "Vote end"},
+                 {3, "Result published"}, {4, ""},       {-1, ""}};
   for (const Case& c : kStates)
     EXPECT_EQ(VoteStateText(c.state), QString(c.text)) << c.state;
   EXPECT_EQ(PixelFormatName(15), QString("BGRA"));

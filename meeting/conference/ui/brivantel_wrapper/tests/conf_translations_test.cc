@@ -110,6 +110,39 @@ TEST_F(ConfTranslationsTest, TheSideWindowsTextsAreTranslated) {
   }
 }
 
+// The texts of the room's business windows in the three languages: the
+// speed label's value follows its word without a second colon.
+TEST_F(ConfTranslationsTest, TheRoomsBusinessTextsAreTranslated) {
+  struct Case {
+    const char* source;
+    const char* zh_cn;
+    const char* zh_tw;
+    const char* en;
+  } const kCases[] = {
+      {"No votes yet", "暂无投票", "暫無投票", "No votes yet"},
+      {"Result published", "已公布结果", "已公布結果", "Result published"},
+      {"Not signed in", "未签到", "未簽到", "Not signed in"},
+      {"Slow: %1", "慢 %1", "慢 %1", "Slow %1"},
+      {"Normal: %1", "正常 %1", "正常 %1", "Normal %1"},
+      {"Fast: %1", "快 %1", "快 %1", "Fast %1"},
+  };
+  for (const char* language : {"zh-CN", "zh-TW", "en"}) {
+    SCOPED_TRACE(language);
+    ConfTranslators translators;
+    translators.Load(BuiltResources(), language);
+    for (const Case& c : kCases) {
+      const std::string lang(language);
+      const char* expected = lang == "zh-CN"   ? c.zh_cn
+                             : lang == "zh-TW" ? c.zh_tw
+                                               : c.en;
+      EXPECT_EQ(QCoreApplication::translate("QObject", c.source),
+                QString::fromUtf8(expected))
+          << c.source;
+    }
+    translators.Remove();
+  }
+}
+
 TEST_F(ConfTranslationsTest, MissingFilesLeaveTheSourceTexts) {
   base::ScopedTempDir empty;
   ASSERT_TRUE(empty.CreateUniqueTempDir());

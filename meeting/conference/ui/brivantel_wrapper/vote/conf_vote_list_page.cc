@@ -1,6 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_list_page.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kListRowHeight = 55;
 
-}  // namespace
 // A refused vote (conf_vote_limits.h) says so in place of its state.
 QString RowStateText(uint64_t vote_id, uint32_t state) {
   if (ConfDataCenter::GetInstance(true)->vote_group_records().IsRefused(
@@ -26,6 +26,7 @@ QString RowStateText(uint64_t vote_id, uint32_t state) {
   return VoteStateText(static_cast<int32_t>(state));
 }
 
+}  // namespace
 
 ConfVoteListPage::ConfVoteListPage(QWidget* parent) : QWidget(parent) {
   InitUI();
@@ -51,8 +52,27 @@ void ConfVoteListPage::InitUI() {
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(table_);
+  // An empty list says so in place of a blank table.
+  empty_label_ = new QLabel(QObject::tr("No votes yet"), this);
+  empty_label_->setObjectName(QStringLiteral("no_vote_label"));
+  empty_label_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(empty_label_);
   connect(table_, &QTableWidget::cellClicked, this,
           &ConfVoteListPage::slot_CellClicked);
+  QAbstractItemModel* model = table_->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          &ConfVoteListPage::ShowEmptyText);
+  connect(model, &QAbstractItemModel::rowsRemoved, this,
+          &ConfVoteListPage::ShowEmptyText);
+  connect(model, &QAbstractItemModel::modelReset, this,
+          &ConfVoteListPage::ShowEmptyText);
+  ShowEmptyText();
+}
+
+void ConfVoteListPage::ShowEmptyText() {
+  const bool empty = table_->rowCount() == 0;
+  empty_label_->setVisible(empty);
+  table_->setVisible(!empty);
 }
 
 bool ConfVoteListPage::IsListed(const QConfVote& vote) {

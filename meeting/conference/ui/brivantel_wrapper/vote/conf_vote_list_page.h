@@ -1,8 +1,8 @@
 // The vote dialog's first page: one row per vote the user may see, with its
-// topic and state text. Another attendee's vote that has not started is
-// not listed. The page keeps no votes: it fills its rows from the data
-// center's vote list and is told of every change by the dialog. UI thread
-// only.
+// topic and state text, or "No votes yet" while there is none. Another
+// attendee's vote that has not started is not listed. The page keeps no votes:
+// it fills its rows from the data center's vote list and is told of every
+// change by the dialog. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
 
@@ -12,6 +12,7 @@
 
 #include "meeting/conference/common/conf_records.h"
 
+class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -34,6 +35,8 @@ class ConfVoteListPage : public QWidget {
   void SortRows();
 
   QTableWidget* table() const { return table_; }
+  // "No votes yet", shown while the list is empty.
+  QLabel* empty_label() const { return empty_label_; }
 
  signals:
   void sig_SelectVote(uint64_t vote_id);
@@ -44,8 +47,11 @@ class ConfVoteListPage : public QWidget {
  private:
   void InitUI();
   static bool IsListed(const QConfVote& vote);
+  // The table while it has rows, else the empty list's text.
+  void ShowEmptyText();
 
   QTableWidget* table_ = nullptr;
+  QLabel* empty_label_ = nullptr;
 };
 
 }  // namespace conf

@@ -3280,7 +3280,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Normal: %1</source>
-        <translation>Normal: %1</translation>
+        <translation>Normal %1</translation>
     </message>
     <message>
         <source>Sharp: +%1</source>
@@ -3476,11 +3476,11 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Slow: %1</source>
-        <translation>Slow: %1</translation>
+        <translation>Slow %1</translation>
     </message>
     <message>
         <source>Fast: %1</source>
-        <translation>Fast: %1</translation>
+        <translation>Fast %1</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -4571,6 +4571,22 @@ Separate multiple connections with semicolons(;)</translation>
     <message>
         <source>Cleanup completed</source>
         <translation>Cleanup completed</translation>
+    </message>
+    <message>
+        <source>No votes yet</source>
+        <translation>No votes yet</translation>
+    </message>
+    <message>
+        <source>Result published</source>
+        <translation>Result published</translation>
+    </message>
+    <message>
+        <source>Not signed in</source>
+        <translation>Not signed in</translation>
+    </message>
+    <message>
+        <source>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</source>
+        <translation>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</translation>
     </message>
 </context>
 <context>

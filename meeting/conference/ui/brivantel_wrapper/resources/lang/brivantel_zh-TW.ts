@@ -3280,7 +3280,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Normal: %1</source>
-        <translation>正常：%1</translation>
+        <translation>正常 %1</translation>
     </message>
     <message>
         <source>Sharp: +%1</source>
@@ -3476,11 +3476,11 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Slow: %1</source>
-        <translation>慢：%1</translation>
+        <translation>慢 %1</translation>
     </message>
     <message>
         <source>Fast: %1</source>
-        <translation>快：%1</translation>
+        <translation>快 %1</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -4571,6 +4571,22 @@ Separate multiple connections with semicolons(;)</source>
     <message>
         <source>Cleanup completed</source>
         <translation>清除已完成</translation>
+    </message>
+    <message>
+        <source>No votes yet</source>
+        <translation>暫無投票</translation>
+    </message>
+    <message>
+        <source>Result published</source>
+        <translation>已公布結果</translation>
+    </message>
+    <message>
+        <source>Not signed in</source>
+        <translation>未簽到</translation>
+    </message>
+    <message>
+        <source>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</source>
+        <translation>不錄製本程式介面時，螢幕錄製只錄下本程式視窗後面的內容：本程式視窗占滿螢幕的地方是黑色的。</translation>
     </message>
 </context>
 <context>

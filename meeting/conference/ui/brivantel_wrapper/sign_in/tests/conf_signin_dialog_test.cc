@@ -168,6 +168,17 @@ TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
   EXPECT_EQ("Start sign in", dialog->start_button()->text());
   EXPECT_EQ("3 0 3 0.0% ", Counts(dialog));
   EXPECT_EQ(3, dialog->result_list()->rowCount());
+  // Before anybody signs in, each row says so.
+  EXPECT_EQ((std::vector<std::string>(3, ":Not signed in")), [&] {
+    std::vector<std::string> states;
+    for (const std::string& row : Rows(dialog))
+      states.push_back(row.substr(row.find(':')));
+    return states;
+  }());
+  // The room's start in local time, not a placeholder.
+  const QString start = Label(dialog, "conf_time_label");
+  EXPECT_TRUE(start.startsWith("Conference time: 20")) << start.toStdString();
+  EXPECT_FALSE(start.contains("0000-00-00"));
   // Asking again raises the same dialog.
   EXPECT_TRUE(ConfControlCenter::OpenWindow(ConfWindow::kSignIn));
   EXPECT_EQ(dialog, ConfSigninDialog::instance());
@@ -199,7 +210,7 @@ TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
   EXPECT_EQ("3 2 1 66.7% ", Counts(dialog));
   // Ascending: the row without a record first.
   ASSERT_EQ(3u, Rows(dialog).size());
-  EXPECT_EQ("carl:", Rows(dialog)[0]);
+  EXPECT_EQ("carl:Not signed in", Rows(dialog)[0]);
   QTableWidget* table = dialog->result_list();
   const int bob = dialog->FindRow("bob");
   ASSERT_NE(-1, bob);
@@ -211,12 +222,12 @@ TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
   dialog->OnHeaderClicked(1);
   EXPECT_EQ(":Already sign in",
             Rows(dialog)[0].substr(Rows(dialog)[0].find(':')));
-  EXPECT_EQ("carl:", Rows(dialog)[2]);
+  EXPECT_EQ("carl:Not signed in", Rows(dialog)[2]);
   ExpectRowsWriteTheTable(dialog->result_rows(), *table, "state descending");
   dialog->OnHeaderClicked(1);
-  EXPECT_EQ("carl:", Rows(dialog)[0]);
+  EXPECT_EQ("carl:Not signed in", Rows(dialog)[0]);
   dialog->OnHeaderClicked(0);
-  EXPECT_EQ("carl:", Rows(dialog)[2]);
+  EXPECT_EQ("carl:Not signed in", Rows(dialog)[2]);
   ExpectRowsWriteTheTable(dialog->result_rows(), *table, "name descending");
 
   // A records answer that leaves bob out: his row loses the result.
@@ -230,7 +241,7 @@ TEST_F(SignInRoomTest, TheSignInRunsAndTheTableFollows) {
       testserver::BodyWriter().I32(0).I32(1).Record(chair)));
   ASSERT_TRUE(PumpUntil([&] { return dialog->record_count() == 1; }));
   const int bob_row = dialog->FindRow("bob");
-  EXPECT_EQ("", table->item(bob_row, 1)->text());
+  EXPECT_EQ("Not signed in", table->item(bob_row, 1)->text());
   EXPECT_EQ("", table->item(bob_row, 2)->text());
   EXPECT_FALSE(table->item(bob_row, 0)->data(Qt::UserRole + 1).toBool());
   EXPECT_EQ("3 1 2 33.3% ", Counts(dialog));
@@ -286,7 +297,7 @@ TEST_F(SignInRoomTest, EveryPeersSignInShowsInTheDialog) {
     }));
     const int before = dialog->FindRow(kPeers[i]);
     ASSERT_NE(-1, before);
-    EXPECT_EQ("", table->item(before, 1)->text());
+    EXPECT_EQ("Not signed in", table->item(before, 1)->text());
     Step(kPeers[i], {{"op", "sign_in"}});
     ASSERT_TRUE(PumpUntil([&] { return dialog->record_count() == i + 2; }));
     const int row = dialog->FindRow(kPeers[i]);

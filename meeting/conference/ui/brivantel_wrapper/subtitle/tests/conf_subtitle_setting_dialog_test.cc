@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -235,12 +236,19 @@ TEST_F(SubtitleSettingRoomTest, TheHostStartsChangesAndStopsTheSubtitle) {
   ASSERT_TRUE(WaitSent(sent + 1));
   const size_t before_stop = sent + 1;
 
-  // Stop: sent once, stopped; later edits stay local.
+  // Stop: sent once, stopped, and once the room has it the strip goes;
+  // later edits stay local, previewed in the strip again.
+  QPointer<ConfSubtitleWindow> running_strip(strip);
   dialog->start_button()->click();
+  ASSERT_TRUE(PumpUntil([&] { return running_strip.isNull(); }));
+  EXPECT_EQ(nullptr, ConfSubtitleWindow::GetInstance(false));
   ASSERT_TRUE(WaitSent(before_stop + 1));
   ASSERT_TRUE(BobSees(2, "Welcome <b>all</b>"));
   ASSERT_TRUE(PumpUntil([] { return Room().state() == 2; }));
   dialog->text_edit()->setText(QStringLiteral("later"));
+  strip = ConfSubtitleWindow::GetInstance(false);
+  ASSERT_TRUE(strip);
+  EXPECT_TRUE(strip->isVisible());
   EXPECT_EQ("later", strip->text());
   // Another host's change refills the dialog without sending.
   std::string error;

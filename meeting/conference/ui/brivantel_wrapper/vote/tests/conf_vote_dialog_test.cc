@@ -934,6 +934,39 @@ TEST_F(VoteRoomTest, TheListFiltersAndOrdersTheVotes) {
   EXPECT_EQ(before, records().votes().size());
 }
 
+// A list without a vote the user may see says "No votes yet" in place of
+// a blank table; the first listed vote takes its place, and removing it
+// brings the text back.
+TEST_F(VoteRoomTest, AnEmptyListSaysSo) {
+  const std::vector<QConfVote> kept = records().votes();
+  for (const QConfVote& vote : kept)
+    records().RemoveVote(vote->vote_id());
+  // Another attendee's vote that has not started is not listed.
+  ConfVote hidden;
+  hidden.set_vote_id(601);
+  hidden.set_creator("bob");
+  hidden.set_topic("not yet");
+  records().AddOrUpdateVote(QConfVote(hidden));
+  ConfVoteListPage list(nullptr);
+  list.Reload();
+  ASSERT_TRUE(list.empty_label());
+  EXPECT_EQ(QObject::tr("No votes yet"), list.empty_label()->text());
+  EXPECT_EQ(0, list.table()->rowCount());
+  EXPECT_TRUE(list.empty_label()->isVisibleTo(&list));
+  EXPECT_FALSE(list.table()->isVisibleTo(&list));
+  records().StartVote(601, base::Time::Now());
+  list.SetVoteRowState(601, 1);
+  EXPECT_EQ(1, list.table()->rowCount());
+  EXPECT_FALSE(list.empty_label()->isVisibleTo(&list));
+  EXPECT_TRUE(list.table()->isVisibleTo(&list));
+  list.RemoveVoteRow(601);
+  EXPECT_TRUE(list.empty_label()->isVisibleTo(&list));
+  EXPECT_FALSE(list.table()->isVisibleTo(&list));
+  records().RemoveVote(601);
+  for (const QConfVote& vote : kept)
+    records().AddOrUpdateVote(vote);
+}
+
 // The editing page's limits, options and maximum.
 TEST_F(VoteRoomTest, TheEditingPageLimitsAndCollects) {
   ConfModifyVotePage page(nullptr);
