@@ -200,7 +200,10 @@ std::vector<SettingField> ScalarSettingFields(ConfSettingData* s) {
       Field("video_source.single_point.audio_format.channels",
             &vs.single_point.audio_format.channels, 1),
 
-      Field("record.record_type", &r.record_type, 2),
+      // A first recording shows the meeting: the mixed recording of the
+      // room's videos and voices. A screen recording without the program's
+      // own windows, while they fill the screen, would be black.
+      Field("record.record_type", &r.record_type, 4),
       Field("record.show_setting", &r.show_setting, true),
       Field("record.mix.open", &r.mix.open, false),
       Field("record.mix.format", &r.mix.format, 0),

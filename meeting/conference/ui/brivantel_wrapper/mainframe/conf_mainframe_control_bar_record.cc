@@ -157,6 +157,9 @@ void ConfMainframeControlBar::OnConfRecord(bool start) {
   if (g_record_request_running)
     return;
   g_record_request_running = true;
+  // The click has checked the button: its stop square waits until
+  // something records, not while the request's dialogs ask.
+  UpdateRecordButton(false);
   const bool started = RunRecordRequest();
   g_record_request_running = false;
   UpdateRecordButton(started);

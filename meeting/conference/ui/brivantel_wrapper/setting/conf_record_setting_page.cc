@@ -140,6 +140,15 @@ void ConfRecordSettingPage::InitUI() {
       own_ui->setChecked(!settings->screen_share.share_owner_ui);
       buttons_->addButton(own_ui, kForbidOwnUi);
       column->addWidget(own_ui);
+      // What the box costs a screen recording, before the user finds out.
+      auto* note = new QLabel(
+          QObject::tr("Without its own interface the screen recording shows "
+                      "only what lies behind the program's windows: where "
+                      "they fill the screen it is black."),
+          screen);
+      note->setObjectName(QStringLiteral("own_ui_note_label"));
+      note->setWordWrap(true);
+      column->addWidget(note);
       content->addWidget(screen);
       MakeSettingArea(screen, radio, record.record_type == kScreenRecord);
     }

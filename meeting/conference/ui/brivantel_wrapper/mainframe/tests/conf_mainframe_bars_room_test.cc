@@ -1086,7 +1086,10 @@ TEST_F(BarsRecordTest, ASecondRecordRequestWhileTheDialogIsOpenIsIgnored) {
   RecordDialogAnswers answers;
   answers.accept_setting = true;
   int open_while_asked = -1;
+  std::optional<bool> checked_while_asked;
   answers.while_setting_open = [&] {
+    // Nothing records yet: the button shows no stop square.
+    checked_while_asked = Action(11)->isChecked();
     emit cc()->sig_ConfRecord(true);
     open_while_asked = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -1098,6 +1101,7 @@ TEST_F(BarsRecordTest, ASecondRecordRequestWhileTheDialogIsOpenIsIgnored) {
   };
   QTest::mouseClick(Action(11), Qt::LeftButton);
   EXPECT_EQ(open_while_asked, 1);
+  EXPECT_EQ(checked_while_asked, std::optional<bool>(false));
   EXPECT_EQ(answers.shown, std::vector<std::string>{"record setting"});
   // Accepted: the mixed recording of everybody runs.
   EXPECT_TRUE(Action(11)->isChecked());
