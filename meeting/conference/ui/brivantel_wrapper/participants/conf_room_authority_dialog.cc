@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QObject>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,6 +42,19 @@ std::optional<uint32_t> CurrentRunFlags() {
 void PromptAttributeFailure(int error, int kind, int value) {
   if (ConfControlCenter* control = ParticipantsControl())
     control->PromptRoomAttributeResult(error, kind, value);
+}
+
+// The chosen button of a pair carries a tick; the other one the same room
+// left blank, so that the texts stay where they are.
+QIcon ChoiceMarkIcon() {
+  QPixmap blank(QSize(16, 16));
+  blank.fill(Qt::transparent);
+  QIcon icon;
+  icon.addPixmap(blank, QIcon::Normal, QIcon::Off);
+  icon.addFile(ConfDataCenter::GetInstance(true)->theme().GetThemeImagePath(
+                   QStringLiteral("participants/authority_checked.png")),
+               QSize(), QIcon::Normal, QIcon::On);
+  return icon;
 }
 
 void CheckButtonOf(QButtonGroup* group, int id) {
@@ -176,6 +191,8 @@ void ConfRoomAuthorityDialog::AddRow(QGridLayout* grid,
     auto* button = new QPushButton(QObject::tr(texts[i]), parent);
     button->setObjectName(QStringLiteral("authority_button"));
     button->setCheckable(true);
+    button->setIcon(ChoiceMarkIcon());
+    button->setIconSize(QSize(16, 16));
     groups_[row]->addButton(button, first_id + i);
     grid->addWidget(button, grid_row, 1 + i);
   }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -688,15 +689,37 @@ TEST_F(ParticipantsScreenTest, TheAuthorityDialogIsAWindowOfItsOwn) {
   };
   int64_t checked_mean = 0;
   int64_t unchecked_mean = 0;
+  // The chosen one reads as chosen: filled with the accent colour against
+  // an outline, not a shade darker.
   EXPECT_TRUE(PumpUntil([&] {
     if (!watch || !dialog->isVisible())
       return false;
     checked_mean = strip_of(checked);
     unchecked_mean = strip_of(unchecked);
-    return std::abs(checked_mean - unchecked_mean) >= 6;
+    return std::abs(checked_mean - unchecked_mean) >= 150;
   })) << "checked "
       << checked_mean << ", unchecked " << unchecked_mean
       << (watch ? "" : " (the dialog closed)");
+  // And it carries the tick, which the other one leaves blank.
+  const QImage tick =
+      QIcon(center()->theme().GetThemeImagePath(
+                QStringLiteral("participants/authority_checked.png")))
+          .pixmap(QSize(16, 16))
+          .toImage();
+  ASSERT_FALSE(tick.isNull());
+  EXPECT_EQ(tick, checked->icon()
+                      .pixmap(QSize(16, 16), QIcon::Normal, QIcon::On)
+                      .toImage());
+  const QImage blank = unchecked->icon()
+                           .pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+  bool all_clear = !blank.isNull();
+  for (int y = 0; y < blank.height(); ++y) {
+    for (int x = 0; x < blank.width(); ++x)
+      all_clear = all_clear && qAlpha(blank.pixel(x, y)) == 0;
+  }
+  EXPECT_TRUE(all_clear);
   ASSERT_FALSE(watch.isNull());
   dialog->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
