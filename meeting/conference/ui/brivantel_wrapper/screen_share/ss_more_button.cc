@@ -52,12 +52,15 @@ SSMoreButton::SSMoreButton(const std::string& account, QWidget* parent)
                    options->Get().record_restriction_12() &&
                    options->Get().disable_screen_record())) {
     addSeparator();
-    // No recording runs while this version has no recording window.
+    // One of the two, as a recording runs or not when the menu opens.
+    Record* recording = EngineRecord();
+    const bool records = recording && recording->GetRecordState() != 0;
     QAction* record = AddEntry(
         kRecord, QCoreApplication::translate("SSMoreButton", "Record"));
+    record->setVisible(!records);
     QAction* stop = AddEntry(kStopRecord, QCoreApplication::translate(
                                               "SSMoreButton", "Stop record"));
-    stop->setVisible(false);
+    stop->setVisible(records);
     if (!IsWindowAvailable(ConfWindow::kRecordSetting)) {
       record->setEnabled(false);
       record->setToolTip(UnavailableWindowToolTip());
@@ -174,11 +177,17 @@ void SSMoreButton::slot_ActionGroup(QAction* action) {
     case kSystemSetting:
       control->ShowSettingDialog(0);
       break;
+    case kRecord:
+      // The main frame's control bar asks with the recording's dialogs.
+      control->ConfRecord(true);
+      break;
+    case kStopRecord:
+      control->ConfRecord(false);
+      break;
     case kExit:
       emit control->sig_Exit();
       break;
     default:
-      // Recording comes with its window.
       break;
   }
 }

@@ -335,5 +335,35 @@ TEST_F(ShareMenusTest, MoreMenuEntriesAct) {
   control()->EnableShareAudio(false);
 }
 
+// "Record" asks the control center to record (the main frame's control bar
+// then runs the request) and shows while nothing records; once a recording
+// runs the next opening shows "Stop record" instead, which stops it.
+TEST_F(ShareMenusTest, TheRecordEntriesFollowTheRecording) {
+  std::vector<bool> asked;
+  const QMetaObject::Connection told =
+      QObject::connect(control(), &ConfControlCenter::sig_ConfRecord,
+                       [&](bool start) { asked.push_back(start); });
+  {
+    SSMoreButton menu("chair", bar_.get());
+    EXPECT_TRUE(Entry(menu.group(), SSMoreButton::kRecord)->isVisible());
+    EXPECT_FALSE(Entry(menu.group(), SSMoreButton::kStopRecord)->isVisible());
+    Entry(menu.group(), SSMoreButton::kRecord)->trigger();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+  }
+  ASSERT_EQ(0, control()->StartMixRecord({}));
+  ASSERT_NE(0, EngineRecord()->GetRecordState());
+  {
+    SSMoreButton menu("chair", bar_.get());
+    EXPECT_FALSE(Entry(menu.group(), SSMoreButton::kRecord)->isVisible());
+    QAction* stop = Entry(menu.group(), SSMoreButton::kStopRecord);
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_EQ("Stop record", stop->text());
+    stop->trigger();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(0, EngineRecord()->GetRecordState());
+  }
+  QObject::disconnect(told);
+}
+
 }  // namespace
 }  // namespace conf
