@@ -51,11 +51,16 @@ void ConfMediaPlayerPlaybackModeButton::InitUI() {
   group->setExclusive(true);
   connect(group, &QActionGroup::triggered, this,
           [this](QAction* action) { OnModeTriggered(action); });
+  // A menu entry with an icon shows it in place of a check mark: the
+  // current mode's entry shows the tick as its checked icon.
+  const QString tick = MediaImagePath("public/menu_checked.png");
   for (int mode = 0; mode < static_cast<int>(std::size(kModes)); ++mode) {
+    QIcon icon(MediaImagePath(kModes[mode].icon));
+    icon.addFile(tick, QSize(), QIcon::Normal, QIcon::On);
     QAction* action = popup_menu->addAction(
-        QIcon(MediaImagePath(kModes[mode].icon)),
-        QCoreApplication::translate("QObject", kModes[mode].text));
+        icon, QCoreApplication::translate("QObject", kModes[mode].text));
     action->setData(mode);
+    action->setCheckable(true);
     group->addAction(action);
   }
   RefreshModeLook();
@@ -82,6 +87,8 @@ void ConfMediaPlayerPlaybackModeButton::RefreshModeLook() {
     return;
   ApplyMediaStyleSheet(this, {kModes[mode].sheet});
   setToolTip(QCoreApplication::translate("QObject", kModes[mode].text));
+  for (QAction* action : popup_menu->actions())
+    action->setChecked(action->data().toInt() == mode);
 }
 
 }  // namespace conf

@@ -1,9 +1,9 @@
 // ConfMediaPlayerPlaybackModeButton: the media bar's playback mode button,
 // whose menu offers the five modes ("Single play", "Single cycle", "Order
-// play", "List loop", "Random play"). A choice is stored and saved when it
-// differs, announced through the control center in every case (the
-// playlist rebuilds its play order), and the button shows the mode's look
-// and name.
+// play", "List loop", "Random play"), the current one checked with a tick.
+// A choice is stored and saved when it differs, announced through the
+// control center in every case (the playlist rebuilds its play order), and
+// the button shows the mode's look and name.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_PLAYER_PLAYBACK_MODE_BUTTON_H_

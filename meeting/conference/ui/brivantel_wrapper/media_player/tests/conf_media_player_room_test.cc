@@ -13,6 +13,8 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QHostAddress>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -1353,6 +1355,25 @@ TEST_F(MediaPlayerRoomTest, MenuButtonsStoreTheirChoices) {
   EXPECT_EQ(modes.at(0).at(0).toInt(), 4);
   EXPECT_EQ(mode->toolTip(), QStringLiteral("Random play"));
   ExpectLook(mode, "media_random_play.qss", "mediaplayer/mode_random_play.png");
+  // The menu ticks the current mode, and only it: its checked icon is the
+  // tick.
+  const QList<QAction*> mode_actions = mode->popup_menu->actions();
+  ASSERT_EQ(mode_actions.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(mode_actions[i]->isCheckable()) << i;
+    EXPECT_EQ(mode_actions[i]->isChecked(), i == 4) << i;
+  }
+  const QImage ticked = mode_actions[4]
+                            ->icon()
+                            .pixmap(QSize(16, 16), QIcon::Normal, QIcon::On)
+                            .toImage();
+  EXPECT_EQ(ticked, QIcon(MediaImagePath("public/menu_checked.png"))
+                        .pixmap(QSize(16, 16))
+                        .toImage());
+  EXPECT_NE(ticked, mode_actions[4]
+                        ->icon()
+                        .pixmap(QSize(16, 16), QIcon::Normal, QIcon::Off)
+                        .toImage());
   ASSERT_NO_FATAL_FAILURE(SaveAndAge());
   mode->popup_menu->actions()[4]->trigger();
   EXPECT_FALSE(SavedFileRewritten());
