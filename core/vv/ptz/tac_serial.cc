@@ -14,10 +14,12 @@ uint8_t HexDigit(uint8_t value) {
   return static_cast<uint8_t>("0123456789ABCDEF"[value & 0x0F]);
 }
 
-// Speeds count in eighths; a negative one is taken as stopped.
+// Speeds count in eighths, limited from above only: the camera reads the
+// 16 bits as they come, so a speed below zero goes out as its own
+// two's-complement eighths (-1 gives F8 FF), never raised to a minimum.
 uint16_t TacSpeed(int32_t speed) {
   return static_cast<uint16_t>(
-      std::min<int64_t>(std::max<int64_t>(speed, 0) * 8, kMaxTacSpeed));
+      std::min<int64_t>(int64_t{speed} * 8, kMaxTacSpeed));
 }
 
 }  // namespace

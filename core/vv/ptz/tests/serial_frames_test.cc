@@ -379,6 +379,14 @@ TEST_F(SerialFrameBytesTest, ExampleFrames) {
          s->StartMove(kPTZDownRight, {0, 0});
        },
        {0x2A, 0x30, 0x41, 0x36, 0x08, 0x00, 0x00, 0x00, 0x00, 0x44, 0x39}},
+      // Speeds below zero are multiplied by 8 as they are, never raised:
+      // pan -1 gives -8 (F8 FF), tilt -64 gives -512 (00 FE).
+      {kTAC,
+       1,
+       [](SerialWrapper* s) {
+         s->StartMove(kPTZLeft, {-1, -64});
+       },
+       {0x2A, 0x30, 0x31, 0x36, 0x03, 0x00, 0xFE, 0xF8, 0xFF, 0x42, 0x39}},
   };
   for (const Example& e : examples) {
     SCOPED_TRACE(FrameHex(e.bytes));
