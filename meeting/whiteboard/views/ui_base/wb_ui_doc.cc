@@ -1,6 +1,8 @@
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,6 +36,30 @@ gfx::Rect SpannedRect(const gfx::Point& a, const gfx::Point& b) {
   const int64_t h = static_cast<int64_t>(std::max(a.y(), b.y())) - y;
   return gfx::Rect(x, y, static_cast<int>(std::min<int64_t>(w, INT32_MAX)),
                    static_cast<int>(std::min<int64_t>(h, INT32_MAX)));
+}
+
+// Places an inserted picture on a page of `width` x `height`: one larger
+// than the page on either axis is scaled down, keeping its proportions,
+// until it fits; then it is centred. The engine's own fit squeezes each
+// axis apart, which turns a circle into an ellipse.
+void FitPicture(IWBItem* item, int32_t width, int32_t height) {
+  const WBRect bounds = item->GetBounds();
+  const int64_t w = std::abs(int64_t{bounds.width});
+  const int64_t h = std::abs(int64_t{bounds.height});
+  if (width <= 0 || height <= 0 || w == 0 || h == 0 ||
+      (w <= width && h <= height)) {
+    item->FitInto(width, height);
+    return;
+  }
+  const double scale =
+      std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
+  const int32_t fitted_w = static_cast<int32_t>(
+      std::clamp<int64_t>(std::llround(w * scale), 1, width));
+  const int32_t fitted_h = static_cast<int32_t>(
+      std::clamp<int64_t>(std::llround(h * scale), 1, height));
+  const int32_t x = (width - fitted_w) / 2;
+  const int32_t y = (height - fitted_h) / 2;
+  item->SetCorners({x, y}, {x + fitted_w, y + fitted_h});
 }
 
 std::unique_ptr<IWBRenderer> MakeRenderer(const IWBDoc& doc) {
@@ -635,7 +661,7 @@ IWBItem* WbDoc::InsertImagePixels(int32_t page,
   IWBItem* item = engine_->CreateImageItem(pixels, width, height, row_bytes);
   if (!item)
     return nullptr;
-  item->FitInto(GetPageWidth(page), GetPageHeight(page));
+  FitPicture(item, GetPageWidth(page), GetPageHeight(page));
   return AddMadeItem(page, item);
 }
 
@@ -645,7 +671,7 @@ IWBItem* WbDoc::InsertImageFile(int32_t page, const std::string& path) {
   IWBItem* item = engine_->CreateImageItemFromFile(path);
   if (!item)
     return nullptr;
-  item->FitInto(GetPageWidth(page), GetPageHeight(page));
+  FitPicture(item, GetPageWidth(page), GetPageHeight(page));
   return AddMadeItem(page, item);
 }
 

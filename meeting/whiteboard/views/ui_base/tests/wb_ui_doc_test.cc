@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -631,7 +632,8 @@ TEST_F(WbDocTest, AddCommandsRefuseWhatCannotBeMade) {
 }
 
 TEST_F(WbDocTest, InsertImageFileByExtensionAndFit) {
-  // A 3000 x 1000 JPEG is squeezed across the page and centred down it.
+  // A 3000 x 1000 JPEG is scaled down to the page's width, keeping its
+  // proportions, and centred down it.
   std::vector<uint8_t> pixels(3000u * 1000u * 4u, 0x80);
   std::vector<uint8_t> jpeg;
   ASSERT_TRUE(
@@ -655,21 +657,50 @@ TEST_F(WbDocTest, InsertImageFileByExtensionAndFit) {
         << c.name;
     if (!item)
       continue;
-    // The engine sizes the picture; the fit squeezes what is wider than the
-    // page to its width and centres what is lower.
+    // The engine sizes the picture; the fit scales what is wider than the
+    // page down to its width, the height in proportion, and centres it.
     IWBItem* unfitted = alice_->engine.CreateImageItemFromFile(path.value());
     ASSERT_NE(nullptr, unfitted);
     const WBRect raw = unfitted->GetBounds();
     alice_->engine.DestroyItem(&unfitted);
     ASSERT_GT(raw.width, 1600);
     ASSERT_LT(raw.height, 1200);
-    const int32_t top = (1200 - raw.height) / 2;
+    const int32_t height =
+        static_cast<int32_t>(std::llround(raw.height * 1600.0 / raw.width));
+    const int32_t top = (1200 - height) / 2;
     EXPECT_EQ((WBPoint{0, top}), item->GetStartPoint()) << c.name;
-    EXPECT_EQ((WBPoint{1600, top + raw.height}), item->GetEndPoint()) << c.name;
+    EXPECT_EQ((WBPoint{1600, top + height}), item->GetEndPoint()) << c.name;
   }
   EXPECT_EQ(nullptr,
             ui_->InsertImageFile(0, dir_.GetPath().Append("none.png").value()));
   ExpectMirror(0, "pictures");
+}
+
+// A picture larger than the page on either axis keeps its proportions,
+// wholly inside the page; one that fits keeps its size, centred.
+TEST_F(WbDocTest, InsertedPicturesKeepTheirProportions) {
+  struct Case {
+    int32_t width, height;
+    WBPoint start, end;
+  } const kCases[] = {
+      // Page 1600 x 1200.
+      {800, 3000, {640, 0}, {960, 1200}},
+      {3200, 2400, {0, 0}, {1600, 1200}},
+      {4000, 1000, {0, 400}, {1600, 800}},
+      {400, 300, {600, 450}, {1000, 750}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<uint32_t> pixels(
+        static_cast<size_t>(c.width) * static_cast<size_t>(c.height),
+        0xFF00FF00u);
+    IWBItem* picture = ui_->InsertImagePixels(
+        0, reinterpret_cast<const uint8_t*>(pixels.data()), c.width, c.height,
+        c.width * 4);
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(c.start, picture->GetStartPoint());
+    EXPECT_EQ(c.end, picture->GetEndPoint());
+  }
 }
 
 TEST_F(WbDocTest, TextEditReplacesTheItemOnce) {
