@@ -136,8 +136,10 @@ void ConfNetworkSignalWindow::RefreshFlow() {
   Base* engine = SignalEngine();
   const aio::TrafficRates rates =
       engine ? engine->GetTrafficStatistics() : aio::TrafficRates();
-  upload_label_->setText(FlowText(rates.key_current_send_rate));
-  download_label_->setText(FlowText(rates.key_current_recv_rate));
+  // The engine's totals over all sessions: a total query fills the total
+  // fields only.
+  upload_label_->setText(FlowText(rates.current_send_rate));
+  download_label_->setText(FlowText(rates.current_recv_rate));
 }
 
 void ConfNetworkSignalWindow::enterEvent(QEvent* event) {

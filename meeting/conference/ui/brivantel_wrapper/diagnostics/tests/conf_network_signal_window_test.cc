@@ -72,11 +72,17 @@ TEST_F(NetworkSignalWindowTest, ShowsTheProbedDelayAndTraffic) {
   EXPECT_EQ(LabelText(popup, "delay_label"),
             QStringLiteral("%1 ms").arg(engine()->GetLatency()))
       << latency;
+  // The entry has sent and received: the engine's first reading of its
+  // totals covers that traffic, and the labels show it.
   Fire(Timer(popup, "flow_timer"));
-  const QRegularExpression rate(QStringLiteral("^\\d+\\.\\d\\dkbps$"));
-  EXPECT_TRUE(rate.match(LabelText(popup, "upload_label")).hasMatch())
-      << LabelText(popup, "upload_label").toStdString();
-  EXPECT_TRUE(rate.match(LabelText(popup, "download_label")).hasMatch());
+  const QRegularExpression rate(QStringLiteral("^(\\d+\\.\\d\\d)kbps$"));
+  for (const char* name : {"upload_label", "download_label"}) {
+    const QRegularExpressionMatch match = rate.match(LabelText(popup, name));
+    EXPECT_TRUE(match.hasMatch())
+        << name << " " << LabelText(popup, name).toStdString();
+    EXPECT_GT(match.captured(1).toDouble(), 0.0)
+        << name << " " << LabelText(popup, name).toStdString();
+  }
 
   // Leaving starts the hide timer; coming back into the pop-up stops it;
   // leaving again and the timer closes it, which ends the probe.
