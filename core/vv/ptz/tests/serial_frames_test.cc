@@ -93,7 +93,8 @@ const std::vector<Case>& Cases() {
        {"move down-right pan 63 tilt 44"},
        {"move down-right pan 63 tilt 44"},
        {"move down-right pan 24 tilt 23"},
-       {"move down-right pan 0 tilt 511"}},
+       // -8 in 16 bits.
+       {"move down-right pan 65528 tilt 511"}},
       {{"direction 8",
         [](SerialWrapper* s) {
           s->StartMove(8, {10, 10});
