@@ -73,7 +73,6 @@ void WhiteboardDocumentPage::OnShowViewToolbar(bool show) {
     toolbar = new WhiteboardViewToolbar(this);
     WhiteboardViewToolbar::set_instance(toolbar);
   }
-  toolbar->adjustSize();
   PlaceViewToolbar();
   toolbar->show();
   toolbar->raise();
@@ -84,6 +83,12 @@ void WhiteboardDocumentPage::PlaceViewToolbar() {
   if (!toolbar)
     return;
   const QRect page = geometry();
+  // A low window gets the buttons in more columns, never a bar running
+  // off the bottom.
+  // (The bar's place is the page's own corner offset by where the page
+  // stands in its parent, as it always was.)
+  toolbar->FitHeight(page.height() - page.y() - kViewToolbarTop -
+                     kViewToolbarBottomGap);
   toolbar->move(
       page.x() + page.width() - toolbar->width() - kViewToolbarRightGap,
       page.y() + kViewToolbarTop);

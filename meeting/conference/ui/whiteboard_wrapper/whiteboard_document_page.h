@@ -24,6 +24,8 @@ class WhiteboardDocumentPage : public QWidget,
   // The view tool bar's distance from the page's right edge and top.
   static constexpr int kViewToolbarRightGap = 21;
   static constexpr int kViewToolbarTop = 50;
+  // The least room the bar leaves below itself.
+  static constexpr int kViewToolbarBottomGap = 10;
 
   explicit WhiteboardDocumentPage(QWidget* parent);
   WhiteboardDocumentPage(const WhiteboardDocumentPage&) = delete;

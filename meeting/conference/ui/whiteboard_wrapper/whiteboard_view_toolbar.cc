@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 #include "meeting/conference/ui/whiteboard_wrapper/screen_shot_window.h"
@@ -164,9 +166,9 @@ void WhiteboardViewToolbar::InitUI() {
   title_row->addWidget(close_button, 0, Qt::AlignRight);
   main->addWidget(title);
 
-  auto* buttons = new QVBoxLayout();
-  buttons->setSpacing(5);
-  buttons->setContentsMargins(10, 10, 10, 10);
+  grid_ = new QGridLayout();
+  grid_->setSpacing(5);
+  grid_->setContentsMargins(10, 10, 10, 10);
   for (const ViewButtonRow& row : kTools) {
     auto* button = new QPushButton(this);
     button->setObjectName(row.name);
@@ -198,16 +200,17 @@ void WhiteboardViewToolbar::InitUI() {
     }
     button->setChecked(checked);
     tool_group_->addButton(button, row.id);
-    buttons->addWidget(button, 0, Qt::AlignCenter);
+    buttons_.push_back(button);
   }
   for (const ViewButtonRow& row : kActions) {
     auto* button = new QPushButton(this);
     button->setObjectName(row.name);
     button->setToolTip(WbTr(row.tip));
     action_group_->addButton(button, row.id);
-    buttons->addWidget(button, 0, Qt::AlignCenter);
+    buttons_.push_back(button);
   }
-  main->addLayout(buttons);
+  LayOutButtons(1);
+  main->addLayout(grid_);
   UpdateStyleButtons();
 
   if (WbControlCenter* hub = center->control_center()) {
@@ -217,6 +220,33 @@ void WhiteboardViewToolbar::InitUI() {
                 close();
             });
   }
+}
+
+void WhiteboardViewToolbar::LayOutButtons(int columns) {
+  columns_ = std::clamp(columns, 1, static_cast<int>(buttons_.size()));
+  const int rows =
+      (static_cast<int>(buttons_.size()) + columns_ - 1) / columns_;
+  for (QPushButton* button : buttons_)
+    grid_->removeWidget(button);
+  // Down the first column, then the next: the order reads as in one.
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    const int index = static_cast<int>(i);
+    grid_->addWidget(buttons_[i], index % rows, index / rows, Qt::AlignCenter);
+  }
+}
+
+void WhiteboardViewToolbar::FitHeight(int height) {
+  const int count = static_cast<int>(buttons_.size());
+  int columns = 1;
+  for (; columns < count; ++columns) {
+    LayOutButtons(columns);
+    layout()->activate();
+    if (sizeHint().height() <= height)
+      break;
+  }
+  LayOutButtons(columns);
+  layout()->activate();
+  adjustSize();
 }
 
 void WhiteboardViewToolbar::UpdateStyleButtons() {

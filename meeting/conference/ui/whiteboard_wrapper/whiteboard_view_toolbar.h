@@ -6,7 +6,9 @@
 // reads it, changes it and follows its notifications through the wrapper.
 // One bar at a time: instance() is set by the document page that makes it
 // and cleared by the bar's destructor. It closes, and deletes itself, on
-// sig_ShowViewToolbar(false). The left button drags it. UI thread only.
+// sig_ShowViewToolbar(false). The left button drags it. Its buttons stand
+// in one column, or in as many as it takes to fit the height its page
+// gives it (FitHeight). UI thread only.
 #ifndef MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WHITEBOARD_VIEW_TOOLBAR_H_
 #define MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WHITEBOARD_VIEW_TOOLBAR_H_
 
@@ -14,10 +16,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 #include "meeting/conference/ui/whiteboard_wrapper/screen_shot_window.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper_observer.h"
 
 class QButtonGroup;
+class QGridLayout;
+class QPushButton;
 class QMouseEvent;
 class QTimer;
 
@@ -53,6 +59,12 @@ class WhiteboardViewToolbar : public QWidget, public WhiteboardWrapperObserver {
   static WhiteboardViewToolbar* instance();
   static void set_instance(WhiteboardViewToolbar* toolbar);
 
+  // Lays the buttons out in the fewest columns that keep the bar within
+  // `height` pixels (all of them in one row when none do), and resizes
+  // the bar to its new size.
+  void FitHeight(int height);
+  int column_count() const { return columns_; }
+
   QButtonGroup* tool_group() const { return tool_group_; }
   QButtonGroup* action_group() const { return action_group_; }
   // Null unless a screenshot is waiting or running.
@@ -85,11 +97,16 @@ class WhiteboardViewToolbar : public QWidget, public WhiteboardWrapperObserver {
   void InsertPicture();
   void Screenshot();
   void OpenStyleMenu(int id);
+  void LayOutButtons(int columns);
 
   int drag_x_ = 0;
   int drag_y_ = 0;
   QButtonGroup* tool_group_ = nullptr;
   QButtonGroup* action_group_ = nullptr;
+  // The tool and action buttons in their order, and their grid.
+  std::vector<QPushButton*> buttons_;
+  QGridLayout* grid_ = nullptr;
+  int columns_ = 1;
   QTimer* screenshot_timer_ = nullptr;
   QPointer<ScreenShotWindow> screenshot_window_;
 };

@@ -488,6 +488,33 @@ TEST_F(WhiteboardDrawingTest, TheBarSitsAtThePagesCornerAndDrags) {
   EXPECT_EQ(Bar()->pos(), dropped);
 }
 
+// In a window as low as the main frame allows at 1280 x 800, and lower,
+// every button of the bar stays inside the page: the bar takes a second
+// column (or more) instead of running off the bottom; a tall window keeps
+// one column.
+TEST_F(WhiteboardDrawingTest, TheBarFitsALowWindowInMoreColumns) {
+  Open();
+  EXPECT_EQ(Bar()->column_count(), 1);
+  for (int height : {560, 420, 300}) {
+    SCOPED_TRACE(height);
+    top_->resize(1100, height);
+    ASSERT_TRUE(WaitFor([&] { return top_->height() == height; }));
+    QApplication::processEvents();
+    EXPECT_GT(Bar()->column_count(), 1);
+    const QRect inside(QPoint(0, 0), page_->size());
+    for (QAbstractButton* button : Bar()->findChildren<QAbstractButton*>()) {
+      SCOPED_TRACE(button->objectName().toStdString());
+      const QRect on_page(button->mapTo(page_, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(inside.contains(on_page));
+      EXPECT_TRUE(button->isVisible());
+    }
+  }
+  top_->resize(1100, 1000);
+  ASSERT_TRUE(WaitFor([&] { return top_->height() == 1000; }));
+  QApplication::processEvents();
+  EXPECT_EQ(Bar()->column_count(), 1);
+}
+
 TEST_F(WhiteboardDrawingTest, CloseAndMarkFollowEachOther) {
   Open();
   EXPECT_TRUE(MarkChecked());
