@@ -309,6 +309,23 @@ const StepOp kStepOps[] = {
        return Result(c.business->AdmitWaitingAttendee(Text(args, "account"),
                                                       Flag(args, "admit")));
      }},
+    {"waiting_room_text",
+     [](const StepContext& c, const json& args) {
+       // "repeat" times the text: a message longer than a step line.
+       const std::string piece = Text(args, "text");
+       const uint32_t repeat =
+           args.contains("repeat")
+               ? WholeNumber<uint32_t>(args.at("repeat"), "repeat")
+               : 1;
+       if (piece.size() * repeat > 64 * 1024 * 1024)
+         throw StepError("waiting_room_text beyond 64 MiB");
+       std::string text;
+       text.reserve(piece.size() * repeat);
+       for (uint32_t i = 0; i < repeat; ++i)
+         text += piece;
+       return Result(c.business->SendWaitingRoomText(
+           args.value("receiver", std::string()), text));
+     }},
     {"query_waiting_room",
      [](const StepContext& c, const json&) {
        return Result(c.business->QueryWaitingRoom());

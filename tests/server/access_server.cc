@@ -1233,11 +1233,18 @@ void AccessServer::OnWaitingRoomList(Connection* connection,
   Answered(connection, kWaitingRoomListAnswer, common::OK);
 }
 
-void AccessServer::OnWaitingRoomText(Connection*,
-                                     RoomAttendee*,
+void AccessServer::OnWaitingRoomText(Connection* connection,
+                                     RoomAttendee* sender,
                                      BodyReader& reader) {
   const std::string receiver = reader.Str();
   const std::string text = reader.Str();
+  // The waiting room is the administrators': as with deciding on a waiting
+  // attendee (774), nobody else reaches it.
+  if (!Room::IsPrivileged(sender->record)) {
+    LOG(INFO) << "access server: \"" << connection->account
+              << "\" may not write to the waiting room";
+    return;
+  }
   SendWaitingRoomText(receiver, text);
 }
 

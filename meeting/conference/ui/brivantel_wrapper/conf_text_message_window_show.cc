@@ -14,6 +14,7 @@
 
 #include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_peer_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
@@ -27,29 +28,13 @@ constexpr int kBodyBottomMargin = 5;
 constexpr int kBodyLeftMargin = 10;
 constexpr int kBoldBodyWeight = 75;
 constexpr int kNormalBodyWeight = 50;
-// What one message may add to the view; a peer's message beyond it is cut
-// where it passes, and the cut is marked. The record itself may be as
-// long as a business message (megabytes). The view breaks a word too long
-// for a line anywhere, which takes time that grows with the square of the
-// word's length: a message of one word of 4,000 characters is laid out in
-// a tenth of a second, one of 20,000 in seconds.
+// The pieces one message may add to the view, and the length of a name;
+// its text is bounded by kMaxShownTextLength (conf_peer_text.h).
 constexpr int kMaxShownPieces = 1000;
-constexpr int kMaxShownTextLength = 4000;
 constexpr int kMaxShownNameLength = 256;
-// Marks a name or body cut short.
-constexpr char16_t kCutMark = 0x2026;
 
 QString Utf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-// Cuts `text` to at most `length` UTF-16 units, never inside a character.
-void CutText(QString* text, int length) {
-  if (text->size() <= length)
-    return;
-  if (length > 0 && text->at(length - 1).isHighSurrogate())
-    --length;
-  text->truncate(length);
 }
 
 // The name of `nickname`'s owner: the nickname, else the display name of

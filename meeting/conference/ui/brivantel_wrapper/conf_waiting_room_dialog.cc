@@ -6,13 +6,17 @@
 #include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_peer_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
 #include "widgets/message_box_widget.h"
 
@@ -169,8 +173,25 @@ void ConfWaitingRoomDialog::OnWaitingRoomMessage(const std::string& text) {
   QTextCharFormat message_format;
   message_format.setForeground(Qt::black);
   message_format.setFont(SettingFont(kMessageFont));
-  // The administrators' text is inserted as it stands, never read as markup.
-  cursor.insertText(QString::fromStdString(text), message_format);
+  // The administrators' text is inserted as plain text, never read as
+  // markup, and cut as the chat cuts a message.
+  bool cut = false;
+  const QString shown = ShownText(text, kMaxShownTextLength, &cut);
+  if (cut) {
+    LOG(WARNING) << "A waiting-room message of " << text.size()
+                 << " bytes is shown cut short";
+  }
+  cursor.insertText(shown, message_format);
+  // Each message is its header and its frame: the oldest goes with its
+  // frame.
+  QTextDocument* document = message_view_->document();
+  while (document->rootFrame()->childFrames().size() > kMaxKeptMessages) {
+    const QTextFrame* oldest = document->rootFrame()->childFrames().first();
+    QTextCursor remove(document);
+    remove.setPosition(0);
+    remove.setPosition(oldest->lastPosition() + 1, QTextCursor::KeepAnchor);
+    remove.removeSelectedText();
+  }
   message_view_->verticalScrollBar()->setValue(
       message_view_->verticalScrollBar()->maximum());
 }

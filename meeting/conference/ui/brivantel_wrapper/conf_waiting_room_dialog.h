@@ -22,6 +22,10 @@ class ConfTimer;
 
 class ConfWaitingRoomDialog : public ConfEntryDialog {
  public:
+  // The view keeps the newest messages, each cut to kMaxShownTextLength
+  // (conf_peer_text.h): some 400,000 characters however long the wait.
+  static constexpr int kMaxKeptMessages = 100;
+
   ConfWaitingRoomDialog();
   ~ConfWaitingRoomDialog() override;
 

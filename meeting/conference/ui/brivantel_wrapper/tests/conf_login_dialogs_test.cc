@@ -8,23 +8,32 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_peer_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/cp_upgrade/tests/support/upgrade_responder.h"
+#include "nlohmann/json.hpp"
+#include "tests/integration/tests/support/client_process.h"
+#include "tests/integration/tests/support/room_entry_step.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
 namespace {
+
+using nlohmann::json;
 
 constexpr uint16_t kEntryAnswer = 577;
 
@@ -340,6 +349,88 @@ TEST_F(WaitingRoomDialogTest, MessagesStackUpAsPlainTextAndTheHostAdmits) {
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(sent, 2);
   EXPECT_TRUE(InRoom(server_.get(), "alice"));
+}
+
+// Mallory, in the room without the administrators' right, writes to the
+// waiting room: the server passes nothing on. Made an administrator, her one
+// unbroken message of 1 MiB shows cut to the chat's 4,000 characters with
+// its cut mark, and of 150 messages the view keeps the newest 100.
+TEST_F(WaitingRoomDialogTest, AMessageIsCutAndTheViewKeepsTheNewest) {
+  room_.locked = true;
+  StartServer();
+  integration::ClientProcess mallory("mallory");
+  ASSERT_TRUE(mallory.Start({})) << mallory.Transcript();
+  const json entry = integration::RoomEntryStep(*server_, room_, "mallory");
+  ASSERT_TRUE(mallory.Step(entry)) << mallory.Transcript();
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->WaitingAccounts() == std::vector<std::string>{"mallory"};
+  }));
+  ASSERT_TRUE(server_->Admit("mallory"));
+  ASSERT_TRUE(
+      mallory.WaitFor(integration::Event("entry_result", {{"result", 0}})))
+      << mallory.Transcript();
+  InitCenter("alice");
+  {
+    ConfLoginProgressDialog login;
+    ASSERT_EQ(login.exec(), QDialog::Accepted);
+    ASSERT_TRUE(login.enter_waiting_room());
+  }
+  ConfWaitingRoomDialog dialog;
+  auto* view = Child<QTextEdit>(&dialog, "output_edit");
+  ASSERT_NE(view, nullptr);
+  const auto write = [&](const json& step) {
+    json line = step;
+    line["op"] = "waiting_room_text";
+    const std::optional<json> answer = mallory.Step(line);
+    EXPECT_TRUE(answer && answer->value("result", -1) == 0)
+        << mallory.Transcript();
+  };
+  constexpr int kMessages = 150;
+  UiScript script(base::TimeDelta::FromSeconds(120));
+  script
+      .Then([&] { return dialog.isVisible(); },
+            [&] {
+              write({{"text", "not an administrator"}});
+              EXPECT_TRUE(server_->SetAttendeeRole("mallory", 2));
+              write({{"text", "x"}, {"repeat", 1 << 20}});
+            })
+      .Then([&] { return view->toPlainText().contains(QChar(kCutMark)); },
+            [&] {
+              const QString text = view->toPlainText();
+              EXPECT_FALSE(text.contains("not an administrator"));
+              EXPECT_EQ(text.count("System message:("), 1);
+              EXPECT_EQ(text.count('x'), kMaxShownTextLength);
+              EXPECT_TRUE(text.contains(QString(kMaxShownTextLength, 'x') +
+                                        QChar(kCutMark)));
+              for (int i = 1; i < kMessages; ++i)
+                write({{"text", "m" + std::to_string(i) + "."}});
+            })
+      .Then(
+          [&] {
+            return view->toPlainText().contains(
+                QStringLiteral("m%1.").arg(kMessages - 1));
+          },
+          [&] {
+            const QString text = view->toPlainText();
+            EXPECT_EQ(text.count("System message:("),
+                      ConfWaitingRoomDialog::kMaxKeptMessages);
+            EXPECT_EQ(view->document()->rootFrame()->childFrames().size(),
+                      ConfWaitingRoomDialog::kMaxKeptMessages);
+            // The oldest kept is the 101st from the end, the 1 MiB one is
+            // gone with the 49 after it.
+            const int first =
+                kMessages - ConfWaitingRoomDialog::kMaxKeptMessages;
+            EXPECT_FALSE(text.contains(QChar(kCutMark)));
+            EXPECT_FALSE(text.contains(QStringLiteral("m%1.").arg(first - 1)));
+            EXPECT_TRUE(text.startsWith("System message:("));
+            EXPECT_TRUE(text.contains(QStringLiteral("m%1.").arg(first)));
+            EXPECT_EQ(view->verticalScrollBar()->value(),
+                      view->verticalScrollBar()->maximum());
+            EXPECT_TRUE(server_->Admit("alice"));
+          });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_TRUE(script.done());
+  EXPECT_EQ(mallory.Quit(), 0);
 }
 
 TEST_F(WaitingRoomDialogTest, RemovalShowsItsTextAndRejects) {
