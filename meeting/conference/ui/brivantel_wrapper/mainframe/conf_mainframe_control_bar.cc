@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyle>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
@@ -26,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 
 namespace conf {
@@ -37,6 +39,7 @@ constexpr uint32_t kRestrictedRole6 = 6;
 constexpr int kTopLeft = 1;
 constexpr int kTopCentre = 2;
 constexpr int kAboveRight = 3;
+constexpr char kMicrophoneMutedProperty[] = "microphone_muted";
 
 // Per updater: the texts when on, the tool tip when on, the texts when
 // off, the tool tip when off.
@@ -318,6 +321,8 @@ void ConfMainframeControlBar::InitUI() {
             &ConfMainframeControlBar::OnChangeLayout);
     connect(cc, &CC::sig_CurrentModule, this,
             &ConfMainframeControlBar::OnCurrentModule);
+    connect(cc, &CC::sig_AudioInputMute, this,
+            [this](bool mute, bool) { UpdateMicrophoneMute(mute); });
     if (IsPrimary()) {
       connect(cc, &CC::sig_ShareVideo, this,
               &ConfMainframeControlBar::UpdateShareVideoButton);
@@ -329,7 +334,21 @@ void ConfMainframeControlBar::InitUI() {
               &ConfMainframeControlBar::OnConfLive);
     }
   }
+  ConfAudioWrapper* audio = center->audio_wrapper();
+  Voice* voice = audio ? audio->voice() : nullptr;
+  UpdateMicrophoneMute(voice && voice->IsMicrophoneMuted());
   UpdateButtons();
+}
+
+void ConfMainframeControlBar::UpdateMicrophoneMute(bool muted) {
+  QAbstractButton* button = action_buttons_->button(kApplySpeak);
+  if (!button || button->property(kMicrophoneMutedProperty).toBool() == muted)
+    return;
+  button->setProperty(kMicrophoneMutedProperty, muted);
+  // The style sheet's icon for the property comes with a new polish.
+  button->style()->unpolish(button);
+  button->style()->polish(button);
+  button->update();
 }
 
 void ConfMainframeControlBar::SetButtonState(int id,

@@ -65,6 +65,9 @@ class ConfMainframeControlBar : public BaseWidget,
 
   void UpdateButtons();
   void UpdateApplySpeakButton(bool on);
+  // The speak button shows the own microphone muted (its dynamic property
+  // "microphone_muted", which the style sheets give the crossed icon).
+  void UpdateMicrophoneMute(bool muted);
   void UpdateApplyKeynoteButton(bool on);
   void UpdateShareVideoButton(bool on);
   void UpdateRecordButton(bool on);

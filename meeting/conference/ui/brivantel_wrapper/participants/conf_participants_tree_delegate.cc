@@ -31,6 +31,7 @@ constexpr const char* kImageNames[ConfParticipantsTreeDelegate::kIconCount] = {
     "participants/video_closed.png",
     "participants/video_open.png",
     "participants/more.png",
+    "participants/microphone_muted.png",
 };
 
 constexpr int kMarginX = 10;

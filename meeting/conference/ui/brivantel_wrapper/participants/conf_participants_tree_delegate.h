@@ -33,7 +33,7 @@ class ConfParticipantsTreeDelegate : public CustomTreeDelegate {
   static constexpr int kItemRole = Qt::UserRole + 102;      // 358
   static constexpr int kRowHeight = 48;
   static constexpr int kPlainRowHeight = 25;
-  static constexpr int kIconCount = 15;
+  static constexpr int kIconCount = 16;
   // Areas the hit tests report.
   enum Area {
     kNoArea = -1,

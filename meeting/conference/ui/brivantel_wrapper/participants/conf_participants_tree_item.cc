@@ -18,6 +18,7 @@ constexpr int kApplyKeynoteIcon = 11;
 constexpr int kVideoClosedIcon = 12;
 constexpr int kVideoOpenIcon = 13;
 constexpr int kMoreIcon = 14;
+constexpr int kMicrophoneMutedIcon = 15;
 
 }  // namespace
 
@@ -81,7 +82,13 @@ void ConfParticipantsTreeItem::SetShareIcon(bool on) {
 
 void ConfParticipantsTreeItem::SetSpeakFlags(uint32_t flags) {
   speaking_ = (flags & kSpeakingFlag) != 0;
-  speaker_icon_ = speaking_ ? kSpeakingIcon : -1;
+  microphone_muted_ = (flags & kMicrophoneMutedFlag) != 0;
+  // A speaker is shown silent (not muted) until a level comes; only a
+  // muted microphone shows as muted, whatever levels come.
+  speaker_icon_ = !speaking_          ? -1
+                  : microphone_muted_ ? kMicrophoneMutedIcon
+                                      : kSpeakingIcon;
+  voice_level_class_ = 0;
   apply_icon_ = (flags & kApplyingSpeakFlag) ? kApplySpeakIcon : -1;
 }
 
@@ -92,7 +99,7 @@ void ConfParticipantsTreeItem::SetKeynoteApplyFlag(uint32_t flags) {
 void ConfParticipantsTreeItem::SetVoiceLevel(int level) {
   // Levels go on arriving for a moment after the right to speak ended (the
   // last voice still playing): only a speaker's level shows.
-  if (!speaking_)
+  if (!speaking_ || microphone_muted_)
     return;
   const int level_class = level < 1 ? 1 : level < 4 ? 2 : level < 7 ? 3 : 4;
   if (level_class == voice_level_class_)

@@ -31,6 +31,7 @@ class ConfParticipantsTreeItem {
   // Attendee flag bits the rows show.
   static constexpr uint32_t kApplyingSpeakFlag = 1u << 0;
   static constexpr uint32_t kSpeakingFlag = 1u << 1;
+  static constexpr uint32_t kMicrophoneMutedFlag = 1u << 17;
   static constexpr uint32_t kApplyingKeynoteFlag = 1u << 19;
   static constexpr uint32_t kKeynoteFlag = 1u << 20;
 
@@ -50,10 +51,14 @@ class ConfParticipantsTreeItem {
   // while it is not, -1 when it may not be operated or there is none.
   void UpdateVideoIcon();
   void SetShareIcon(bool on);
+  // The speaker icon by the flags: none while not speaking, 15 while
+  // speaking with the microphone muted, else 6 (silent) until a level
+  // comes.
   void SetSpeakFlags(uint32_t flags);
   void SetKeynoteApplyFlag(uint32_t flags);
-  // Classes 1 (0 or less) to 4 (7 and more); the speaker icon follows only
-  // a change of class, and only while the attendee speaks.
+  // Classes 1 (0 or less) to 4 (7 and more), icons 6 to 9; the speaker icon
+  // follows only a change of class, and only while the attendee speaks
+  // with the microphone open.
   void SetVoiceLevel(int level);
 
   const std::string& account() const { return account_; }
@@ -81,6 +86,7 @@ class ConfParticipantsTreeItem {
   int more_icon_;
   int voice_level_class_ = 0;
   bool speaking_ = false;
+  bool microphone_muted_ = false;
 };
 
 }  // namespace conf

@@ -609,6 +609,32 @@ TEST_F(BarsRoomTest, ControlBarButtons) {
   PumpUntil([&] { return script.done(); });
 }
 
+// The speak button shows the own microphone muted: the microphone menu's
+// "Mute" goes through the control center, and the button takes the
+// crossed microphone of its style sheet until the microphone opens again.
+TEST_F(BarsRoomTest, TheSpeakButtonShowsTheMutedMicrophone) {
+  QAbstractButton* speak = Action(1);
+  ASSERT_NE(speak, nullptr);
+  const auto picture = [&] {
+    return speak->icon()
+        .pixmap(24, QIcon::Normal, speak->isChecked() ? QIcon::On : QIcon::Off)
+        .toImage();
+  };
+  if (speak->property("microphone_muted").toBool())
+    ASSERT_EQ(0, cc()->AudioInputMute(false, true));
+  ASSERT_FALSE(speak->property("microphone_muted").toBool());
+  const QImage open = picture();
+  ASSERT_FALSE(open.isNull());
+  ASSERT_EQ(0, cc()->AudioInputMute(true, true));
+  EXPECT_TRUE(speak->property("microphone_muted").toBool());
+  const QImage muted = picture();
+  EXPECT_FALSE(muted.isNull());
+  EXPECT_NE(open, muted);
+  ASSERT_EQ(0, cc()->AudioInputMute(false, true));
+  EXPECT_FALSE(speak->property("microphone_muted").toBool());
+  EXPECT_EQ(open, picture());
+}
+
 // "Screen share" asks for the data-operation right first; with it, the
 // source selection opens modally over the bar, one at a time.
 TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {

@@ -36,6 +36,7 @@ namespace {
 
 constexpr uint32_t kApply = 1u << 0;
 constexpr uint32_t kSpeak = 1u << 1;
+constexpr uint32_t kMicrophoneMuted = 1u << 17;
 constexpr uint32_t kApplyKeynote = 1u << 19;
 constexpr uint32_t kKeynote = 1u << 20;
 using Delegate = ConfParticipantsTreeDelegate;
@@ -135,11 +136,21 @@ TEST_F(ParticipantsRowsTest, StatesGiveTheirHeadsAndIcons) {
     int apply;
     int keynote_apply;
   } const kCases[] = {
-      {"bob", 0, 0, -1, -1, -1},      {"bob", kSpeak, 0, 6, -1, -1},
-      {"bob", kApply, 0, -1, 10, -1}, {"bob", kSpeak | kApply, 0, 6, 10, -1},
-      {"carl", 0, 1, -1, -1, -1},     {"carl", kSpeak | kApply, 1, 6, 10, -1},
-      {"dave", 0, 4, -1, -1, -1},     {"dave", kSpeak, 4, 6, -1, -1},
+      {"bob", 0, 0, -1, -1, -1},
+      {"bob", kSpeak, 0, 6, -1, -1},
+      {"bob", kApply, 0, -1, 10, -1},
+      {"bob", kSpeak | kApply, 0, 6, 10, -1},
+      {"carl", 0, 1, -1, -1, -1},
+      {"carl", kSpeak | kApply, 1, 6, 10, -1},
+      {"dave", 0, 4, -1, -1, -1},
+      {"dave", kSpeak, 4, 6, -1, -1},
       {"chair", 0, 0, -1, -1, -1},
+      // A speaker is silent, not muted, until a level comes: only a muted
+      // microphone shows as muted, on the own row too.
+      {"chair", kSpeak, 0, 6, -1, -1},
+      {"chair", kSpeak | kMicrophoneMuted, 0, 15, -1, -1},
+      {"bob", kSpeak | kMicrophoneMuted, 0, 15, -1, -1},
+      {"bob", kMicrophoneMuted, 0, -1, -1, -1},
   };
   for (const Case& c : kCases) {
     ASSERT_TRUE(SetFlags(c.account, c.flags)) << c.account;
@@ -197,6 +208,21 @@ TEST_F(ParticipantsRowsTest, VoiceLevelsChooseTheSpeakerIcon) {
   Row("bob")->set_speaker_icon(6);
   emit cc()->sig_UpdateVoiceSignalLevel("bob", 0);
   EXPECT_EQ(6, Row("bob")->speaker_icon());
+  // A muted microphone stays shown as muted whatever levels come; opened
+  // again, the next level shows.
+  ASSERT_TRUE(SetFlags("bob", kSpeak | kMicrophoneMuted));
+  ASSERT_TRUE(PumpUntil([] { return Row("bob")->speaker_icon() == 15; }));
+  for (uint32_t level : {0u, 5u, 100u}) {
+    emit cc()->sig_UpdateVoiceSignalLevel("bob", level);
+    EXPECT_EQ(15, Row("bob")->speaker_icon()) << level;
+  }
+  ASSERT_TRUE(SetFlags("bob", kSpeak));
+  ASSERT_TRUE(PumpUntil([] { return Row("bob")->speaker_icon() == 6; }));
+  emit cc()->sig_UpdateVoiceSignalLevel("bob", 100);
+  EXPECT_EQ(9, Row("bob")->speaker_icon());
+  // The silent speaker's picture is not the muted one.
+  EXPECT_NE(tree()->delegate()->image(6).toImage(),
+            tree()->delegate()->image(15).toImage());
   // A level that comes after the right to speak ended (the last voice still
   // playing) shows no speaker.
   ASSERT_TRUE(SetFlags("bob", 0));
