@@ -82,6 +82,8 @@ void CustomDialog::InitUI() {
   label_box->setContentsMargins(0, 0, 0, 0);
   auto* title = new QLabel(title_bar_);
   title->setObjectName("title_label");
+  // Titles name other participants ("Remote setting (%1)"): never markup.
+  title->setTextFormat(Qt::PlainText);
   label_box->addWidget(title, 1, Qt::AlignHCenter | Qt::AlignVCenter);
   title_layout->addLayout(label_box, 0);
 

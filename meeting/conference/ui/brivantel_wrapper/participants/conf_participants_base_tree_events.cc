@@ -23,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_video_error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 #include "widgets/message_prompt_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -323,9 +324,8 @@ void ConfParticipantsBaseTree::OnItemAreaHovered(const QModelIndex& index,
   } else {
     tip = state->display_name();
   }
-  // Tool tips are rich text: names and device names that peers chose are
-  // escaped.
-  item->setData(tip.toHtmlEscaped(), Qt::ToolTipRole);
+  // Names and device names that peers chose show as written.
+  item->setData(PlainToolTip(tip), Qt::ToolTipRole);
 }
 
 }  // namespace conf

@@ -28,6 +28,7 @@
 #include "widgets/custom_scroll_area.h"
 #include "widgets/desktop_helpers.h"
 #include "widgets/message_prompt_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -295,7 +296,7 @@ void ConfParticipantsMoreSettingDialog::BuildDevicePanel(
       // The camera's name above one row per main frame.
       QLabel* label = MakePlainLabel(
           ElideText(font(), name, kSeveralFramesNameWidth), device_panel_);
-      label->setToolTip(name.toHtmlEscaped());
+      label->setToolTip(PlainToolTip(name));
       panel->addWidget(label, row++, 0, 1, 2);
       panel->addItem(new QSpacerItem(10, 0), row, 0);
       for (int frame : frame_list) {
@@ -308,7 +309,7 @@ void ConfParticipantsMoreSettingDialog::BuildDevicePanel(
       auto* entry = new ConfParticipantsMenuRow(
           ElideText(font(), name, kOneFrameNameWidth),
           make_box(device, frame_list.front()), device_panel_);
-      entry->setToolTip(name.toHtmlEscaped());
+      entry->setToolTip(PlainToolTip(name));
       panel->addWidget(entry, row++, 0, 1, 2);
     }
   }

@@ -12,6 +12,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_common.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -213,8 +214,8 @@ void ConfSpeakSeatsList::AddSeat(const std::string& account,
   const int row = rowCount();
   setRowCount(row + 1);
   auto* name_item = new QTableWidgetItem(name);
-  // Tool tips are rich text: the name a peer chose is escaped there.
-  name_item->setToolTip(name.toHtmlEscaped());
+  // The name a peer chose shows in the tool tip as written.
+  name_item->setToolTip(PlainToolTip(name));
   name_item->setData(kAccountRole, QString::fromStdString(account));
   name_item->setData(kAutomaticRole, automatic);
   setItem(row, kNameColumn, name_item);
@@ -362,7 +363,7 @@ void ConfSpeakSeatsList::OnSetSeats(
       seat->setData(kAutomaticRole, false);
       if (seat->text() != name) {
         seat->setText(name);
-        seat->setToolTip(name.toHtmlEscaped());
+        seat->setToolTip(PlainToolTip(name));
       }
       copy.erase(account);
     } else {

@@ -4,6 +4,7 @@
 #include <QTableWidgetItem>
 
 #include "meeting/conference/ui/brivantel_wrapper/participants/waiting_list_operation_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 
@@ -54,11 +55,10 @@ void ConfWaitingList::AddWaitingAttendee(const std::string& account,
     return;
   const int row = rowCount();
   setRowCount(row + 1);
-  // Items show their text as it stands; the tool tip is rich text, so the
-  // name a peer chose is escaped there.
+  // Items show their text as it stands, and so does the tool tip.
   const QString text = QString::fromStdString(name);
   auto* name_item = new QTableWidgetItem(text);
-  name_item->setToolTip(text.toHtmlEscaped());
+  name_item->setToolTip(PlainToolTip(text));
   name_item->setData(Qt::UserRole, QString::fromStdString(account));
   setItem(row, 0, name_item);
   setItem(row, 1, new QTableWidgetItem());

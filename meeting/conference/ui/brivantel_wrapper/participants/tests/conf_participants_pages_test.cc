@@ -49,6 +49,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_tool_tip.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/integration/tests/support/client_process.h"
@@ -523,13 +524,16 @@ TEST_F(ParticipantsPagesTest, SortingEmptyingAndTheSelectionDialog) {
   emit cc()->sig_SortSpeakSeats(false);
   EXPECT_EQ((std::vector<std::string>{"chair", "carl", "bob"}), SeatAccounts());
   EXPECT_FALSE(seats()->isSortingEnabled());
-  // A name from a peer is shown as it stands and escaped in its tool tip.
+  // A name from a peer is shown as it stands, in its row and its tool tip.
   emit cc()->sig_SetSpeakSeatsAccountList(
-      SeatList{{"chair", "Chair"}, {"carl", "<b>C</b>"}, {"bob", "Bob"}});
+      SeatList{{"chair", "Chair"}, {"carl", "<b>C</b>"}, {"bob", "A & B"}});
   const QTableWidgetItem* carl = seats()->FindSeat("carl");
   ASSERT_NE(nullptr, carl);
   EXPECT_EQ("<b>C</b>", carl->text().toStdString());
-  EXPECT_EQ("&lt;b&gt;C&lt;/b&gt;", carl->toolTip().toStdString());
+  EXPECT_EQ("<b>C</b>", ShownToolTip(carl->toolTip()));
+  const QTableWidgetItem* bob = seats()->FindSeat("bob");
+  ASSERT_NE(nullptr, bob);
+  EXPECT_EQ("A & B", ShownToolTip(bob->toolTip()));
 
   // The selection dialog starts from the seats and the room and hands its
   // seats back in its order.
@@ -1033,8 +1037,13 @@ TEST_F(ParticipantsPagesTest, ARowsToolTipShowsAPeersNameLiterally) {
   }
   ASSERT_TRUE(index.isValid());
   tree()->OnItemAreaHovered(index, ConfParticipantsTreeDelegate::kNoArea);
-  EXPECT_EQ("&lt;i&gt;C&lt;/i&gt;",
-            index.data(Qt::ToolTipRole).toString().toStdString());
+  EXPECT_EQ("<i>C</i>", ShownToolTip(index.data(Qt::ToolTipRole).toString()));
+  // A name with an entity's character shows it once, not as "&amp;".
+  ASSERT_TRUE(Step("carl", {{"op", "modify_nickname"}, {"nickname", "A & B"}}));
+  ASSERT_TRUE(PumpUntil(
+      [] { return tree()->ItemState("carl")->display_name() == "A & B"; }));
+  tree()->OnItemAreaHovered(index, ConfParticipantsTreeDelegate::kNoArea);
+  EXPECT_EQ("A & B", ShownToolTip(index.data(Qt::ToolTipRole).toString()));
   ASSERT_TRUE(Step("carl", {{"op", "modify_nickname"}, {"nickname", "Carl"}}));
   ASSERT_TRUE(PumpUntil(
       [] { return tree()->ItemState("carl")->display_name() == "Carl"; }));

@@ -24,6 +24,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/waiting_list_operation_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_tool_tip.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/integration/tests/support/client_process.h"
@@ -179,7 +180,7 @@ TEST_F(WaitingRoomTest, RowsFollowArrivalsAnswersAndDepartures) {
   // A peer's name shows as it stands, never as markup.
   const QTableWidgetItem* erin = list()->item(list()->FindRow("erin"), 0);
   EXPECT_EQ("<b>x</b>", erin->text().toStdString());
-  EXPECT_EQ("&lt;b&gt;x&lt;/b&gt;", erin->toolTip().toStdString());
+  EXPECT_EQ("<b>x</b>", ShownToolTip(erin->toolTip()));
   EXPECT_EQ("<b>x</b>", combo()->itemText(2).toStdString());
 
   // "Allow" admits: the peer enters and its row goes.

@@ -322,6 +322,31 @@ TEST_F(RemoteSettingDialogTest, OneDialogPerAccountAndOneRequest) {
   EXPECT_EQ(ConfRemoteSettingDialog::Find("chair"), nullptr);
 }
 
+// Chair renames itself over the room to a name that is markup: the
+// dialog's visible title shows it as it is written, tags and entities.
+TEST_F(RemoteSettingDialogTest, AMarkupNameShowsAsWrittenInTheTitle) {
+  ASSERT_TRUE(center()->ShowRemoteSettingDialog("chair"));
+  ConfRemoteSettingDialog* dialog = ConfRemoteSettingDialog::Find("chair");
+  ASSERT_NE(dialog, nullptr);
+  auto* title = dialog->findChild<QLabel*>("title_label");
+  ASSERT_NE(title, nullptr);
+  const std::string name = "<b>Chair</b> &amp; <i>co</i>";
+  ASSERT_EQ(0, chair_->handler.ModifyNickname(name));
+  ASSERT_TRUE(PumpUntil([&] { return title->text().contains("<b>"); }));
+  EXPECT_EQ("Remote setting (" + name + ")", title->text().toStdString());
+  EXPECT_EQ(title->text(), dialog->windowTitle());
+  EXPECT_EQ(Qt::PlainText, title->textFormat());
+  // Read as markup the same text would be narrower: no tags, one "&".
+  QLabel as_markup(title->text());
+  as_markup.setFont(title->font());
+  QLabel as_written(title->text());
+  as_written.setTextFormat(Qt::PlainText);
+  as_written.setFont(title->font());
+  EXPECT_LT(as_markup.sizeHint().width(), as_written.sizeHint().width());
+  EXPECT_EQ(title->fontMetrics().horizontalAdvance(title->text()),
+            as_written.fontMetrics().horizontalAdvance(as_written.text()));
+}
+
 TEST_F(RemoteSettingDialogTest, SnapshotsFillBothPagesOnceAndSendNothing) {
   ConfRemoteSettingDialog* dialog =
       ConfRemoteSettingDialog::GetInstance("chair");
