@@ -171,7 +171,9 @@ std::vector<SettingField> ScalarSettingFields(ConfSettingData* s) {
       Field("media_player.play.step_second", &mp.play.step_second, 10),
       Field("media_player.play.page_second", &mp.play.page_second, 20),
 
-      Field("file_share.auto_upload", &s->file_share.auto_upload, false),
+      // Sharing a file starts its upload: others can download it as soon
+      // as it is on the server.
+      Field("file_share.auto_upload", &s->file_share.auto_upload, true),
       Field("file_share.auto_download", &s->file_share.auto_download, false),
       Field("textmessage.enter_send", &s->textmessage.enter_send, false),
       Field("textmessage.max_messages", &s->textmessage.max_messages,

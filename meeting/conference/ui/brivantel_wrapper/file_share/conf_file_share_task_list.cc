@@ -21,6 +21,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/file_share/file_share_table_support.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/shared_file_texts.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/task_operation_widget.h"
+#include "widgets/message_box_widget.h"
 
 namespace conf {
 
@@ -46,6 +47,11 @@ constexpr char kStopDownloading[] =
 constexpr char kVerifyFile[] = QT_TRANSLATE_NOOP("QObject", "Verify file");
 constexpr char kDownloadCompleted[] =
     QT_TRANSLATE_NOOP("QObject", "Download completed");
+constexpr char kSavingFailed[] = QT_TRANSLATE_NOOP("QObject", "Saving failed");
+// The data server's answer for a file it does not hold (yet).
+constexpr int32_t kFileNotStored = -2501;
+
+ConfFileShareTaskList::LocalOpener g_local_opener = nullptr;
 
 // False, with the failure's toast, for a non-zero result.
 bool Succeeded(int32_t result, const char* failure_format) {
@@ -63,11 +69,27 @@ void ReportUploadState(FileShare* file_share, FileShare::TaskId task_id) {
     business->UpdateFileShare(*now);
 }
 
-void OpenLocal(const base::FilePath& path) {
+// Opens the file or folder with the desktop's program for it; a desktop
+// without one (no launcher) is told to the user with the folder to look in.
+void OpenLocal(const base::FilePath& path, QWidget* parent) {
   if (path.empty())
     return;
-  QDesktopServices::openUrl(
-      QUrl::fromLocalFile(QString::fromStdString(path.AsUTF8Unsafe())));
+  const QUrl url =
+      QUrl::fromLocalFile(QString::fromStdString(path.AsUTF8Unsafe()));
+  const bool opened =
+      g_local_opener ? g_local_opener(url) : QDesktopServices::openUrl(url);
+  if (opened)
+    return;
+  const base::FilePath folder =
+      base::DirectoryExists(path) ? path : path.DirName();
+  MessageBoxWidget::Information(
+      parent, FileShareText(QT_TRANSLATE_NOOP("QObject", "Prompt")),
+      FileShareText(
+          QT_TRANSLATE_NOOP("QObject",
+                            "No program on this desktop opens it. It is in the "
+                            "folder %1"))
+          .arg(QString::fromStdString(folder.AsUTF8Unsafe())),
+      QString(), false);
 }
 
 }  // namespace
@@ -81,6 +103,11 @@ ConfFileShareTaskList::ConfFileShareTaskList(QWidget* parent)
     business->AddObserver(this);
   if (ConfFileShareWrapper* file_share = center->file_share_wrapper())
     file_share->AddObserver(this);
+}
+
+// static
+void ConfFileShareTaskList::SetLocalOpenerForTesting(LocalOpener opener) {
+  g_local_opener = opener;
 }
 
 ConfFileShareTaskList::~ConfFileShareTaskList() {
@@ -513,15 +540,27 @@ void ConfFileShareTaskList::OnDownloadCompleted(FileShare::TaskId task_id,
     return;
   const std::unique_ptr<QFileStore> info = file_share->GetDownloadTask(task_id);
   file_share->RemoveDownloadTask(task_id);
+  const int row = FindTaskRow(task_id, false);
   if (error != 0) {
-    ShowFileShareFailure(
-        QT_TRANSLATE_NOOP("QObject",
-                          "Download file failure! %1(Error code %2)"),
-        error);
+    // A file its sharer has not finished uploading is not on the server
+    // yet: that, not a missing task, is what the user needs to hear.
+    const bool uploading =
+        error == kFileNotStored && row >= 0 &&
+        RowTask(row).file.Get().upload_state() != kTaskCompleted;
+    if (uploading) {
+      ShowFileShareToast(FileShareText(QT_TRANSLATE_NOOP(
+          "QObject",
+          "The file is still being uploaded. Download it again once its "
+          "upload is complete.")));
+    } else {
+      ShowFileShareFailure(
+          QT_TRANSLATE_NOOP("QObject",
+                            "Download file failure! %1(Error code %2)"),
+          error);
+    }
     RemoveTask(task_id, false);
     return;
   }
-  const int row = FindTaskRow(task_id, false);
   if (row < 0 || !info)
     return;
   tag_TaskFile task = RowTask(row);
@@ -534,12 +573,24 @@ void ConfFileShareTaskList::OnDownloadCompleted(FileShare::TaskId task_id,
   if (!final_path.empty()) {
     item(row, kNameColumn)
         ->setText(LastNameComponent(final_path.AsUTF8Unsafe()));
+    SetTaskState(row, kDownloadCompleted, TaskOperationWidget::kCompleted);
+  } else {
+    // The bytes are all there but not under their name: say so, and let
+    // "Open" show the working file where it lies.
+    SetTaskState(row, kSavingFailed, TaskOperationWidget::kCompleted);
+    const base::FilePath kept =
+        remembered ? remembered->path : base::FilePath();
+    ShowFileShareToast(
+        FileShareText(QT_TRANSLATE_NOOP(
+                          "QObject",
+                          "The downloaded file could not be given its name. "
+                          "It is kept as %1"))
+            .arg(QString::fromStdString(kept.AsUTF8Unsafe())));
   }
-  SetTaskState(row, kDownloadCompleted, TaskOperationWidget::kCompleted);
   const QFileStore file = task.file;
   task.finished = true;
   task.file = *info;
-  task.path = final_path;
+  task.path = final_path.empty() && remembered ? remembered->path : final_path;
   SetRowTask(row, task);
   // A working file that could not be given its name stays remembered, so
   // that nothing downloaded is deleted with the entry.
@@ -616,7 +667,7 @@ void ConfFileShareTaskList::OpenTaskFolder(FileShare::TaskId task_id,
     return;
   const tag_TaskFile task = RowTask(row);
   if (task.finished && !task.path.empty())
-    OpenLocal(task.path.DirName());
+    OpenLocal(task.path.DirName(), this);
 }
 
 void ConfFileShareTaskList::OpenTaskFile(int row) {
@@ -624,7 +675,7 @@ void ConfFileShareTaskList::OpenTaskFile(int row) {
     return;
   const tag_TaskFile task = RowTask(row);
   if (task.finished)
-    OpenLocal(task.path);
+    OpenLocal(task.path, this);
 }
 
 }  // namespace conf

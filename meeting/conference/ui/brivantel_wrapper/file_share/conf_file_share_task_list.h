@@ -10,13 +10,18 @@
 // written to the save path with ".download" added; a remembered download
 // whose working file is there goes on from the bytes it holds. A finished
 // download takes its save path, or the first free " (n)" name when that is
-// taken: nothing of the user's is deleted or replaced.
+// taken: nothing of the user's is deleted or replaced; a download that
+// cannot take its name says so and keeps its working file. A download of a
+// file whose upload has not ended says that the file is still uploading.
+// "Open" on a desktop without a program for the file tells the user the
+// folder it is in.
 //
 // UI thread only; the file-share side window owns it for the whole run.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_FILE_SHARE_CONF_FILE_SHARE_TASK_LIST_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_FILE_SHARE_CONF_FILE_SHARE_TASK_LIST_H_
 
 #include <QTableWidget>
+#include <QUrl>
 
 #include <cstdint>
 #include <string>
@@ -50,6 +55,11 @@ class ConfFileShareTaskList : public QTableWidget,
 
   explicit ConfFileShareTaskList(QWidget* parent = nullptr);
   ~ConfFileShareTaskList() override;
+
+  // What opens a local file or folder in place of the desktop's program
+  // (null: the desktop's); true when it was opened.
+  using LocalOpener = bool (*)(const QUrl& url);
+  static void SetLocalOpenerForTesting(LocalOpener opener);
 
   void StartAllTasks();
   void PauseAllTasks();

@@ -110,8 +110,9 @@ TEST_F(ConfTranslationsTest, TheSideWindowsTextsAreTranslated) {
   }
 }
 
-// The texts of the room's business windows in the three languages: the
-// speed label's value follows its word without a second colon.
+// The texts of the room's business and file-share windows in the three
+// languages: the speed label's value follows its word without a second
+// colon.
 TEST_F(ConfTranslationsTest, TheRoomsBusinessTextsAreTranslated) {
   struct Case {
     const char* source;
@@ -125,6 +126,13 @@ TEST_F(ConfTranslationsTest, TheRoomsBusinessTextsAreTranslated) {
       {"Slow: %1", "慢 %1", "慢 %1", "Slow %1"},
       {"Normal: %1", "正常 %1", "正常 %1", "Normal %1"},
       {"Fast: %1", "快 %1", "快 %1", "Fast %1"},
+      {"Saving failed", "保存失败", "儲存失敗", "Saving failed"},
+      {"The file is still being uploaded. Download it again once its upload "
+       "is complete.",
+       "该文件仍在上传中，请在上传完成后再下载。",
+       "該檔案仍在上傳中，請在上傳完成後再下載。",
+       "The file is still being uploaded. Download it again once its upload "
+       "is complete."},
   };
   for (const char* language : {"zh-CN", "zh-TW", "en"}) {
     SCOPED_TRACE(language);

@@ -7,7 +7,13 @@
 // download after the tables and the remembered list are made anew, upload
 // the own files for bob to download, and withdraw a record that names the
 // own account but not the local file.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QLabel>
@@ -43,6 +49,7 @@
 #include "meeting/download/tests/support/download_harness.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/server/wire.h"
+#include "widgets/message_box_widget.h"
 
 namespace conf {
 
@@ -327,6 +334,110 @@ TEST_F(FileShareTablesTest, DownloadsLandInTheDayFolderBesideTheUsersFile) {
   EXPECT_EQ(tasks_->rowCount(), 0);
 }
 
+// The text of the shown message box, empty without one.
+QString MessageBoxText() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = dynamic_cast<MessageBoxWidget*>(widget);
+    if (!box || !box->isVisible())
+      continue;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("text_label")))
+      return label->text();
+  }
+  return QString();
+}
+
+// Sets or clears the file system's immutable flag of a folder, which keeps
+// even the superuser from renaming anything in it while the files already
+// there can still be written; false where the file system or the user's
+// rights do not allow it.
+bool SetImmutable(const base::FilePath& folder, bool on) {
+  const int fd = open(folder.value().c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0)
+    return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return done;
+}
+
+// A file whose sharer has not finished uploading it is not on the server
+// yet: its download says so instead of a missing task's error.
+TEST_F(FileShareTablesTest, ADownloadOfAFileStillUploadingSaysSo) {
+  FileStore record =
+      Record("bob", "later.bin", 10, "00112233445566778899aabbccddeeff");
+  record.set_upload_state(2);
+  ASSERT_TRUE(server_->PutSharedFile(record, {}));
+  ASSERT_TRUE(PumpUntil([&] { return list_->rowCount() == 1; }));
+  list_->selectRow(0);
+  list_->DownloadSelectedFiles();
+  const QString text = QObject::tr(
+      "The file is still being uploaded. Download it again once its upload "
+      "is complete.");
+  ASSERT_TRUE(PumpUntil([&] { return ToastShows(text); }, kTransfer));
+  EXPECT_EQ(tasks_->rowCount(), 0);
+  for (const ShownToast& toast : ShownToasts())
+    EXPECT_FALSE(toast.text.contains("-2501")) << toast.text.toStdString();
+}
+
+// A finished download that cannot take its name says so on its row and
+// in a toast, keeps the downloaded bytes in the working file and opens
+// that file's folder.
+TEST_F(FileShareTablesTest, ADownloadThatCannotTakeItsNameSaysSo) {
+  const std::string md5 =
+      download::test::WriteRandomFile(File("held.bin"), kBigFile);
+  const QFileStore shared = BobShares(File("held.bin"));
+  ASSERT_TRUE(PumpUntil([&] { return list_->FindFileRow(shared) >= 0; }));
+  list_->selectRow(list_->FindFileRow(shared));
+  list_->DownloadSelectedFiles();
+  ASSERT_TRUE(PumpUntil([&] { return tasks_->rowCount() == 1; }));
+  // Held partial: the server stops reading the chair's connection once the
+  // first bytes came.
+  ASSERT_TRUE(PumpUntil([&] {
+    return !tasks_->ProgressOf(0)->progress_bar()->isHidden() &&
+           tasks_->ProgressOf(0)->progress_bar()->value() > 0;
+  }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
+                                         true);
+  }));
+  const base::FilePath folder = DayRoomFolder();
+  const base::FilePath working = folder.AppendASCII("held.bin.download");
+  ASSERT_TRUE(base::PathExists(working));
+  ASSERT_FALSE(Finished(0));
+  if (!SetImmutable(folder, true)) {
+    server_->SetDataReadingPaused(testserver::kFileShareServer, "chair", false);
+    GTEST_SKIP() << "the folder cannot be made immutable here";
+  }
+  ASSERT_TRUE(PumpUntil([&] {
+    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
+                                         false);
+  }));
+  const bool finished = PumpUntil([&] { return Finished(0); }, kTransfer);
+  ASSERT_TRUE(SetImmutable(folder, false));
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(StateOf(0), "Saving failed");
+  EXPECT_TRUE(ToastShows(
+      QObject::tr("The downloaded file could not be given its name. It is "
+                  "kept as %1")
+          .arg(QString::fromStdString(working.value()))));
+  EXPECT_EQ(download::test::FileMd5(working), md5);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"held.bin.download"});
+  EXPECT_EQ(tasks_->RowTask(0).path, working);
+  // Still remembered, so that nothing downloaded is lost with the row.
+  EXPECT_EQ(center()->file_share_tasks()->download_tasks().size(), 1u);
+  OpenedUrls opened;
+  tasks_->OperationOf(0)
+      ->buttons()
+      ->button(TaskOperationWidget::kOpen)
+      ->click();
+  ASSERT_EQ(opened.urls.size(), 1u);
+  EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), folder.value());
+}
+
 TEST_F(FileShareTablesTest, AnswersNotAppliedForOrForAnotherPathMakeNothing) {
   download::test::WriteRandomFile(File("asked.bin"), 4096);
   const QFileStore shared = BobShares(File("asked.bin"));
@@ -450,11 +561,27 @@ TEST_F(FileShareTablesTest, OwnUploadsVerifyUploadAndReachBob) {
   EXPECT_EQ(download::test::FileMd5(copy), md5);
 
   // Double click on the finished upload opens the shared local file.
-  OpenedUrls opened;
+  {
+    OpenedUrls opened;
+    tasks_->OpenTaskFile(0);
+    ASSERT_EQ(opened.urls.size(), 1u);
+    EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(),
+              File("mine.bin").value());
+  }
+  // A desktop without a program for it: the user hears where the file is,
+  // for the file and for its folder alike.
+  ConfFileShareTaskList::SetLocalOpenerForTesting(
+      [](const QUrl&) { return false; });
+  const QString where =
+      QObject::tr("No program on this desktop opens it. It is in the folder %1")
+          .arg(QString::fromStdString(files_.GetPath().value()));
   tasks_->OpenTaskFile(0);
-  ASSERT_EQ(opened.urls.size(), 1u);
-  EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(),
-            File("mine.bin").value());
+  EXPECT_EQ(MessageBoxText(), where);
+  MessageBoxWidget::CloseAll();
+  tasks_->OpenTaskFolder(tasks_->RowTask(0).task_id, true);
+  EXPECT_EQ(MessageBoxText(), where);
+  MessageBoxWidget::CloseAll();
+  ConfFileShareTaskList::SetLocalOpenerForTesting(nullptr);
 }
 
 TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {

@@ -4588,6 +4588,22 @@ Separate multiple connections with semicolons(;)</translation>
         <source>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</source>
         <translation>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</translation>
     </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens it. It is in the folder %1</source>
+        <translation>No program on this desktop opens it. It is in the folder %1</translation>
+    </message>
+    <message>
+        <source>The file is still being uploaded. Download it again once its upload is complete.</source>
+        <translation>The file is still being uploaded. Download it again once its upload is complete.</translation>
+    </message>
+    <message>
+        <source>The downloaded file could not be given its name. It is kept as %1</source>
+        <translation>The downloaded file could not be given its name. It is kept as %1</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

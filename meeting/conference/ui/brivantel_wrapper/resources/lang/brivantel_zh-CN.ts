@@ -4588,6 +4588,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</source>
         <translation>不录制本程序界面时，屏幕录制只录下本程序窗口后面的内容：本程序窗口占满屏幕的地方是黑色的。</translation>
     </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens it. It is in the folder %1</source>
+        <translation>此桌面没有可以打开它的程序。它在文件夹 %1 中</translation>
+    </message>
+    <message>
+        <source>The file is still being uploaded. Download it again once its upload is complete.</source>
+        <translation>该文件仍在上传中，请在上传完成后再下载。</translation>
+    </message>
+    <message>
+        <source>The downloaded file could not be given its name. It is kept as %1</source>
+        <translation>下载的文件无法使用其名称保存，已保留为 %1</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>

@@ -4588,6 +4588,22 @@ Separate multiple connections with semicolons(;)</source>
         <source>Without its own interface the screen recording shows only what lies behind the program's windows: where they fill the screen it is black.</source>
         <translation>不錄製本程式介面時，螢幕錄製只錄下本程式視窗後面的內容：本程式視窗占滿螢幕的地方是黑色的。</translation>
     </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>儲存失敗</translation>
+    </message>
+    <message>
+        <source>No program on this desktop opens it. It is in the folder %1</source>
+        <translation>此桌面沒有可以開啟它的程式。它在資料夾 %1 中</translation>
+    </message>
+    <message>
+        <source>The file is still being uploaded. Download it again once its upload is complete.</source>
+        <translation>該檔案仍在上傳中，請在上傳完成後再下載。</translation>
+    </message>
+    <message>
+        <source>The downloaded file could not be given its name. It is kept as %1</source>
+        <translation>下載的檔案無法使用其名稱儲存，已保留為 %1</translation>
+    </message>
 </context>
 <context>
     <name>SSControlMenu</name>
