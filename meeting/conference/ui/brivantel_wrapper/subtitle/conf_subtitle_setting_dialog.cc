@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +63,14 @@ QString AlphaPercentText(uint32_t alpha) {
 
 uint32_t WithAlpha(uint32_t color, int alpha) {
   return (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha & 0xFF) << 24);
+}
+
+// The speed's word and value.
+QString SpeedText(int32_t speed) {
+  const QString value = QString::number(speed);
+  return speed < 0    ? QObject::tr("Slow: %1").arg(value)
+         : speed == 0 ? QObject::tr("Normal: %1").arg(value)
+                      : QObject::tr("Fast: %1").arg(value);
 }
 
 void CloseStrip() {
@@ -154,7 +163,14 @@ void ConfSubtitleSettingDialog::SetupContent(QWidget* workspace) {
   speed_ = NewStyleSlider("roll_speed_slider", -5, 5, 1, 0, workspace);
   grid->addWidget(speed_, 4, 3);
   QLabel* speed_label = label(QString(), "roll_speed_label");
-  speed_label->setFixedWidth(50);
+  // Wide enough for the widest of its texts: the word alone, its value cut
+  // off, would read as a stray colon.
+  speed_label->ensurePolished();
+  const QFontMetrics metrics(speed_label->font());
+  int speed_width = 50;
+  for (const QString& text : {SpeedText(-5), SpeedText(0), SpeedText(5)})
+    speed_width = std::max(speed_width, metrics.horizontalAdvance(text) + 4);
+  speed_label->setFixedWidth(speed_width);
   grid->addWidget(speed_label, 4, 4);
   column->addLayout(grid);
 
@@ -293,12 +309,7 @@ void ConfSubtitleSettingDialog::SetLabel(const char* name,
 }
 
 void ConfSubtitleSettingDialog::UpdateSpeedLabel() {
-  const int32_t speed = Style().roll_speed;
-  const QString value = QString::number(speed);
-  SetLabel("roll_speed_label", speed < 0 ? QObject::tr("Slow: %1").arg(value)
-                               : speed == 0
-                                   ? QObject::tr("Normal: %1").arg(value)
-                                   : QObject::tr("Fast: %1").arg(value));
+  SetLabel("roll_speed_label", SpeedText(Style().roll_speed));
 }
 
 void ConfSubtitleSettingDialog::UpdateStartButton() {

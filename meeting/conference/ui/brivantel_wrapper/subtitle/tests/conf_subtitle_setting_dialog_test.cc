@@ -155,6 +155,14 @@ TEST_F(SubtitleSettingRoomTest, TheHostStartsChangesAndStopsTheSubtitle) {
   EXPECT_EQ(0, first.roll_speed());
   EXPECT_EQ("100%", Label(dialog, "text_transparency_label"));
   EXPECT_EQ("Normal: 0", Label(dialog, "roll_speed_label"));
+  // Each of the speed's texts shows whole: its value is never cut off.
+  auto* speed = dialog->findChild<QLabel*>(QStringLiteral("roll_speed_label"));
+  ASSERT_TRUE(speed);
+  for (const char* text : {"Slow: -5", "Normal: 0", "Fast: 5"}) {
+    EXPECT_GE(speed->width(),
+              speed->fontMetrics().horizontalAdvance(QString::fromUtf8(text)))
+        << text;
+  }
   EXPECT_FALSE(dialog->speed_slider()->isEnabled());
   // The preview strip shows the window's text for an empty one.
   ConfSubtitleWindow* strip = ConfSubtitleWindow::GetInstance(false);
