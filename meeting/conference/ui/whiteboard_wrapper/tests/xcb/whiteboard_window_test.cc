@@ -5,8 +5,10 @@
 // without the question, and new documents from the home page.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QResource>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTest>
@@ -24,9 +26,13 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_tabbar.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "meeting/whiteboard/client/wb_client_doc.h"
+#include "meeting/whiteboard/views/qt/wb_views.h"
+#include "meeting/whiteboard/views/qt/wb_views_main_window.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace {
@@ -116,6 +122,56 @@ TEST_F(WhiteboardWindowTest, AnotherParticipantsDocumentGetsItsTabAndPages) {
   tabs_->tabBarClicked(0);
   ASSERT_TRUE(
       WaitFor([&] { return Page() == WhiteboardWindow::kHomePageIndex; }));
+}
+
+// How many pixels of `widget`, as it paints itself, differ from its first.
+int InkedPixels(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  if (image.isNull())
+    return 0;
+  const QRgb paper = image.pixel(0, 0);
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      inked += image.pixel(x, y) != paper;
+  }
+  return inked;
+}
+
+// The tool bar's previous and next page buttons show their pictures, and
+// Page Down and Page Up in the page area turn pages as they do.
+TEST_F(WhiteboardWindowTest, PageButtonsShowPicturesAndPageKeysTurnPages) {
+  // The program's picture bundle, as the program has it beside itself.
+  const QString bundle =
+      QStringLiteral(BRV_PROGRAM_FOLDER "/bin/skin/wb_resource.rcc");
+  ASSERT_TRUE(QResource::registerResource(bundle));
+  struct Unregister {
+    QString path;
+    ~Unregister() { QResource::unregisterResource(path); }
+  } unregister{bundle};
+  Open();
+  NewDocument(bob_, "Lesson", 3, 1);
+  ASSERT_TRUE(WaitForTabs(2));
+  tabs_->tabBarClicked(1);
+  ASSERT_TRUE(WaitFor([&] {
+    return Page() == WhiteboardWindow::kDocumentPageIndex &&
+           PageList()->count() == 3 && PageList()->currentIndex() == 0;
+  }));
+  for (const char* name : {"previous_page_button", "next_page_button"}) {
+    SCOPED_TRACE(name);
+    auto* button = window_->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    // A 16-pixel arrow, not an empty square.
+    EXPECT_GT(InkedPixels(button), 20);
+  }
+  QWidget* area = WbWrapper()->views()->main_window();
+  ASSERT_NE(area, nullptr);
+  QTest::keyClick(area, Qt::Key_PageDown);
+  ASSERT_TRUE(WaitFor([&] { return PageList()->currentIndex() == 1; }));
+  QTest::keyClick(area, Qt::Key_PageUp);
+  ASSERT_TRUE(WaitFor([&] { return PageList()->currentIndex() == 0; }));
 }
 
 // Closing: the first of three activates its right neighbour, the rightmost
