@@ -5,6 +5,7 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_folders.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_module_choices.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
@@ -19,6 +20,7 @@ constexpr size_t kPasswordBytes = 63;
 constexpr size_t kAccountBytes = 127;
 constexpr size_t kNicknameBytes = 127;
 constexpr size_t kLanguageBytes = 63;
+constexpr size_t kVersionBytes = 127;
 
 constexpr int32_t kRoleListener = 1;
 constexpr int32_t kRoleSilent = 6;
@@ -122,6 +124,12 @@ EntryConfInfo ConfControlCenter::MakeEntryRecord(uint32_t room_id) {
   info.use_tcp = parameters.tcp ? 1 : 0;
   info.entry_value = 0;
   info.client_language = CutOnCharacter(parameters.language, kLanguageBytes);
+  // The product's version from the conference configuration: what the
+  // others' monitoring windows show of this client.
+  if (const ConfFolders* folders = data_center->folders()) {
+    info.client_version =
+        CutOnCharacter(folders->config().product_version, kVersionBytes);
+  }
   return info;
 }
 

@@ -1,7 +1,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -126,11 +128,19 @@ QTableWidget* MakeTable(QWidget* parent,
   table->setMinimumHeight(minimum_height);
   table->setColumnCount(labels.size());
   table->setHorizontalHeaderLabels(labels);
-  int column = 0;
-  for (int width : widths)
-    table->setColumnWidth(column++, width);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   SetUpDiagnosticsTable(table);
+  QHeaderView* header = table->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  // Each column at least as wide as its header's text, whatever width it
+  // was given: a clipped header names no column.
+  const std::vector<int> given(widths);
+  for (int column = 0; column < table->columnCount(); ++column) {
+    const int width = column < static_cast<int>(given.size())
+                          ? given[column]
+                          : header->sectionSize(column);
+    table->setColumnWidth(column,
+                          std::max(width, header->sectionSizeHint(column)));
+  }
   return table;
 }
 

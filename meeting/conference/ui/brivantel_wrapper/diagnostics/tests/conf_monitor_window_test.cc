@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +20,8 @@
 #include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/common/business/business_commands.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
@@ -140,6 +143,42 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
     return watch.isNull();
   }));
   EXPECT_EQ(Window::Find("chair"), nullptr);
+}
+
+// In English as the program shows it: the client's version after the
+// corrected label text, and every column header in full.
+TEST_F(MonitorWindowTest, TheVersionAndTheHeadersShowInFull) {
+  ConfTranslators english;
+  english.Load(base::FilePath(BRV_RESOURCES_DIR), "en");
+  // The room's own entry record carries the product's version from the
+  // conference configuration.
+  EntryConfInfo info = Info("chair");
+  info.client_version =
+      control()->MakeEntryRecord(room_.conference_id).client_version;
+  EXPECT_EQ(info.client_version, "7.1.0");
+  ASSERT_EQ(0, center()->business_wrapper()->business()->EntryConference(info));
+  ASSERT_TRUE(PumpUntil([&] {
+    return engine()->GetBusinessState() == kEntryEntered &&
+           Own().Get().client_version() == "7.1.0";
+  }));
+  Window* window = Window::GetInstance("chair");
+  ASSERT_NE(window, nullptr);
+  window->show();
+  Fire(RefreshTimer(window));
+  EXPECT_EQ(Edit(window, "client_version_edit"),
+            "Conference client version:7.1.0");
+  const QList<QTableWidget*> tables = window->findChildren<QTableWidget*>();
+  ASSERT_FALSE(tables.isEmpty());
+  for (QTableWidget* table : tables) {
+    QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+      EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column))
+          << table->objectName().toStdString() << " "
+          << table->horizontalHeaderItem(column)->text().toStdString();
+    }
+  }
+  delete window;
+  english.Remove();
 }
 
 TEST_F(MonitorWindowTest, AnotherParticipantsReportIsAskedForAndShown) {

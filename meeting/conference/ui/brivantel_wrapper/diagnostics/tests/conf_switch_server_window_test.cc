@@ -21,6 +21,7 @@
 #include "gtest/gtest.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/shared_data_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
@@ -156,6 +157,9 @@ TEST_F(SwitchServerWindowTest, MediaKindsOfTheTables) {
 }
 
 TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
+  // In English as the program shows it.
+  ConfTranslators english;
+  english.Load(base::FilePath(BRV_RESOURCES_DIR), "en");
   EnterWithVoice();
   ASSERT_FALSE(HasFatalFailure());
   InstallDiagnosticsWindowOpeners();
@@ -163,7 +167,7 @@ TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
   Window* window = Window::instance();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->windowTitle(), "Swith server");
+  EXPECT_EQ(window->windowTitle(), "Switch server");
   EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
   // One window in the process.
   EXPECT_EQ(Window::GetInstance(), window);

@@ -3840,7 +3840,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Confernece client version:%1</source>
-        <translation>Confernece client version:%1</translation>
+        <translation>Conference client version:%1</translation>
     </message>
     <message>
         <source>Already speak</source>
@@ -3892,7 +3892,7 @@ After deletion, users under the group will be restored to the unassigned list.</
     </message>
     <message>
         <source>Swith server</source>
-        <translation>Swith server</translation>
+        <translation>Switch server</translation>
     </message>
     <message>
         <source>Audio server list</source>

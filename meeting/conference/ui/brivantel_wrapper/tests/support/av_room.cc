@@ -26,7 +26,8 @@ void AvRoomTest::SetUp() {
          1);
   ASSERT_TRUE(base::WriteFile(
       root_.AppendASCII("conf").AppendASCII("conference_config.json"),
-      R"({"version":"7.1","user_path":{"config_type":0,"data_type":0}})"));
+      R"({"version":"7.1","user_path":{"config_type":0,"data_type":0},)"
+      R"("product":{"id":"brivantel","version":"7.1.0"}})"));
   ConfDataCenter::SetProgramRootForTesting(root_);
 
   room_.password = "secret";
