@@ -15,6 +15,8 @@ bool IsIsolateControl(QChar c) {
 }  // namespace
 
 QString IsolatedPeerText(const QString& text) {
+  if (text.isEmpty())
+    return text;
   QString isolated;
   isolated.reserve(text.size() + 2);
   isolated.append(QChar(kFirstStrongIsolate));

@@ -11,7 +11,7 @@
 // The text inside a Unicode isolate (FSI U+2068 ... PDI U+2069): whatever
 // its own direction or its controls, the sentence around it keeps its
 // order. Isolate controls of the text itself are left out, so that none of
-// them closes the isolate early.
+// them closes the isolate early. An empty text stays empty.
 QString IsolatedPeerText(const QString& text);
 
 // A tool tip that shows `text` as it is written. Qt reads a tool tip as

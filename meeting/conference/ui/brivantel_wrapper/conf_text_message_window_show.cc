@@ -19,6 +19,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -49,7 +50,9 @@ QString PartyName(const std::string& nickname, const std::string& account) {
     CutText(&name, kMaxShownNameLength);
     name.append(QChar(kCutMark));
   }
-  return name;
+  // The name stands in a sentence of the header: its direction stays its
+  // own.
+  return IsolatedPeerText(name);
 }
 
 int ConversationCap() {

@@ -17,6 +17,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_audio_remote_setting_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_video_remote_setting_page.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 
@@ -111,7 +112,8 @@ int ConfRemoteSettingDialog::RequestSnapshot() {
 }
 
 void ConfRemoteSettingDialog::SetTitleName(const QString& name) {
-  const QString title = QObject::tr("Remote setting (%1)").arg(name);
+  const QString title =
+      QObject::tr("Remote setting (%1)").arg(IsolatedPeerText(name));
   SetTitle(title);
   setWindowTitle(title);
 }

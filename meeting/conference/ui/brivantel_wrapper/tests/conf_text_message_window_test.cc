@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -444,6 +445,15 @@ std::vector<std::string> ReceiverItems(ConfTextMessageWindow* window) {
 // A time-of-day stamp as the view writes it.
 const char kStamp[] = "\\([0-9][0-9]:[0-9][0-9]:[0-9][0-9]\\)";
 
+// A name as a header's sentence holds it: inside a Unicode isolate (FSI
+// U+2068 ... PDI U+2069), in UTF-8 and as text.
+std::string Iso(const std::string& name) {
+  return "\xE2\x81\xA8" + name + "\xE2\x81\xA9";
+}
+QString IsoText(const char* name) {
+  return QString::fromStdString(Iso(name));
+}
+
 class ChatTest : public ChatRoomTest {
  protected:
   void SetUp() override {
@@ -839,17 +849,18 @@ TEST_F(ChatTest, PeersMessagesAppearWithTheirHeadersInOrder) {
                                 .join(QLatin1Char('\n'))
                                 .split(QLatin1Char('\n'));
   const std::vector<std::string> expected = {
-      std::string("^Bobby say: ") + kStamp + "$",
+      "^" + Iso("Bobby") + " say: " + kStamp + "$",
       "^one$",
-      std::string("^carl said to Chair:") + kStamp + "\\[Private chat\\]$",
+      "^" + Iso("carl") + " said to " + Iso("Chair") + ":" + kStamp +
+          "\\[Private chat\\]$",
       "^two$",
-      std::string("^Bobby say: ") + kStamp + "$",
+      "^" + Iso("Bobby") + " say: " + kStamp + "$",
       // The picture stands in the text as the object character.
       "^x\xEF\xBF\xBC$",
       "^<b>y</b>$",
       // (carl entered without a nickname: the room names it by its
       // account.)
-      std::string("^carl say: ") + kStamp + "$",
+      "^" + Iso("carl") + " say: " + kStamp + "$",
       "^unnamed$",
   };
   std::vector<std::string> non_empty;
@@ -1075,6 +1086,63 @@ TEST_F(ChatTest, TheFirstListComesFromTheAccountInformation) {
   EXPECT_EQ(window_->objectName(), "text_message_window");
 }
 
+// Whether the characters of `part` in the one-line `text` are laid out
+// from left to right in `font`.
+bool ReadsLeftToRight(const QString& text,
+                      const QString& part,
+                      const QFont& font) {
+  const int at = text.indexOf(part);
+  if (at < 0)
+    return false;
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(100000);
+  layout.endLayout();
+  for (int i = at; i + 1 < at + part.size(); ++i) {
+    if (line.cursorToX(i) >= line.cursorToX(i + 1))
+      return false;
+  }
+  return true;
+}
+
+// A peer whose name holds a right-to-left override: its header's words keep
+// their order, the name reversed inside its isolate only.
+TEST_F(ChatTest, ANameThatOverridesTheDirectionStaysInsideItsHeader) {
+  const std::string name =
+      "\xE2\x80\xAE"
+      "evil";  // U+202E before "evil"
+  ASSERT_TRUE(StartPeer("mallory", name));
+  ASSERT_TRUE(PeerStep("mallory", {{"op", "text_all"}, {"text", "hi"}}));
+  ASSERT_TRUE(PumpUntil([&] { return window_->shown_count() == 1; }));
+  const QTextBlock header = window_->output_edit()->document()->firstBlock();
+  const QString text = header.text();
+  EXPECT_TRUE(text.startsWith(QString::fromStdString(Iso(name) + " say: (")))
+      << text.toStdString();
+  const QFont font = header.begin().fragment().charFormat().font();
+  EXPECT_TRUE(ReadsLeftToRight(text, QStringLiteral(" say: ("), font));
+  // Without the isolate the override turns the rest of the header round.
+  QString bare = text;
+  bare.remove(QChar(0x2068)).remove(QChar(0x2069));
+  EXPECT_FALSE(ReadsLeftToRight(bare, QStringLiteral(" say: ("), font));
+  // A name that closes isolates of its own cannot close this one.
+  QConfTextMessage closing;
+  closing.Mutable()->set_sender("mallory");
+  closing.Mutable()->set_sender_nickname(
+      "\xE2\x81\xA9\xE2\x81\xA9"
+      "\xE2\x80\xAE"
+      "x");
+  ConfTextMessage::Message* piece = closing.Mutable()->add_message_list();
+  piece->set_type(1);
+  piece->set_content("body");
+  window_->output_edit()->clear();
+  window_->ShowMessage(closing);
+  const QString closed =
+      window_->output_edit()->document()->firstBlock().text();
+  EXPECT_EQ(closed.count(QChar(0x2069)), 1) << closed.toStdString();
+  EXPECT_TRUE(ReadsLeftToRight(closed, QStringLiteral(" say: ("), font));
+}
+
 TEST_F(ChatTest, HeadersAndBodiesAsTheRecordsSay) {
   auto message = [](const std::string& sender, const std::string& sender_name,
                     const std::string& receiver,
@@ -1095,21 +1163,23 @@ TEST_F(ChatTest, HeadersAndBodiesAsTheRecordsSay) {
     std::string header;  // a pattern
     QColor colour;       // the light theme's
   } const kCases[] = {
-      {message("bob", "Bobby", "", "", false),
-       std::string("Bobby say: ") + kStamp, QColor(0, 114, 193)},
-      {message("bob", "", "", "", false), std::string("Bobby say: ") + kStamp,
+      {message("bob", "Bobby", "", "", false), Iso("Bobby") + " say: " + kStamp,
+       QColor(0, 114, 193)},
+      {message("bob", "", "", "", false), Iso("Bobby") + " say: " + kStamp,
        QColor(0, 114, 193)},
       {message("left", "", "", "", false), std::string(" say: ") + kStamp,
        QColor(0, 114, 193)},
       {message("bob", "B", "carl", "", true),
-       std::string("B said to carl:") + kStamp + "\\[Private chat\\]",
+       Iso("B") + " said to " + Iso("carl") + ":" + kStamp +
+           "\\[Private chat\\]",
        QColor(0, 114, 193)},
       {message("bob", "B", "carl", "C", false),
-       std::string("B said to C:") + kStamp, QColor(0, 114, 193)},
+       Iso("B") + " said to " + Iso("C") + ":" + kStamp, QColor(0, 114, 193)},
       {message("bob", "B", "chair", "", true),
-       std::string("B said to Chair:") + kStamp + "\\[Private chat\\]",
+       Iso("B") + " said to " + Iso("Chair") + ":" + kStamp +
+           "\\[Private chat\\]",
        QColor(0, 0, 255)},
-      {message("chair", "Me", "", "", false), std::string("Me say: ") + kStamp,
+      {message("chair", "Me", "", "", false), Iso("Me") + " say: " + kStamp,
        QColor(0, 0, 255)},
   };
   for (const Case& c : kCases) {
@@ -1207,8 +1277,8 @@ TEST_F(ChatTest, TheViewKeepsTheLatestMessages) {
   EXPECT_FALSE(text.contains(QStringLiteral("message 2")));
   for (int i = 3; i <= 5; ++i)
     EXPECT_TRUE(text.contains(QStringLiteral("message %1").arg(i))) << i;
-  EXPECT_TRUE(text.startsWith(QStringLiteral("n say: ")));
-  EXPECT_EQ(text.count(QStringLiteral("n say: ")), 3);
+  EXPECT_TRUE(text.startsWith(IsoText("n") + QStringLiteral(" say: ")));
+  EXPECT_EQ(text.count(IsoText("n") + QStringLiteral(" say: ")), 3);
   EXPECT_EQ(ViewImages(window_), (std::vector<std::string>{"2"}));
   // The default cap: the 10,001st message takes the first one's place.
   center()->settings()->textmessage.max_messages =
@@ -1227,8 +1297,8 @@ TEST_F(ChatTest, TheViewKeepsTheLatestMessages) {
   EXPECT_FALSE(text.contains(QStringLiteral("message 1\n")));
   EXPECT_TRUE(text.contains(QStringLiteral("message 2")));
   EXPECT_TRUE(text.contains(QStringLiteral("message 10001")));
-  EXPECT_TRUE(text.startsWith(QStringLiteral("n say: ")));
-  EXPECT_EQ(text.count(QStringLiteral("n say: ")), 10000);
+  EXPECT_TRUE(text.startsWith(IsoText("n") + QStringLiteral(" say: ")));
+  EXPECT_EQ(text.count(IsoText("n") + QStringLiteral(" say: ")), 10000);
 }
 
 // What a peer's record may make the view hold is bounded: families only
@@ -1389,7 +1459,8 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
   window_->SetViewBoundsForTesting(ConfTextMessageWindow::kMaxViewCharacters,
                                    ConfTextMessageWindow::kMaxViewBlocks);
   // The view's text starts with a header, also after these trims.
-  EXPECT_TRUE(ViewText(window_).startsWith(QStringLiteral("n say: ")));
+  EXPECT_TRUE(
+      ViewText(window_).startsWith(IsoText("n") + QStringLiteral(" say: ")));
 }
 
 TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {

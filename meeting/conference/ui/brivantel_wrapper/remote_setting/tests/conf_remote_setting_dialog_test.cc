@@ -293,7 +293,8 @@ TEST_F(RemoteSettingDialogTest, OneDialogPerAccountAndOneRequest) {
   ConfRemoteSettingDialog* dialog = ConfRemoteSettingDialog::Find("chair");
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->windowTitle(), "Remote setting (chair name)");
+  // The name stands in its isolate (FSI U+2068 ... PDI U+2069).
+  EXPECT_EQ(dialog->windowTitle(), "Remote setting (\u2068chair name\u2069)");
   EXPECT_EQ(ConfRemoteSettingDialog::GetInstance("chair"), dialog);
   EXPECT_EQ(NextRequest(), "snapshot bob");
   // The second opening asked nothing: the next request is the user's.
@@ -315,9 +316,11 @@ TEST_F(RemoteSettingDialogTest, OneDialogPerAccountAndOneRequest) {
   // A rename of the participant retitles; closing ends the registration.
   center()->business_wrapper()->AddObserver(dialog);
   dialog->OnNicknameChanged("chair", "chair name", "Chair <i>2</i>");
-  EXPECT_EQ(dialog->windowTitle(), "Remote setting (Chair <i>2</i>)");
+  EXPECT_EQ(dialog->windowTitle(),
+            "Remote setting (\u2068Chair <i>2</i>\u2069)");
   dialog->OnNicknameChanged("someone", "", "Other");
-  EXPECT_EQ(dialog->windowTitle(), "Remote setting (Chair <i>2</i>)");
+  EXPECT_EQ(dialog->windowTitle(),
+            "Remote setting (\u2068Chair <i>2</i>\u2069)");
   dialog->OnAttendeesRemoved({"chair"});
   EXPECT_EQ(ConfRemoteSettingDialog::Find("chair"), nullptr);
 }
@@ -333,7 +336,8 @@ TEST_F(RemoteSettingDialogTest, AMarkupNameShowsAsWrittenInTheTitle) {
   const std::string name = "<b>Chair</b> &amp; <i>co</i>";
   ASSERT_EQ(0, chair_->handler.ModifyNickname(name));
   ASSERT_TRUE(PumpUntil([&] { return title->text().contains("<b>"); }));
-  EXPECT_EQ("Remote setting (" + name + ")", title->text().toStdString());
+  EXPECT_EQ("Remote setting (\xE2\x81\xA8" + name + "\xE2\x81\xA9)",
+            title->text().toStdString());
   EXPECT_EQ(title->text(), dialog->windowTitle());
   EXPECT_EQ(Qt::PlainText, title->textFormat());
   // Read as markup the same text would be narrower: no tags, one "&".

@@ -18,9 +18,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/chat_room_test.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 
 namespace conf {
 namespace {
@@ -90,7 +90,8 @@ TEST_F(TextMessageScreenTest, TheViewShowsAReceivedMessage) {
       "bob", {{"op", "text_all"}, {"text", "Hello on the screen, everybody"}}));
   ASSERT_TRUE(PumpUntil([&] { return window->shown_count() == 1; }));
   const QString text = view->toPlainText();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Bobby say: (")))
+  // The name stands in its isolate (FSI U+2068 ... PDI U+2069).
+  EXPECT_TRUE(text.startsWith(QStringLiteral("\u2068Bobby\u2069 say: (")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Hello on the screen, everybody")));
   EXPECT_EQ(window->unread_count(), 0);
