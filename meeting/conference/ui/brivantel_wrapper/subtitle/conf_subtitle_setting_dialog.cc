@@ -294,8 +294,15 @@ void ConfSubtitleSettingDialog::ApplySubtitle() {
     return;
   Business* business = EngineBusiness();
   const int32_t code = business ? business->SetSubtitles(bytes) : kNoEngineCode;
-  if (code != 0)
+  const bool stop = stop_asked_;
+  stop_asked_ = false;
+  if (code != 0) {
     ShowFailure(code);
+    return;
+  }
+  ++sent_requests_;
+  if (stop)
+    stop_request_ = sent_requests_;
 }
 
 void ConfSubtitleSettingDialog::ShowFailure(int32_t code) {
@@ -376,6 +383,7 @@ void ConfSubtitleSettingDialog::OnStartStopClicked() {
   stop_asked_ = !running_;
   UpdateStartButton();
   ApplySubtitle();
+  stop_asked_ = false;
 }
 
 void ConfSubtitleSettingDialog::OnCancelClicked() {
@@ -398,12 +406,15 @@ void ConfSubtitleSettingDialog::CloseWidget() {
 void ConfSubtitleSettingDialog::OnSetSubtitleResult(
     int32_t result,
     const std::string& /*text*/) {
-  const bool stop_asked = stop_asked_;
-  stop_asked_ = false;
+  ++answered_requests_;
+  const bool stop_answered =
+      stop_request_ != 0 && answered_requests_ >= stop_request_;
+  if (stop_answered)
+    stop_request_ = 0;
   if (result == 0) {
     // The room took the stop: the subtitle leaves the screen, and the next
     // edit previews it again.
-    if (stop_asked && !running_)
+    if (stop_answered && !running_)
       CloseStrip();
     return;
   }

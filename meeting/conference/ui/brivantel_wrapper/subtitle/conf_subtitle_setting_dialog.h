@@ -86,9 +86,14 @@ class ConfSubtitleSettingDialog : public CustomDialog,
 
   bool ready_ = true;
   bool running_ = false;
-  // "Stop" was pressed and the room has not answered yet: its success
-  // takes the strip off the screen.
+  // "Stop" was pressed and its record not sent yet.
   bool stop_asked_ = false;
+  // The own requests sent and answered (answers come in order), and the
+  // number of the stop request whose success takes the strip off the
+  // screen (0: none waits).
+  uint64_t sent_requests_ = 0;
+  uint64_t answered_requests_ = 0;
+  uint64_t stop_request_ = 0;
   std::string text_;
   QLineEdit* text_edit_ = nullptr;
   ClickedSlider* font_size_ = nullptr;
