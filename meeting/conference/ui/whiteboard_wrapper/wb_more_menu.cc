@@ -130,15 +130,14 @@ void WBMoreMenu::SaveDocument() {
   const wb::WbTabInfo second = target->GetCurrentTabInfo();
   if (second != first)
     return;
-  const QFileInfo file(QDir::toNativeSeparators(chosen));
-  const QString folder = file.absolutePath() + "/" + SafeBaseName(name);
-  QDir().mkpath(folder);
+  // The file the user chose, as chosen; a picture export numbers its pages
+  // beside it.
+  const QString file = QDir::toNativeSeparators(chosen);
   wb::WbTabEntry entry;
   entry.kind = wb::kTabDocument;
   entry.info = second;
   int error = 0;
-  target->SaveDocumentAsByTab(
-      entry, (folder + "/" + file.fileName()).toStdString(), &error);
+  target->SaveDocumentAsByTab(entry, file.toStdString(), &error);
   if (error != 0)
     ShowWhiteboardToast(WhiteboardErrorMessage(kSaveFailed, error), this);
 }

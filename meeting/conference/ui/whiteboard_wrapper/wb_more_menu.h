@@ -1,8 +1,9 @@
 // WBMoreMenu: the document tool bar's "More" menu for one document: save
 // the current document as a whiteboard file or as page pictures, or rename
-// the menu's document. Names come from other participants, so the folder
-// and file a save makes from one are made safe first. Built for one
-// opening and deleted when it closes. UI thread only.
+// the menu's document. A save writes the file the user chose; the name it
+// proposes comes from another participant's document name, so it is made
+// safe first. Built for one opening and deleted when it closes. UI thread
+// only.
 #ifndef MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WB_MORE_MENU_H_
 #define MEETING_CONFERENCE_UI_WHITEBOARD_WRAPPER_WB_MORE_MENU_H_
 

@@ -13,7 +13,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
@@ -29,7 +31,8 @@ namespace {
 const char kDropFilter[] =
     "*.ewb;*.txt;*.doc;*.dot;*.docx;*.xls;*.xlsx;*.ppt;*.pptx;*.pot;*.pps;"
     "*.ppsx;*.pdf;*.bmp;*.jpg;*.jpeg;*.png;*.dwg;*.dcm";
-const char kPdfFilter[] = QT_TRANSLATE_NOOP("QObject", "Adobe PDF file(*.pdf)");
+const char kAllSupported[] =
+    QT_TRANSLATE_NOOP("QObject", "All supported files");
 const char kOpenFilter[] = QT_TRANSLATE_NOOP(
     "QObject",
     "Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text "
@@ -149,10 +152,10 @@ void WhiteboardHomePage::OpenDocument() {
     return;
   WbDataCenter* data_center = WbDataCenter::GetInstance(true);
   WbSettingData* setting = data_center->setting();
-  QString selected = WbTr(kPdfFilter);
+  QString selected = AllSupportedFilter();
   const QString path = QFileDialog::getOpenFileName(
       this, QString(), setting ? setting->last_open_path : QString(),
-      WbTr(kOpenFilter), &selected);
+      selected + ";;" + WbTr(kOpenFilter), &selected);
   if (path.isEmpty())
     return;
   if (!OpenFile(path))
@@ -164,12 +167,52 @@ void WhiteboardHomePage::OpenDocument() {
   }
 }
 
-bool WhiteboardHomePage::OpenFile(const QString& path) {
-  WbControlCenter* center = WbDataCenter::GetInstance(true)->control_center();
-  if (!center->CheckDocumentSize(
-          static_cast<uint64_t>(QFileInfo(path).size()))) {
+// static
+QString WhiteboardHomePage::AllSupportedFilter() {
+  return WbTr(kAllSupported) + "(" +
+         QString::fromLatin1(kDropFilter).replace(';', ' ') + ")";
+}
+
+bool WhiteboardHomePage::ShowOpened(const QString& key) {
+  auto found = opened_.find(key);
+  if (found == opened_.end())
+    return false;
+  const wb::WBID id = found->second;
+  wb::IWBTabBar::Target* target = WbTabBarTarget();
+  WhiteboardWrapper* wrapper = WbWrapper();
+  wb::IWBAnalysisWindow::Target* analysis =
+      wrapper ? wrapper->GetAnalysisTarget() : nullptr;
+  wb::WbTabEntry entry;
+  if (target && target->GetTabInfo(id).id == id) {
+    entry.kind = wb::kTabDocument;
+    entry.info = target->GetTabInfo(id);
+  } else if (target && analysis) {
+    const std::vector<wb::WBID> tasks = analysis->GetAnalysisTaskIds();
+    if (std::find(tasks.begin(), tasks.end(), id) == tasks.end()) {
+      // Closed since: it opens anew.
+      opened_.erase(found);
+      return false;
+    }
+    entry.kind = wb::kTabTask;
+    entry.info.id = id;
+  } else {
     return false;
   }
+  target->ActivateTab(entry);
+  return true;
+}
+
+bool WhiteboardHomePage::OpenFile(const QString& path) {
+  const QFileInfo file(path);
+  const QString key = file.canonicalFilePath().isEmpty()
+                          ? file.absoluteFilePath()
+                          : file.canonicalFilePath();
+  // A file opened here before and still open is shown, not opened twice.
+  if (ShowOpened(key))
+    return true;
+  WbControlCenter* center = WbDataCenter::GetInstance(true)->control_center();
+  if (!center->CheckDocumentSize(static_cast<uint64_t>(file.size())))
+    return false;
   wb::IWBTabBar::Target* target = WbTabBarTarget();
   if (!target)
     return false;
@@ -179,6 +222,14 @@ bool WhiteboardHomePage::OpenFile(const QString& path) {
   if (error != 0) {
     ShowWhiteboardToast(WhiteboardErrorMessage(kOpenFailed, error), this);
     return false;
+  }
+  // The import that started is the newest task; its document keeps the id.
+  WhiteboardWrapper* wrapper = WbWrapper();
+  if (wb::IWBAnalysisWindow::Target* analysis =
+          wrapper ? wrapper->GetAnalysisTarget() : nullptr) {
+    const std::vector<wb::WBID> tasks = analysis->GetAnalysisTaskIds();
+    if (!tasks.empty())
+      opened_[key] = tasks.back();
   }
   return true;
 }

@@ -2971,6 +2971,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Adobe PDF 文件(*.pdf)</translation>
     </message>
     <message>
+        <source>All supported files</source>
+        <translation>所有支持的文件</translation>
+    </message>
+    <message>
         <source>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</source>
         <translation>Adobe PDF 文件(*.pdf);;图片文件(*.bmp;*.jpg;*.jpeg;*.png);;文本文件(*.txt);;Microsoft Word 文件(*.doc;*.dot;*.docx);;Microsoft Excel 文件(*.xls;*.xlsx);;Microsoft PowerPoint 文件(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG 文件(*.dwg);;医学影像文件(*.dcm);;白板文件(*.ewb);;所有文件(*)</translation>
     </message>

@@ -2971,6 +2971,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Adobe PDF 檔案(*.pdf)</translation>
     </message>
     <message>
+        <source>All supported files</source>
+        <translation>所有支援的檔案</translation>
+    </message>
+    <message>
         <source>Adobe PDF file(*.pdf);;Image file(*.bmp;*.jpg;*.jpeg;*.png);;Text file(*.txt);;Microsoft Word file(*.doc;*.dot;*.docx);;Microsoft Excel file(*.xls;*.xlsx);;Microsoft PowerPoint file(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG file(*.dwg);;Medical image file(*.dcm);;Whiteboard file(*.ewb);;All file(*)</source>
         <translation>Adobe PDF 檔案(*.pdf);;圖片檔案(*.bmp;*.jpg;*.jpeg;*.png);;文字檔案(*.txt);;Microsoft Word 檔案(*.doc;*.dot;*.docx);;Microsoft Excel 檔案(*.xls;*.xlsx);;Microsoft PowerPoint 檔案(*.ppt;*.pptx;*.pot;*.pps;*.ppsx);;AutoCAD DWG 檔案(*.dwg);;醫學影像檔案(*.dcm);;白板檔案(*.ewb);;所有檔案(*)</translation>
     </message>

@@ -176,11 +176,11 @@ TEST_F(WhiteboardDialogsTest, TheViewMenuReachesTheViews) {
   wrapper->Uninitialize();
 }
 
-// Saving from the more menu: the folder and the file are named after the
-// document made safe, so another participant's "../../x" stays inside the
-// chosen folder; a current document changed while the dialog runs saves
+// Saving from the more menu writes the file chosen; the name proposed is
+// the document's made safe, so another participant's "../../x" proposes
+// "x.ewb"; a current document changed while the dialog runs saves
 // nothing.
-TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesInsideTheChosenFolder) {
+TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesTheChosenFile) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   QWidget host;
@@ -204,9 +204,11 @@ TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesInsideTheChosenFolder) {
     menu.SaveDocument();
   }
   EXPECT_EQ(proposed, "x.ewb");
-  const QString saved = out.path() + "/x/x.ewb";
+  // The file chosen, not a folder named after the document.
+  const QString saved = out.path() + "/x.ewb";
   EXPECT_TRUE(WaitFor([&] { return QFileInfo(saved).size() > 0; }))
       << saved.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(out.path() + "/x"));
   EXPECT_FALSE(QFileInfo::exists(out.path() + "/../x.ewb"));
 
   // The current document changes while the dialog is open: nothing saved.

@@ -38,6 +38,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "tests/xvfb/xvfb_environment.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 #include "widgets/toast_widget.h"
 
 namespace {
@@ -240,7 +241,7 @@ TEST_F(WhiteboardDropTest, TheOpenDialogRemembersTheFolderADropDoesNot) {
       if (!dialog || !dialog->isVisible())
         continue;
       dialog_folder = dialog->directory().absolutePath();
-      dialog->selectFile(Path("chosen/picked.png"));
+      widgets_testing::ChooseInFileDialog(dialog, Path("chosen/picked.png"));
       static_cast<QDialog*>(dialog)->accept();
       return;
     }
@@ -263,6 +264,69 @@ TEST_F(WhiteboardDropTest, TheOpenDialogRemembersTheFolderADropDoesNot) {
   EXPECT_EQ(tabs_->tabText(2), "  dragged.png");
   EXPECT_EQ(Setting()->last_open_path, chosen);
   EXPECT_EQ(launcher_.saved.size(), saves);
+}
+
+// The open dialog starts with "All supported files", every kind a drop
+// takes; the same file opened again while its document is open shows that
+// document's tab instead of a second copy.
+TEST_F(WhiteboardDropTest, AllSupportedFirstAndAFileOpenedAgainShowsItsTab) {
+  WritePng(Path("picked.png"));
+  Setting()->last_open_path = files_.path();
+  QStringList filters;
+  QString first_selected;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible())
+        continue;
+      filters = dialog->nameFilters();
+      first_selected = dialog->selectedNameFilter();
+      widgets_testing::ChooseInFileDialog(dialog, Path("picked.png"));
+      static_cast<QDialog*>(dialog)->accept();
+      return;
+    }
+  });
+  auto* open = window_->findChild<QPushButton*>("open_doc_button");
+  ASSERT_NE(open, nullptr);
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_TRUE(filters.first().startsWith("All supported files("))
+      << filters.first().toStdString();
+  EXPECT_EQ(first_selected, filters.first());
+  for (const char* pattern : {"*.pdf", "*.png", "*.docx", "*.pptx", "*.ewb",
+                              "*.dcm", "*.txt", "*.xlsx"}) {
+    EXPECT_TRUE(filters.first().contains(QString(pattern) + " ") ||
+                filters.first().contains(QString(pattern) + ")"))
+        << pattern;
+  }
+  ASSERT_TRUE(
+      WaitFor([&] { return tabs_->count() == 2 && room_.EveryoneLoaded(1); }));
+
+  // Home, then the same file again (a drop, as the dialog would): the
+  // document's tab is shown, nothing new is opened.
+  tabs_->tabBarClicked(0);
+  ASSERT_TRUE(WaitFor([&] {
+    return window_->pages()->currentIndex() == WhiteboardWindow::kHomePageIndex;
+  }));
+  ASSERT_TRUE(Drop({Path("picked.png")}));
+  ASSERT_TRUE(WaitFor([&] {
+    return window_->pages()->currentIndex() ==
+           WhiteboardWindow::kDocumentPageIndex;
+  }));
+  Settle();
+  EXPECT_EQ(tabs_->count(), 2);
+  EXPECT_EQ(tabs_->currentIndex(), 1);
+  EXPECT_EQ(alice_->engine.GetDocumentCount(), 1);
+  EXPECT_TRUE(Toasts().empty());
+
+  // Closed, it opens anew.
+  ASSERT_NE(alice_->engine.GetActiveDocument(), nullptr);
+  ASSERT_EQ(0, alice_->engine.CloseDocument(
+                   alice_->engine.GetActiveDocument()->GetId(), nullptr));
+  ASSERT_TRUE(WaitFor([&] { return tabs_->count() == 1; }));
+  ASSERT_TRUE(Drop({Path("picked.png")}));
+  ASSERT_TRUE(
+      WaitFor([&] { return tabs_->count() == 2 && room_.EveryoneLoaded(1); }));
 }
 
 }  // namespace
