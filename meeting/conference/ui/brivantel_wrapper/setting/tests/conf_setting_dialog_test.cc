@@ -1261,6 +1261,8 @@ const HiddenCase kHiddenCases[] = {
      ConfSettingDialog::kVideo,
      {"Scalable video coding send", "svc_recv_type_combo"},
      {"encode_rc_mode_combo", "quality_scale_slider"}},
+    // The screen recording says what leaving the program's windows out
+    // shows.
     {"mix_record_off",
      {11},
      ConfSettingDialog::kRecord,
