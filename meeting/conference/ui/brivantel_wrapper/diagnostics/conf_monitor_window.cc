@@ -24,6 +24,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_frame.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -64,7 +65,7 @@ QString ChannelState(bool connected) {
 }
 
 QString TitleFor(const QString& name) {
-  return QObject::tr("Monitoring information (%1)").arg(name);
+  return QObject::tr("Monitoring information (%1)").arg(IsolatedPeerText(name));
 }
 
 // One grid of a group box: its label in column 0, its value in column 1

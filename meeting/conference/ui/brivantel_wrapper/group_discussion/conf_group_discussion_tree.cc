@@ -14,6 +14,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -60,7 +61,8 @@ QString ConfGroupDiscussionTree::AccountText(const QString& name,
                                              bool joined) const {
   if (!started_ || joined)
     return name;
-  return QObject::tr("%1 (Not joined)").arg(name);
+  // The name shares its row with the note: its direction stays its own.
+  return QObject::tr("%1 (Not joined)").arg(IsolatedPeerText(name));
 }
 
 bool ConfGroupDiscussionTree::ShowsMoreIcon(uint32_t group_id,

@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_window_container.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 
@@ -108,8 +109,8 @@ bool ConfScreenShareViewWidget::AddSharer(const std::string& account) {
     if (std::optional<QConfAttendee> attendee = center->FindAttendee(account))
       name = center->GetAttendeeDisplayName(*attendee);
   }
-  setWindowTitle(
-      QCoreApplication::translate("QObject", "Screen share (%1)").arg(name));
+  setWindowTitle(QCoreApplication::translate("QObject", "Screen share (%1)")
+                     .arg(IsolatedPeerText(name)));
   return true;
 }
 

@@ -95,7 +95,8 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
   EXPECT_TRUE(window->isVisible());
   // One window per account.
   EXPECT_EQ(Window::GetInstance("chair"), window);
-  EXPECT_EQ(window->windowTitle(), "Monitoring information (chair name)");
+  EXPECT_EQ(window->windowTitle(),
+            "Monitoring information (\u2068chair name\u2069)");
   EXPECT_EQ(RefreshTimer(window)->interval(), Window::kOwnRefreshMilliseconds);
   EXPECT_TRUE(RefreshTimer(window)->isActive());
   // Without the developer switch there is no token row; the room has a
@@ -189,7 +190,8 @@ TEST_F(MonitorWindowTest, AnotherParticipantsReportIsAskedForAndShown) {
   Window* window = Window::GetInstance("chair");
   EXPECT_EQ(RefreshTimer(window)->interval(),
             Window::kRemoteRefreshMilliseconds);
-  EXPECT_EQ(window->windowTitle(), "Monitoring information (chair name)");
+  EXPECT_EQ(window->windowTitle(),
+            "Monitoring information (\u2068chair name\u2069)");
 
   // The tick asks chair's client, which answers with its report.
   BoxWatcher boxes;
@@ -253,9 +255,11 @@ TEST_F(MonitorWindowTest, AnotherParticipantsReportIsAskedForAndShown) {
 
   // A new nickname retitles the window.
   window->OnNicknameChanged("chair", "chair name", "Chief");
-  EXPECT_EQ(window->windowTitle(), "Monitoring information (Chief)");
+  EXPECT_EQ(window->windowTitle(),
+            "Monitoring information (\u2068Chief\u2069)");
   window->OnNicknameChanged("bob", "bob name", "Other");
-  EXPECT_EQ(window->windowTitle(), "Monitoring information (Chief)");
+  EXPECT_EQ(window->windowTitle(),
+            "Monitoring information (\u2068Chief\u2069)");
 
   // Chair leaves: the next request is refused once and the asking stops.
   chair_.reset();

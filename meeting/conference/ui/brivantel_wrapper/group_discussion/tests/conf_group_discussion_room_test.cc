@@ -267,14 +267,14 @@ TEST_F(GroupDiscussionRoomTest, RecordsGiveTheirRows) {
              {{"carl", "Carl", true},
               {"chair", "Chair", true},
               {"bob", "Bob", true}}}}),
-       "Main venue (1 accounts) [Carl*] | One (2 accounts)+ [Bob*, Chair "
-       "(Not joined)]"},
+       "Main venue (1 accounts) [Carl*] | One (2 accounts)+ [Bob*, "
+       "\u2068Chair\u2069 (Not joined)]"},
       {"running, another role sees no main venue", 0,
        MakeGroup(
            "bob",
            {{g1, "One", {{"bob", "Bob", false}, {"chair", "Chair", true}}},
             {kRoom, "Main", {{"carl", "Carl", true}}}}),
-       "One (2 accounts)+ [Bob (Not joined), Chair]"},
+       "One (2 accounts)+ [\u2068Bob\u2069 (Not joined), Chair]"},
       {"an account stands under its first group only; a repeated id makes "
        "no row; a repeated account keeps its last entry",
        kGroupRole,
@@ -332,7 +332,7 @@ TEST_F(GroupDiscussionRoomTest, LoadsKeepRowsAndMovesFollowTheRules) {
       "accounts)+ []",
       Describe(*tree));
   tree->MoveAccountToGroup("bob", GroupId(3));
-  EXPECT_EQ("Bob (Not joined)",
+  EXPECT_EQ("\u2068Bob\u2069 (Not joined)",
             tree->FindGroupItem(GroupId(3))->child(0)->text());
   // A new name for a member reaches the row and the built record.
   tree->AddAccountToGroup(GroupId(3), "bob", "Robert", false);

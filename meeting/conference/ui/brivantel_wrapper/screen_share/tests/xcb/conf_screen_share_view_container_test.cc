@@ -279,7 +279,9 @@ TEST_F(ViewContainerTest, APeersShareIsWatchedFullScreenUntilItEnds) {
   QPointer<ConfScreenShareViewWidget> window =
       ConfScreenShareViewWidget::GetInstance(false);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->windowTitle(), QString("Screen share (%1)").arg(name));
+  // The name in its isolate (FSI U+2068 ... PDI U+2069).
+  EXPECT_EQ(window->windowTitle(),
+            QString("Screen share (\u2068%1\u2069)").arg(name));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   // This X server runs no window manager, which would size a full-screen
   // window to the screen: the state is the window's own.
