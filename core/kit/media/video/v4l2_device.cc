@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <libv4l2.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "base/eintr_wrapper.h"
@@ -14,8 +17,13 @@ namespace media {
 
 namespace {
 
+std::atomic<bool> g_conversion_layer{false};
+
 class SystemV4L2Device : public V4L2Device {
  public:
+  explicit SystemV4L2Device(bool convert) : convert_(convert) {}
+
+  bool Converts() const override { return convert_; }
   std::vector<std::string> ListDeviceNodes() override {
     std::vector<std::string> nodes;
     std::error_code error;
@@ -29,19 +37,27 @@ class SystemV4L2Device : public V4L2Device {
     return nodes;
   }
   int Open(const std::string& path) override {
-    return base::HandleEintr(
-        [&] { return v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK); });
+    const int flags = O_RDWR | O_NONBLOCK;
+    return base::HandleEintr([&] {
+      return convert_ ? v4l2_open(path.c_str(), flags)
+                      : open(path.c_str(), flags);
+    });
   }
-  int Close(int fd) override { return v4l2_close(fd); }
+  int Close(int fd) override { return convert_ ? v4l2_close(fd) : close(fd); }
   int Ioctl(int fd, unsigned long request, void* argument) override {
-    return base::HandleEintr([&] { return v4l2_ioctl(fd, request, argument); });
+    return base::HandleEintr([&] {
+      return convert_ ? v4l2_ioctl(fd, request, argument)
+                      : ioctl(fd, request, argument);
+    });
   }
   void* Mmap(size_t length, int fd, off_t offset) override {
-    return v4l2_mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
-                     offset);
+    const int protection = PROT_READ | PROT_WRITE;
+    return convert_
+               ? v4l2_mmap(nullptr, length, protection, MAP_SHARED, fd, offset)
+               : mmap(nullptr, length, protection, MAP_SHARED, fd, offset);
   }
   int Munmap(void* address, size_t length) override {
-    return v4l2_munmap(address, length);
+    return convert_ ? v4l2_munmap(address, length) : munmap(address, length);
   }
   int Poll(int fd, int wake_fd, int timeout_ms) override {
     // A negative descriptor is skipped by poll(2).
@@ -56,12 +72,25 @@ class SystemV4L2Device : public V4L2Device {
     // taking the buffer then tells what happened.
     return entries[0].revents ? 1 : 0;
   }
+
+ private:
+  const bool convert_;
 };
 
 }  // namespace
 
 std::unique_ptr<V4L2Device> V4L2Device::CreateSystem() {
-  return std::make_unique<SystemV4L2Device>();
+  return std::make_unique<SystemV4L2Device>(g_conversion_layer.load());
+}
+
+// static
+void V4L2Device::UseConversionLayer(bool convert) {
+  g_conversion_layer.store(convert);
+}
+
+// static
+bool V4L2Device::ConversionLayerChosen() {
+  return g_conversion_layer.load();
 }
 
 }  // namespace media

@@ -1,7 +1,8 @@
 // The system calls camera capture makes on a V4L2 device node, behind an
-// interface so that tests can stand in a device of their own. The real form
-// goes through libv4l2, which also converts formats some cameras only speak
-// in vendor encodings.
+// interface so that tests can stand in a device of their own. The machine's
+// form makes the plain system calls, or, when chosen, goes through
+// libv4l2's conversion layer, which turns formats that some capture cards
+// only speak in vendor encodings into ones capture reads.
 #ifndef MEDIA_VIDEO_V4L2_DEVICE_H_
 #define MEDIA_VIDEO_V4L2_DEVICE_H_
 
@@ -32,8 +33,16 @@ class V4L2Device {
   // woken or timed out, -1 error. `wake_fd` is not read.
   virtual int Poll(int fd, int wake_fd, int timeout_ms) = 0;
 
-  // The device layer of this machine.
+  // The device layer of this machine: through libv4l2 while the conversion
+  // layer is chosen, else the plain calls.
   static std::unique_ptr<V4L2Device> CreateSystem();
+  // Chooses the conversion layer (or the plain calls) for the device layers
+  // made from now on; those made before keep theirs. Plain unless chosen.
+  // Any thread.
+  static void UseConversionLayer(bool convert);
+  static bool ConversionLayerChosen();
+  // Whether this layer goes through libv4l2's conversion.
+  virtual bool Converts() const { return false; }
 };
 
 }  // namespace media

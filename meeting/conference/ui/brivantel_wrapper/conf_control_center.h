@@ -395,6 +395,9 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // network camera, published to the room; 0, -2000 for a device without
   // setting, entry or control, else the module's or the room's refusal.
   int OpenPtzControl(vv::DeviceIdentity device, bool goto_default);
+  // The serial part of it, also taken at start for every camera with a
+  // stored serial line (before the control center exists).
+  static int OpenSerialCameraControl(vv::DeviceIdentity device);
   // With `forget` the stored serial line goes too.
   void ClosePtzControl(vv::DeviceIdentity device, bool forget);
   // The camera-control module's code: 0, or -1 for a device without

@@ -140,30 +140,34 @@ void ConfControlCenter::RemoveNetworkStreamingDevice(int device_index) {
   emit sig_RemoveNetworkStreamingDevice(device_index);
 }
 
+// static
+int ConfControlCenter::OpenSerialCameraControl(vv::DeviceIdentity device) {
+  const PtzSerialSetting* stored =
+      DataCenter()->GetPtzSerialSetting(device.value, false);
+  Ptz* ptz = CameraControl();
+  if (KindOf(device) != kLocalCamera || !stored || !ptz)
+    return kNoSuchDevice;
+  PtzSerialSettings serial;
+  serial.protocol = stored->protocol;
+  serial.logic_address = stored->logic_address;
+  serial.baud_rate = stored->baud_rate;
+  serial.serial_port = stored->com_port;
+  return OpenAndPublish(
+      ptz, device, SerialControlType(stored->protocol),
+      [&](const std::string& key) { return ptz->OpenSerialPtz(key, serial); });
+}
+
 int ConfControlCenter::OpenPtzControl(vv::DeviceIdentity device,
                                       bool goto_default) {
   ConfDataCenter* center = DataCenter();
   Ptz* ptz = CameraControl();
   int result = kNoSuchDevice;
   switch (KindOf(device)) {
-    case kLocalCamera: {
-      const PtzSerialSetting* stored =
-          center->GetPtzSerialSetting(device.value, false);
-      if (!stored || !ptz)
-        return kNoSuchDevice;
-      PtzSerialSettings serial;
-      serial.protocol = stored->protocol;
-      serial.logic_address = stored->logic_address;
-      serial.baud_rate = stored->baud_rate;
-      serial.serial_port = stored->com_port;
-      result = OpenAndPublish(ptz, device, SerialControlType(stored->protocol),
-                              [&](const std::string& key) {
-                                return ptz->OpenSerialPtz(key, serial);
-                              });
+    case kLocalCamera:
+      result = OpenSerialCameraControl(device);
       if (result != 0)
         return result;
       break;
-    }
     case kNetworkCamera: {
       const ExternalDeviceEntry* entry = center->FindExternalDevice(
           EXTERNAL_DEVICE_NETWORK_CAMERA, device.value);

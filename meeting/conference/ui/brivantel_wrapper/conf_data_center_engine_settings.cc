@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "media/video/v4l2_device.h"
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/remote_video.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_text_style.h"
 
@@ -86,6 +88,11 @@ void ConfDataCenter::ApplyDeviceDefaults() {
     if (!name.empty())
       base->PresetVideoDeviceShowText(id, name);
   }
+  // Capture cards whose formats the program does not convert are served
+  // through libv4l2's conversion layer; the engine's cameras, made from now
+  // on, use the layer chosen here (the setting waits for the next start).
+  media::V4L2Device::UseConversionLayer(
+      video.advanced.compatible_acquisition_card);
 }
 
 std::string ConfDataCenter::FindNewOutputDevice() {
@@ -157,6 +164,13 @@ void ConfDataCenter::ApplySettingsToEngine() {
       auto stored = video_settings.config.find(device.id_string);
       if (stored != video_settings.config.end())
         video->SetCaptureConfig(device.id, stored->second);
+      // A local camera with a stored serial line is under camera control
+      // from the start, and its control type is in the own record.
+      if (((device.id >> 16) & 0xFu) == 0 && !device.id_string.empty() &&
+          video_settings.ptz.serial_setting.count(device.id_string) != 0) {
+        ConfControlCenter::OpenSerialCameraControl(
+            vv::DeviceIdentity{device.id});
+      }
       // Every camera the user has not barred may be seen by the others;
       // before the entry the room hears of it with the device list.
       if (business && !device.id_string.empty() &&
@@ -188,6 +202,8 @@ void ConfDataCenter::ApplySettingsToEngine() {
     // Leaving the program's own windows out of the desktop capture.
     base->SetExcludeOwnWindows(!settings_->screen_share.share_owner_ui);
   }
+  if (SSProvider* provider = engine_holder_->ss_provider())
+    provider->SetEncoderMode(settings_->screen_share.encode_quality);
 }
 
 }  // namespace conf

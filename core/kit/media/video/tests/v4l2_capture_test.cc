@@ -1,6 +1,8 @@
+#include <linux/videodev2.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -143,6 +145,31 @@ TEST(V4L2CaptureTest, StopWakesTheWaitOnASilentCamera) {
 }
 
 // The system layer's wait, over a pipe standing in for a device node.
+// The machine's layer makes the plain calls unless the conversion layer
+// is chosen: a node that is no V4L2 device (/dev/null) then opens, and its
+// first question is refused by the device; libv4l2 refuses to open it.
+TEST(V4L2CaptureTest, TheSystemLayerIsPlainUnlessConversionIsChosen) {
+  ASSERT_FALSE(V4L2Device::ConversionLayerChosen());
+  std::unique_ptr<V4L2Device> plain = V4L2Device::CreateSystem();
+  EXPECT_FALSE(plain->Converts());
+  const int fd = plain->Open("/dev/null");
+  ASSERT_GE(fd, 0);
+  v4l2_capability capability{};
+  errno = 0;
+  EXPECT_EQ(-1, plain->Ioctl(fd, VIDIOC_QUERYCAP, &capability));
+  EXPECT_EQ(ENOTTY, errno);
+  EXPECT_EQ(0, plain->Close(fd));
+
+  V4L2Device::UseConversionLayer(true);
+  std::unique_ptr<V4L2Device> converting = V4L2Device::CreateSystem();
+  V4L2Device::UseConversionLayer(false);
+  EXPECT_TRUE(converting->Converts());
+  EXPECT_EQ(-1, converting->Open("/dev/null"));
+  // Made before the choice went back: it keeps converting.
+  EXPECT_TRUE(converting->Converts());
+  EXPECT_FALSE(V4L2Device::CreateSystem()->Converts());
+}
+
 TEST(V4L2CaptureTest, SystemWaitOnTheDeviceAndTheWakeEvent) {
   struct Case {
     const char* name;
