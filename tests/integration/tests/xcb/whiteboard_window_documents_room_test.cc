@@ -68,6 +68,7 @@
 #include "tests/integration/tests/xcb/whiteboard_window_room.h"
 #include "widgets/custom_input_dialog.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -141,7 +142,7 @@ class DialogAnswers {
       if (!widget->isVisible())
         continue;
       if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
-        dialog->selectFile(path_);
+        widgets_testing::ChooseInFileDialog(dialog, path_);
         static_cast<QDialog*>(dialog)->accept();
         file_answered_ = true;
         return;

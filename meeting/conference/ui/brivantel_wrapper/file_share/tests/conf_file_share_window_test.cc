@@ -48,6 +48,7 @@
 #include "meeting/download/tests/support/download_harness.h"
 #include "tests/integration/tests/support/client_process.h"
 #include "tests/server/wire.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -82,6 +83,24 @@ class UploadRequests {
   QMetaObject::Connection connection_;
 };
 
+// The names the dialog's list shows in its current folder.
+QStringList ListedNames(QFileDialog* dialog) {
+  QStringList names;
+  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  if (!view || !view->model())
+    return names;
+  const QModelIndex root = view->rootIndex();
+  // The dialog's model reads a folder only when asked; a view that has not
+  // laid itself out yet may not have asked.
+  if (view->model()->canFetchMore(root))
+    view->model()->fetchMore(root);
+  for (int row = 0; row < view->model()->rowCount(root); ++row) {
+    if (!view->isRowHidden(row))
+      names << view->model()->index(row, 0, root).data().toString();
+  }
+  return names;
+}
+
 // How long a file dialog may stay open before the test gives up on it.
 constexpr qint64 kDialogAnswerMs = 60000;
 
@@ -107,7 +126,16 @@ bool AnswerFileDialog(const std::function<void()>& call,
       if (!since_shown.isValid())
         since_shown.start();
       if (since_shown.elapsed() > kDialogAnswerMs) {
-        ADD_FAILURE() << "a file dialog stayed open";
+        ADD_FAILURE() << "a file dialog stayed open "
+                      << (dialog == answered ? "after its answer"
+                                             : "unanswered")
+                      << " in "
+                      << dialog->directory().absolutePath().toStdString()
+                      << ", listing \""
+                      << ListedNames(dialog).join("\", \"").toStdString()
+                      << "\", selecting \""
+                      << dialog->selectedFiles().join("\", \"").toStdString()
+                      << "\"";
         dialog->reject();
         continue;
       }
@@ -124,24 +152,6 @@ bool AnswerFileDialog(const std::function<void()>& call,
   call();
   timer.stop();
   return shown;
-}
-
-// The names the dialog's list shows in its current folder.
-QStringList ListedNames(QFileDialog* dialog) {
-  QStringList names;
-  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-  if (!view || !view->model())
-    return names;
-  const QModelIndex root = view->rootIndex();
-  // The dialog's model reads a folder only when asked; a view that has not
-  // laid itself out yet may not have asked.
-  if (view->model()->canFetchMore(root))
-    view->model()->fetchMore(root);
-  for (int row = 0; row < view->model()->rowCount(root); ++row) {
-    if (!view->isRowHidden(row))
-      names << view->model()->index(row, 0, root).data().toString();
-  }
-  return names;
 }
 
 class FileShareWindowTest : public AvRoomTest {
@@ -331,7 +341,7 @@ TEST_F(FileShareWindowTest, TheDialogSharesAFileWithoutExtensionForBob) {
         // Wait until the folder is read and lists the file.
         if (!ListedNames(dialog).contains(QStringLiteral("notes")))
           return false;
-        dialog->selectFile(QStringLiteral("notes"));
+        widgets_testing::ChooseInFileDialog(dialog, QStringLiteral("notes"));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         return true;
       }));

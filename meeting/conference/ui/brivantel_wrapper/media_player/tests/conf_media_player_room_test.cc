@@ -81,6 +81,7 @@
 #include "tests/integration/tests/support/pulse_room_devices.h"
 #include "widgets/custom_menu.h"
 #include "widgets/moving_label_slider.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -143,7 +144,7 @@ void ChooseFiles(QFileDialog* dialog,
   QStringList quoted;
   for (const QString& file : files)
     quoted << QStringLiteral("\"%1\"").arg(file);
-  dialog->selectFile(quoted.join(QLatin1Char(' ')));
+  widgets_testing::ChooseInFileDialog(dialog, quoted.join(QLatin1Char(' ')));
   // QFileDialog's accept() checks the choice as the "Open" button does.
   QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
 }

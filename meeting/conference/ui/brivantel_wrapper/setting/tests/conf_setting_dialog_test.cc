@@ -6,6 +6,7 @@
 // center's signals.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,12 +20,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +56,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_file_menu.h"
 #include "widgets/clicked_slider.h"
 #include "widgets/custom_key_sequence_edit.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -366,6 +372,59 @@ TEST_F(SettingDialogTest, TheWhiteboardFileMenusSettingOpensTheWhiteboardPage) {
       EXPECT_EQ(c.saved(*Reread()), expected);
     }
   }
+}
+
+// The wheel over a page's boxes and sliders scrolls the page and changes
+// none of them; they take the focus by click or Tab, not by the wheel.
+TEST_F(SettingDialogTest, TheWheelOverABoxScrollsThePage) {
+  EnterRoom({});
+  ASSERT_FALSE(HasFatalFailure());
+  QPointer<ConfSettingDialog> dialog = Open(ConfSettingDialog::kVideo);
+  ASSERT_FALSE(dialog.isNull());
+  dialog->show();
+  // At its least height, under which the video page scrolls.
+  dialog->resize(dialog->width(), dialog->minimumHeight());
+  QWidget* page = dialog->GetPage(ConfSettingDialog::kVideo);
+  ASSERT_NE(page, nullptr);
+  auto* area = page->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the page does not scroll";
+  const QList<QComboBox*> combos = page->findChildren<QComboBox*>();
+  const QList<QAbstractSlider*> sliders =
+      page->findChildren<QAbstractSlider*>();
+  ASSERT_FALSE(combos.isEmpty());
+  for (QComboBox* combo : combos)
+    EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus)
+        << combo->objectName().toStdString();
+  for (QAbstractSlider* slider : sliders) {
+    if (slider != bar && slider != area->horizontalScrollBar())
+      EXPECT_EQ(slider->focusPolicy(), Qt::StrongFocus)
+          << slider->objectName().toStdString();
+  }
+  QComboBox* combo = nullptr;
+  for (QComboBox* candidate : combos) {
+    if (candidate->isVisible() && candidate->isEnabled() &&
+        candidate->count() > 1) {
+      combo = candidate;
+      break;
+    }
+  }
+  ASSERT_NE(combo, nullptr);
+  bar->setValue(0);
+  const int index = combo->currentIndex();
+  const QPoint at = combo->rect().center();
+  QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // As the window system sends it: only such a wheel goes on to the
+  // widgets beneath.
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  qApp->notify(combo, &wheel);
+  EXPECT_EQ(combo->currentIndex(), index);
+  EXPECT_GT(bar->value(), 0) << "the page did not scroll";
+  EXPECT_FALSE(combo->hasFocus());
+  delete dialog;
 }
 
 TEST_F(SettingDialogTest, OpensOnTheAskedPageAndClosesWithEscape) {
@@ -969,7 +1028,8 @@ TEST_F(SettingPageTest, FolderChoosersTakeAcceptedFoldersOnly) {
           if (!chooser || !chooser->isVisible())
             continue;
           if (c.accept) {
-            chooser->selectFile(QString::fromStdString(chosen.value()));
+            widgets_testing::ChooseInFileDialog(
+                chooser, QString::fromStdString(chosen.value()));
             static_cast<QDialog*>(chooser)->accept();
           } else {
             chooser->reject();
@@ -1195,6 +1255,23 @@ TEST_F(SettingOpenersTest, HotKeyConflictsAreMarked) {
             QKeySequence("Alt+S"));
   EXPECT_EQ(mark_of(HOTKEY_LOCAL_MUTE), "X");
   EXPECT_EQ(mark_of(HOTKEY_APPLY_SPEAK), " ");
+  // The mark says why under the pointer; no mark, no tip.
+  for (QLabel* mark : marks) {
+    if (mark->text() == "X" &&
+        !settings()->hot_keys.current_set()[HOTKEY_LOCAL_MUTE].unavailable &&
+        keys->layout()->indexOf(mark) >= 0) {
+      int r = 0, column = 0, span_r = 0, span_c = 0;
+      static_cast<QGridLayout*>(keys->layout())
+          ->getItemPosition(keys->layout()->indexOf(mark), &r, &column, &span_r,
+                            &span_c);
+      if (r == HOTKEY_LOCAL_MUTE) {
+        EXPECT_EQ(mark->toolTip(),
+                  "This key is already taken by another program or hot key.");
+      }
+    }
+    if (mark->text() == " ")
+      EXPECT_TRUE(mark->toolTip().isEmpty());
+  }
   // Row 0 not used: the frame registers the freed key for row 2.
   ChooseByKeys(states[HOTKEY_APPLY_SPEAK], HOTKEY_STATE_NOT_USED);
   EXPECT_EQ(mark_of(HOTKEY_LOCAL_MUTE), " ");

@@ -72,6 +72,7 @@
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/clicked_slider.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace {
 
@@ -1140,7 +1141,7 @@ TEST_F(WhiteboardDrawingTest, APictureFileLandsOnThePageAndABadOneSaysSo) {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
   QString choose = good;
   wb::qttest::FileDialogWatcher watcher([&](QFileDialog* dialog) {
-    dialog->selectFile(choose);
+    widgets_testing::ChooseInFileDialog(dialog, choose);
     static_cast<QDialog*>(dialog)->accept();
   });
   const size_t before = bob_log_.added.size();

@@ -30,6 +30,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/modal_closer.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -119,7 +120,8 @@ class ConfModifyVirtualFileCameraDialogTest : public AvRoomEnteredTest {
           files->reject();
         } else {
           files->setDirectory(QFileInfo(path).absolutePath());
-          files->selectFile(QFileInfo(path).fileName());
+          widgets_testing::ChooseInFileDialog(files,
+                                              QFileInfo(path).fileName());
           // QFileDialog::accept, reached through the base class.
           static_cast<QDialog*>(files)->accept();
         }

@@ -41,6 +41,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -151,7 +152,7 @@ class MediaPlayerOpenboxTest : public testing::Test {
           continue;
         answered = true;
         dialog->setDirectory(QString::fromStdString(dir_.GetPath().value()));
-        dialog->selectFile(name);
+        widgets_testing::ChooseInFileDialog(dialog, name);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
       }
     });

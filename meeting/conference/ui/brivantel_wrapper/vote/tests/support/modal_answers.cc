@@ -7,6 +7,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 
@@ -49,7 +50,7 @@ void ChooseFileDuring(const QString& path, const std::function<void()>& call) {
       auto* dialog = qobject_cast<QFileDialog*>(widget);
       if (!dialog || !dialog->isVisible())
         continue;
-      dialog->selectFile(path);
+      widgets_testing::ChooseInFileDialog(dialog, path);
       // The dialog's own accept checks the chosen name as a click does.
       QMetaObject::invokeMethod(dialog, "accept");
     }
