@@ -1,5 +1,6 @@
 // The primary control bar's recording and live requests and its reactions
 // to the record module's reports.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include "base/file_path.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -136,13 +138,36 @@ void OnOutputClosed(const RecordOutput& output,
   }
 }
 
+// Runs `made` modally; true when it was accepted, after `accepted` has
+// read it. The dialog lives on the heap: the meeting's end may close the
+// frame from inside the dialog's loop, and the frame's end deletes every
+// managed window. A deleted dialog counts as not accepted; the caller must
+// then look whether it still exists itself.
+template <typename Dialog>
+bool AskWith(Dialog* made,
+             const std::function<void(Dialog*)>& accepted = nullptr) {
+  QPointer<Dialog> dialog(made);
+  const bool yes = dialog->exec() == QDialog::Accepted;
+  if (!dialog)
+    return false;
+  if (yes && accepted)
+    accepted(dialog.data());
+  delete dialog.data();
+  return yes;
+}
+
 // The chosen participants of a mixed output, or none when the choice was
 // not accepted. `parent` may be null.
 std::optional<std::vector<std::string>> ChooseMixUsers(QWidget* parent) {
-  ConfSelectRecordUserDialog dialog(true, false, false, parent);
-  if (dialog.exec() != QDialog::Accepted)
+  std::vector<std::string> accounts;
+  if (!AskWith<ConfSelectRecordUserDialog>(
+          new ConfSelectRecordUserDialog(true, false, false, parent),
+          [&](ConfSelectRecordUserDialog* dialog) {
+            accounts = dialog->mix_accounts();
+          })) {
     return std::nullopt;
-  return dialog.mix_accounts();
+  }
+  return accounts;
 }
 
 }  // namespace
@@ -160,9 +185,12 @@ void ConfMainframeControlBar::OnConfRecord(bool start) {
   // The click has checked the button: its stop square waits until
   // something records, not while the request's dialogs ask.
   UpdateRecordButton(false);
+  // The meeting may end, and the bar with its frame, while a dialog asks.
+  const QPointer<ConfMainframeControlBar> alive(this);
   const bool started = RunRecordRequest();
   g_record_request_running = false;
-  UpdateRecordButton(started);
+  if (alive)
+    UpdateRecordButton(started);
 }
 
 bool ConfMainframeControlBar::RunRecordRequest() {
@@ -197,8 +225,10 @@ bool ConfMainframeControlBar::RunRecordRequest() {
   const bool stored_allowed = (stored == kMixType && mix_allowed) ||
                               (stored == kScreenType && screen_allowed);
   if (settings->record.show_setting || !stored_allowed) {
-    ConfRecordSettingDialog dialog(nullptr);
-    if (dialog.exec() != QDialog::Accepted)
+    const QPointer<ConfMainframeControlBar> alive(this);
+    const bool accepted =
+        AskWith<ConfRecordSettingDialog>(new ConfRecordSettingDialog(nullptr));
+    if (!accepted || !alive)
       return false;
   }
   const int32_t type = settings->record.record_type;
@@ -206,8 +236,9 @@ bool ConfMainframeControlBar::RunRecordRequest() {
   std::vector<std::string> accounts;
   if (type == kMixType && !IsMixLive(record) &&
       settings->video_source.mix.user_mode == kChosenMixUsers) {
+    const QPointer<ConfMainframeControlBar> alive(this);
     std::optional<std::vector<std::string>> chosen = ChooseMixUsers(nullptr);
-    if (!chosen)
+    if (!chosen || !alive)
       return false;
     accounts = std::move(*chosen);
   }
@@ -276,9 +307,11 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
                               !settings->live.mix.address.empty()) ||
                              (stored == kScreenType && screen_allowed &&
                               !settings->live.screen.address.empty());
+  const QPointer<ConfMainframeControlBar> alive(this);
   if (settings->live.show_setting || !stored_usable) {
-    ConfLiveSettingDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool accepted =
+        AskWith<ConfLiveSettingDialog>(new ConfLiveSettingDialog(this));
+    if (!accepted || !alive)
       return;
   }
   const int32_t type = settings->live.live_type;
@@ -288,7 +321,7 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
       !(record && (record->GetRecordState() & kMixRecordingBit) != 0) &&
       settings->video_source.mix.user_mode == kChosenMixUsers) {
     std::optional<std::vector<std::string>> chosen = ChooseMixUsers(this);
-    if (!chosen)
+    if (!chosen || !alive)
       return;
     accounts = std::move(*chosen);
   }

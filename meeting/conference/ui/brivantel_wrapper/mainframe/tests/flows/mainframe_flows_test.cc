@@ -30,6 +30,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_window_set.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_select_record_user_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -113,6 +116,16 @@ ConfLeaveWaitDialog* LeaveWaitDialog() {
     if (auto* dialog = dynamic_cast<ConfLeaveWaitDialog*>(widget);
         dialog && dialog->isVisible())
       return dialog;
+  }
+  return nullptr;
+}
+
+// The shown widget of type T, top-level or not; null without one.
+template <typename T>
+T* ShownWidget() {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* found = dynamic_cast<T*>(widget); found && found->isVisible())
+      return found;
   }
   return nullptr;
 }
@@ -209,6 +222,35 @@ class MainframeFlowsTest : public testing::Test {
     ASSERT_TRUE(server_->AddAttendee(bob));
     ASSERT_TRUE(
         PumpUntil([&] { return center()->FindAttendee(account).has_value(); }));
+  }
+
+  // The meeting ends while `asking()` shows a dialog of `request`: the
+  // leave closes the frame from inside that dialog's loop; the request
+  // returns, and neither the frame nor the dialog is left.
+  void EndTheMeetingWhileAsked(const std::function<QWidget*()>& asking,
+                               const std::function<void()>& request) {
+    QPointer<QWidget> primary = frame_;
+    QPointer<QWidget> dialog;
+    UiScript script;
+    script
+        .Then([&] { return asking() != nullptr; },
+              [&] {
+                dialog = asking();
+                EXPECT_TRUE(server_->EndRoom());
+              })
+        .Then([] { return LeaveWaitDialog() != nullptr; },
+              [] {
+                LeaveWaitDialog()
+                    ->findChild<QPushButton*>(QStringLiteral("save_btn"))
+                    ->click();
+              });
+    request();
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(script.timed_out());
+    FlushDeferredDeletes();
+    EXPECT_TRUE(primary.isNull());
+    EXPECT_TRUE(dialog.isNull());
+    Finish();
   }
 
   testserver::RoomDescription room_;
@@ -588,6 +630,38 @@ TEST_F(MainframeFlowsTest, TheRoomsDeletionLeaves) {
   FlushDeferredDeletes();
   EXPECT_TRUE(primary.isNull());
   Finish();
+}
+
+// The meeting ends while the record request's setting dialog asks.
+TEST_F(MainframeFlowsTest, TheMeetingEndsWhileTheRecordSettingAsks) {
+  room_.roles["alice"] = 2;
+  ASSERT_TRUE(Start("alice"));
+  center()->settings()->record.show_setting = true;
+  EndTheMeetingWhileAsked([] { return ShownWidget<ConfRecordSettingDialog>(); },
+                          [&] { cc()->ConfRecord(true); });
+}
+
+// The meeting ends while the mixed recording's choice of participants
+// asks.
+TEST_F(MainframeFlowsTest, TheMeetingEndsWhileTheParticipantChoiceAsks) {
+  room_.roles["alice"] = 2;
+  ASSERT_TRUE(Start("alice"));
+  ConfSettingData* settings = center()->settings();
+  settings->record.show_setting = false;
+  settings->record.record_type = 4;          // mixed
+  settings->video_source.mix.user_mode = 2;  // chosen participants
+  EndTheMeetingWhileAsked(
+      [] { return ShownWidget<ConfSelectRecordUserDialog>(); },
+      [&] { cc()->ConfRecord(true); });
+}
+
+// The meeting ends while the live request's setting dialog asks.
+TEST_F(MainframeFlowsTest, TheMeetingEndsWhileTheLiveSettingAsks) {
+  room_.roles["alice"] = 2;
+  ASSERT_TRUE(Start("alice"));
+  center()->settings()->live.show_setting = true;
+  EndTheMeetingWhileAsked([] { return ShownWidget<ConfLiveSettingDialog>(); },
+                          [&] { cc()->ConfLive(true); });
 }
 
 TEST_F(MainframeFlowsTest, TheEndOfTheMeetingIsCountedDown) {
