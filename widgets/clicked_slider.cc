@@ -10,7 +10,10 @@ ClickedSlider::ClickedSlider(QWidget* parent)
     : ClickedSlider(Qt::Horizontal, parent) {}
 
 ClickedSlider::ClickedSlider(Qt::Orientation orientation, QWidget* parent)
-    : QSlider(orientation, parent) {}
+    : QSlider(orientation, parent) {
+  // Focus comes by click or Tab, never by the wheel passing over.
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 ClickedSlider::~ClickedSlider() = default;
 
@@ -75,6 +78,8 @@ void ClickedSlider::keyPressEvent(QKeyEvent* event) {
 void ClickedSlider::wheelEvent(QWheelEvent* event) {
   if (wheel_enabled)
     QSlider::wheelEvent(event);
+  else
+    event->ignore();  // for the page or menu under the cursor
 }
 
 // Holding the button on the groove repeats no page steps.

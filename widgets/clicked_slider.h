@@ -5,8 +5,9 @@
 // mouse, reporting every new value with sig_ValueChanged(). Moving past
 // either end stores the end value without moving the handle. Key presses
 // and the wheel reach the slider only when the owner allows them (keys by
-// default, the wheel not); holding the button on the groove does not repeat
-// page steps.
+// default, the wheel not; a refused wheel goes on to the window beneath,
+// which scrolls); it takes the focus by click or Tab only; holding the
+// button on the groove does not repeat page steps.
 //
 // MovingClickedSlider also tracks the mouse and reports the value under it
 // with QAbstractSlider::sliderMoved() on the press and on every move of a

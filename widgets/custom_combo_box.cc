@@ -6,7 +6,10 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-CustomComboBox::CustomComboBox(QWidget* parent) : QComboBox(parent) {}
+CustomComboBox::CustomComboBox(QWidget* parent) : QComboBox(parent) {
+  // Focus comes by click or Tab, never by the wheel passing over.
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 CustomComboBox::~CustomComboBox() = default;
 
@@ -64,11 +67,18 @@ void CustomComboBox::keyPressEvent(QKeyEvent* event) {
   QComboBox::keyPressEvent(event);
 }
 
-void CustomComboBox::wheelEvent(QWheelEvent*) {}
+// Passed on, so that the page under the cursor scrolls.
+void CustomComboBox::wheelEvent(QWheelEvent* event) {
+  event->ignore();
+}
 
 CustomFontComboBox::CustomFontComboBox(QWidget* parent)
-    : QFontComboBox(parent) {}
+    : QFontComboBox(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 CustomFontComboBox::~CustomFontComboBox() = default;
 
-void CustomFontComboBox::wheelEvent(QWheelEvent*) {}
+void CustomFontComboBox::wheelEvent(QWheelEvent* event) {
+  event->ignore();
+}

@@ -1,7 +1,8 @@
 // Combo boxes for the settings pages: the mouse wheel never changes their
 // choice (a page scrolled under the cursor must not change settings by
-// passing over a box), and CustomComboBox reports Return and Enter with
-// sig_ReturnPressed() instead of handling them itself (an editable box
+// passing over a box) and goes on to the page, which scrolls; they take
+// the focus by click or Tab only; and CustomComboBox reports Return and Enter
+// with sig_ReturnPressed() instead of handling them itself (an editable box
 // confirms its text that way). A box can also leave its popup unbuilt until
 // it first opens (DeferPopup). UI thread only.
 #ifndef WIDGETS_CUSTOM_COMBO_BOX_H_

@@ -1,11 +1,14 @@
 #include "widgets/custom_combo_box.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -17,18 +20,23 @@
 #include <memory>
 
 #include "gtest/gtest.h"
+#include "widgets/clicked_slider.h"
 #include "widgets/custom_spin_box.h"
 #include "widgets/tests/support/test_app.h"
 
 namespace {
 
-// One notch of the wheel, turned towards the user (down) or away (up).
+// One notch of the wheel, turned towards the user (down) or away (up), as
+// the window system sends it: only such a wheel goes on to the widgets
+// beneath when the one under the cursor leaves it.
 void TurnWheel(QWidget* to, bool down) {
   const QPointF at(to->width() / 2, to->height() / 2);
   QWheelEvent wheel(at, to->mapToGlobal(at.toPoint()), QPoint(),
                     QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
-  QApplication::sendEvent(to, &wheel);
+  QSpontaneKeyEvent::setSpontaneous(&wheel);
+  // Straight to the application: sendEvent() would make it a sent one.
+  qApp->notify(to, &wheel);
 }
 
 class CustomComboBoxTest : public ::testing::Test {
@@ -86,6 +94,50 @@ TEST_F(CustomComboBoxTest, WheelChangesNoChoice) {
       else
         EXPECT_NE(c.value(control.get()), before);
     }
+  }
+}
+
+// On a page that scrolls, the wheel over a box, a spin box or a slider
+// scrolls the page; none takes the focus by the wheel.
+TEST_F(CustomComboBoxTest, TheWheelGoesOnToThePage) {
+  struct Case {
+    const char* what;
+    std::function<QWidget*(QWidget* parent)> make;
+  } const kCases[] = {
+      {"combo box",
+       [](QWidget* parent) -> QWidget* {
+         auto* box = new CustomComboBox(parent);
+         box->addItems({"low", "medium", "high"});
+         return box;
+       }},
+      {"font box",
+       [](QWidget* parent) -> QWidget* {
+         return new CustomFontComboBox(parent);
+       }},
+      {"spin box",
+       [](QWidget* parent) -> QWidget* { return new CustomSpinBox(parent); }},
+      {"slider",
+       [](QWidget* parent) -> QWidget* {
+         return new ClickedSlider(Qt::Horizontal, parent);
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    QScrollArea area;
+    area.resize(200, 100);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    QWidget* control = c.make(content);
+    column->addWidget(control);
+    column->addSpacing(600);
+    area.setWidget(content);
+    area.show();
+    EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    TurnWheel(control, true);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_FALSE(control->hasFocus());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/kit/hotkey/qhotkey.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_registry.h"
@@ -143,6 +144,14 @@ void ConfHotKeySettingPage::UpdateConflictLabel(int type, int state) {
     registered = hot_key && hot_key->isRegistered();
   }
   label->setText(QString::fromLatin1(registered ? kNoConflict : kConflictMark));
+  // The mark says why: a function this version leaves out registers no
+  // key; any other key is held by another program or hot key.
+  const HotKeyEntry* entry = StoredEntry(type);
+  label->setToolTip(registered ? QString()
+                    : entry && entry->unavailable
+                        ? UnavailableWindowToolTip()
+                        : QObject::tr("This key is already taken by another "
+                                      "program or hot key."));
 }
 
 void ConfHotKeySettingPage::RefreshHotKeyRows() {

@@ -2203,6 +2203,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Open hot key</translation>
     </message>
     <message>
+        <source>This key is already taken by another program or hot key.</source>
+        <translation>This key is already taken by another program or hot key.</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>Not used</translation>
     </message>

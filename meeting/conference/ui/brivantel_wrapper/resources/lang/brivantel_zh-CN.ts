@@ -2203,6 +2203,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>启用热键</translation>
     </message>
     <message>
+        <source>This key is already taken by another program or hot key.</source>
+        <translation>该按键已被其他程序或热键占用。</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>不使用</translation>
     </message>

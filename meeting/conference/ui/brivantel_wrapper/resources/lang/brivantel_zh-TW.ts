@@ -2203,6 +2203,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>啟用快速鍵</translation>
     </message>
     <message>
+        <source>This key is already taken by another program or hot key.</source>
+        <translation>該按鍵已被其他程式或快速鍵佔用。</translation>
+    </message>
+    <message>
         <source>Not used</source>
         <translation>不使用</translation>
     </message>

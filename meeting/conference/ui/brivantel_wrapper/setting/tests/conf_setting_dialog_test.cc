@@ -4,6 +4,7 @@
 // mouse events; each change is read back from the engine, from the user's
 // settings file (with a fresh settings object) and from the control
 // center's signals.
+#include <QtTest/qtestspontaneevent.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -26,7 +27,6 @@
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -382,8 +382,9 @@ TEST_F(SettingDialogTest, TheWheelOverABoxScrollsThePage) {
   QPointer<ConfSettingDialog> dialog = Open(ConfSettingDialog::kVideo);
   ASSERT_FALSE(dialog.isNull());
   dialog->show();
-  // At its least height, under which the video page scrolls.
-  dialog->resize(dialog->width(), dialog->minimumHeight());
+  // Low enough for the video page to scroll.
+  dialog->setMinimumHeight(200);
+  dialog->resize(dialog->width(), 200);
   QWidget* page = dialog->GetPage(ConfSettingDialog::kVideo);
   ASSERT_NE(page, nullptr);
   auto* area = page->findChild<QScrollArea*>();
