@@ -1,11 +1,14 @@
 #include "base/memory_mapped_file.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
 #include <utility>
 
+#include "base/eintr_wrapper.h"
 #include "base/logging.h"
 
 namespace base {
@@ -21,12 +24,21 @@ MemoryMappedFile::~MemoryMappedFile() {
 bool MemoryMappedFile::Initialize(const FilePath& file_name, Access access) {
   if (IsValid())
     return false;
-  uint32_t flags = File::FLAG_OPEN | File::FLAG_READ;
-  if (access != READ_ONLY)
-    flags |= File::FLAG_WRITE;
-  File file(file_name, flags);
-  if (!file.IsValid()) {
-    DLOG(ERROR) << "Couldn't open " << file_name.AsUTF8Unsafe();
+  // Only a regular file maps. The open does not wait: a FIFO would hold the
+  // caller (often the UI thread) until someone wrote to it.
+  const int fd = HandleEintr([&] {
+    return open(
+        file_name.value().c_str(),
+        (access == READ_ONLY ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
+  });
+  if (fd < 0) {
+    DPLOG(ERROR) << "Couldn't open " << file_name.AsUTF8Unsafe();
+    return false;
+  }
+  File file(fd);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    DLOG(ERROR) << "Not a regular file: " << file_name.AsUTF8Unsafe();
     return false;
   }
   return Initialize(std::move(file), Region::kWholeFile, access);

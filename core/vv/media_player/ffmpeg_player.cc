@@ -1,10 +1,15 @@
 #include "core/vv/media_player/ffmpeg_player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "base/bind.h"
+#include "base/eintr_wrapper.h"
 #include "base/location.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/vv/media_player/ffplay/ffplay.h"
@@ -27,6 +32,20 @@ constexpr char kAudioIdSuffix[] =
     "-AudioInput-5BAA4362-36C9-4A0E-BAD7-33AFF5812ACC";
 constexpr base::TimeDelta kSuspendDelay = base::TimeDelta::FromSeconds(5);
 constexpr int64_t kFileProbeSize = 65536;
+
+// Something at `path` that is not a regular file (a FIFO, a device, a
+// folder), looked at without waiting: opening a FIFO for reading waits for
+// a writer, on the caller's thread. A missing file is the core's to report.
+bool IsSpecialFile(const std::string& path) {
+  const int fd = base::HandleEintr(
+      [&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (fd < 0)
+    return false;
+  struct stat info;
+  const bool special = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode);
+  close(fd);
+  return special;
+}
 
 }  // namespace
 
@@ -164,7 +183,7 @@ int32_t FFMpegPlayer::OpenFile(const std::string& path,
   // The "file:" protocol keeps a name such as "-" or "concat:a|b" a file.
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error || path.empty())
+  if (error || path.empty() || IsSpecialFile(absolute.string()))
     return -1;
   return OpenUri("file:" + absolute.string(), "", "", observer,
                  base::TimeDelta(), position_interval, base::TimeDelta());

@@ -1,11 +1,13 @@
 #include "base/memory_mapped_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
+#include "base/tests/support/fifo_guard.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -93,6 +95,27 @@ TEST_F(MemoryMappedFileTest, ReadWriteExtendGrowsTheFile) {
   int64_t size = 0;
   ASSERT_TRUE(GetFileSize(grow, &size));
   EXPECT_EQ(8192, size);
+}
+
+// Only a regular file maps; the open never waits on a FIFO for a writer
+// (the file cameras map their file on the UI thread).
+TEST_F(MemoryMappedFileTest, OnlyARegularFileMapsAndAFifoIsNotWaitedOn) {
+  const FilePath fifo = temp_dir_.GetPath().Append("fifo.mjpeg");
+  ASSERT_EQ(0, mkfifo(fifo.value().c_str(), 0600));
+  const FilePath folder = temp_dir_.GetPath().Append("folder.png");
+  ASSERT_TRUE(CreateDirectory(folder));
+  for (const FilePath& path : {fifo, folder, FilePath("/dev/zero")}) {
+    for (auto access :
+         {MemoryMappedFile::READ_ONLY, MemoryMappedFile::READ_WRITE}) {
+      SCOPED_TRACE(path.value() + " " + std::to_string(access));
+      MemoryMappedFile map;
+      bool mapped = true;
+      EXPECT_TRUE(test::ReturnsWithoutWaitingOn(
+          path, [&] { mapped = map.Initialize(path, access); }));
+      EXPECT_FALSE(mapped);
+      EXPECT_FALSE(map.IsValid());
+    }
+  }
 }
 
 }  // namespace

@@ -1,21 +1,17 @@
 #include "crypto/user_data_protection.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "base/file_util.h"
 #include "base/scoped_temp_dir.h"
+#include "base/tests/support/fifo_guard.h"
 
 namespace crypto {
 namespace {
@@ -46,8 +42,9 @@ TEST_F(UserDataProtectionTest, SealsAndOpensUnderAnOwnerOnlyKeyMadeOnFirstUse) {
     ASSERT_TRUE(protection.Seal(text, &sealed));
     EXPECT_EQ(12 + text.size() + 16, sealed.size());
     // Long enough that random bytes cannot hold it by chance.
-    if (text.size() > 8)
+    if (text.size() > 8) {
       EXPECT_EQ(std::string::npos, sealed.find(text));
+    }
     std::string opened = "left over";
     ASSERT_TRUE(protection.Open(sealed, &opened));
     EXPECT_EQ(text, opened);
@@ -108,26 +105,6 @@ TEST_F(UserDataProtectionTest, ChangedOrForeignValuesDoNotOpen) {
     EXPECT_FALSE(protection.Open(c.value, &plain));
     EXPECT_EQ("unchanged", plain);
   }
-}
-
-// Runs `call` on a thread of its own. A call that is still inside a blocking
-// open of the FIFO at `fifo` after a generous bound is let go by opening the
-// FIFO's other end, so the test fails instead of hanging.
-bool CallWithoutWaitingOn(const base::FilePath& fifo,
-                          const std::function<bool()>& call,
-                          bool* returned_at_once) {
-  std::promise<bool> result;
-  std::future<bool> future = result.get_future();
-  std::thread thread([&] { result.set_value(call()); });
-  *returned_at_once =
-      future.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-  if (!*returned_at_once) {
-    const int writer = open(fifo.value().c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-      close(writer);
-  }
-  thread.join();
-  return future.get();
 }
 
 TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsMovedAsideAndReplaced) {
@@ -197,20 +174,20 @@ TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsMovedAsideAndReplaced) {
     // Opening neither waits on it nor moves it.
     UserDataProtection reader(path);
     std::string plain = "unchanged";
-    bool at_once = false;
-    EXPECT_FALSE(CallWithoutWaitingOn(
-        path, [&] { return reader.Open(std::string(40, 'x'), &plain); },
-        &at_once));
-    EXPECT_TRUE(at_once);
+    bool opened = true;
+    EXPECT_TRUE(base::test::ReturnsWithoutWaitingOn(
+        path, [&] { opened = reader.Open(std::string(40, 'x'), &plain); }));
+    EXPECT_FALSE(opened);
     EXPECT_EQ("unchanged", plain);
     EXPECT_FALSE(base::PathExists(aside));
 
     // Sealing keeps it aside and seals under a new key of the right form.
     UserDataProtection protection(path);
     std::string sealed;
-    EXPECT_TRUE(CallWithoutWaitingOn(
-        path, [&] { return protection.Seal("secret", &sealed); }, &at_once));
-    EXPECT_TRUE(at_once);
+    bool sealed_ok = false;
+    EXPECT_TRUE(base::test::ReturnsWithoutWaitingOn(
+        path, [&] { sealed_ok = protection.Seal("secret", &sealed); }));
+    EXPECT_TRUE(sealed_ok);
     EXPECT_TRUE(c.kept(aside, kOldKey));
     struct stat info;
     ASSERT_EQ(0, lstat(path.value().c_str(), &info));
@@ -221,9 +198,9 @@ TEST_F(UserDataProtectionTest, AKeyFileOfTheWrongFormIsMovedAsideAndReplaced) {
     ASSERT_TRUE(base::ReadFileToString(path, &key));
     EXPECT_NE(kOldKey, key);
     UserDataProtection again(path);
-    std::string opened;
-    EXPECT_TRUE(again.Open(sealed, &opened));
-    EXPECT_EQ("secret", opened);
+    std::string reopened;
+    EXPECT_TRUE(again.Open(sealed, &reopened));
+    EXPECT_EQ("secret", reopened);
   }
 }
 

@@ -1,9 +1,16 @@
 // The reading side of the playback core: packet queues, the state's set-up and
 // teardown, the opening and closing of stream decoders and "read_thread".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/vv/media_player/ffplay/ffplay_internal.h"
 
@@ -22,6 +29,69 @@ constexpr int kMinFrames = 25;
 // FFmpeg's blocking I/O gives up as soon as the playback is being stopped.
 int decode_interrupt_cb(void* ctx) {
   return static_cast<FFPlayState*>(ctx)->abort_request.load();
+}
+
+using IoOpen = int (*)(AVFormatContext* s,
+                       AVIOContext** pb,
+                       const char* url,
+                       int flags,
+                       AVDictionary** options);
+// FFmpeg's own opener, the same for every context.
+std::atomic<IoOpen> g_default_io_open{nullptr};
+
+// Every file the playback reads, the media file itself and what a playlist
+// in it names, is opened without waiting and only when it is a regular
+// file: the open of a FIFO or a device would hold the read thread, and with
+// it whoever stops the playback, until someone wrote to it. FFmpeg then
+// reads that very file through the descriptor's name, so nothing can be
+// swapped in between.
+int OpenRegularFilesOnly(AVFormatContext* s,
+                         AVIOContext** pb,
+                         const char* url,
+                         int flags,
+                         AVDictionary** options) {
+  const IoOpen open_default = g_default_io_open.load();
+  const char* protocol = avio_find_protocol_name(url);
+  if (!protocol || strcmp(protocol, "file") != 0 || (flags & AVIO_FLAG_WRITE)) {
+    return open_default(s, pb, url, flags, options);
+  }
+  const char* path = url;
+  av_strstart(url, "file:", &path);
+  int fd = -1;
+  do {
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0)
+    return AVERROR(errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    av_log(s, AV_LOG_ERROR, "%s is not a regular file\n", path);
+    return AVERROR(EINVAL);
+  }
+  char same_file[64];
+  snprintf(same_file, sizeof(same_file), "file:/proc/self/fd/%d", fd);
+  const int result = open_default(s, pb, same_file, flags, options);
+  close(fd);
+  return result;
+}
+
+// The demuxers a local file may use: all but the concatenation list, which
+// opens the files it names in contexts of its own, past the opener above.
+const char* LocalFileFormats() {
+  static const std::string* const formats = [] {
+    auto* names = new std::string;
+    void* opaque = nullptr;
+    while (const AVInputFormat* format = av_demuxer_iterate(&opaque)) {
+      if (strcmp(format->name, "concat") == 0)
+        continue;
+      if (!names->empty())
+        *names += ',';
+      *names += format->name;
+    }
+    return names;
+  }();
+  return formats->c_str();
 }
 
 int packet_queue_put_private(PacketQueue* q, AVPacket* pkt) {
@@ -328,6 +398,13 @@ int FFPlayReadLoop(FFPlayState* is) {
   }
   ic->interrupt_callback.callback = decode_interrupt_cb;
   ic->interrupt_callback.opaque = is;
+  g_default_io_open.store(ic->io_open);
+  ic->io_open = OpenRegularFilesOnly;
+  {
+    const char* protocol = avio_find_protocol_name(is->filename);
+    if (protocol && strcmp(protocol, "file") == 0)
+      ic->format_whitelist = av_strdup(LocalFileFormats());
+  }
   if (!av_dict_get(is->optctx->format_opts, "scan_all_pmts", nullptr,
                    AV_DICT_MATCH_CASE)) {
     av_dict_set(&is->optctx->format_opts, "scan_all_pmts", "1",

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "base/location.h"
 #include "base/message_loop.h"
 #include "base/run_loop.h"
+#include "base/tests/support/fifo_guard.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jrtc/api/lent_i420_buffer.h"
 #include "core/jrtc/api/tests/support/test_media_library.h"
@@ -402,6 +404,56 @@ TEST_F(FFMpegPlayerTest, FileNamesAreNeverAddresses) {
   EXPECT_EQ(observer.First("opened")->value, 0);
   player->RemoveVideoSink(&frames);
   ASSERT_EQ(chdir("/"), 0);
+}
+
+// A FIFO, given as the media file or named by a playlist inside one, is
+// never opened for reading: nothing waits for a writer, neither the caller
+// nor the read thread that closing the player joins.
+TEST_F(FFMpegPlayerTest, AFifoIsNeverWaitedOn) {
+  const std::string fifo = dir_ + "/pipe.mp4";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir_ + "/folder.mp4";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  for (const std::string& path : {fifo, folder}) {
+    SCOPED_TRACE(path);
+    int32_t result = 0;
+    EXPECT_TRUE(base::test::ReturnsWithoutWaitingOn(base::FilePath(fifo), [&] {
+      base::MessageLoop loop;
+      FFMpegPlayer player(false);
+      RecordingObserver observer;
+      result = player.OpenFile(path, &observer, base::TimeDelta());
+    }));
+    EXPECT_EQ(result, -1);
+  }
+
+  const struct {
+    const char* name;
+    std::string text;
+  } kLists[] = {
+      {"list.m3u8",
+       "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\npipe.ts\n"
+       "#EXT-X-ENDLIST\n"},
+      {"list.mp4", "ffconcat version 1.0\nfile 'pipe.mp4'\n"},
+  };
+  ASSERT_EQ(mkfifo((dir_ + "/pipe.ts").c_str(), 0600), 0);
+  for (const auto& list : kLists) {
+    SCOPED_TRACE(list.name);
+    const std::string path = dir_ + "/" + list.name;
+    std::ofstream(path) << list.text;
+    const base::FilePath named(
+        dir_ + (list.text[0] == '#' ? "/pipe.ts" : "/pipe.mp4"));
+    int32_t opened = 0;
+    EXPECT_TRUE(base::test::ReturnsWithoutWaitingOn(named, [&] {
+      base::MessageLoop loop;
+      FFMpegPlayer player(false);
+      RecordingObserver observer;
+      ASSERT_EQ(player.OpenFile(path, &observer, base::TimeDelta()), 0);
+      ASSERT_TRUE(RunUntil([&] { return observer.Count("opened") > 0; },
+                           base::TimeDelta::FromSeconds(60)));
+      opened = observer.First("opened")->value;
+    }));
+    EXPECT_LT(opened, 0);
+  }
 }
 
 TEST_F(FFMpegPlayerTest, HttpLoginReachesTheServerAndNeverTheLog) {

@@ -1,6 +1,7 @@
 #include "core/vv/video/file_video_capture_device.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include "base/file_util.h"
 #include "base/message_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/tests/support/fifo_guard.h"
 #include "core/jbase/png_codec.h"
 #include "core/jrtc/api/codec_values.h"
 #include "core/jrtc/api/tests/support/test_media_library.h"
@@ -557,6 +559,21 @@ TEST_F(FileCameraTest, FilesThatShowNothingAreNotValid) {
     EXPECT_TRUE(camera->GetFormats().empty());
     EXPECT_FALSE(camera->GetCaptureRunner()->StartVideoCapture(
         camera->GetId(), VideoFormat{320, 240, 5.0f, kVideoTypeI420}));
+  }
+}
+
+// A FIFO named as a camera file (added by the user, or remembered and
+// opened at start) is refused at once, whatever its name says: the UI
+// thread never waits on its open.
+TEST_F(FileCameraTest, AFifoIsNeverWaitedOn) {
+  for (const char* name : {"fifo.png", "fifo.jpg", "fifo.mjpeg"}) {
+    SCOPED_TRACE(name);
+    const base::FilePath path = PathOf(name);
+    ASSERT_EQ(0, mkfifo(path.value().c_str(), 0600));
+    bool valid = true;
+    EXPECT_TRUE(base::test::ReturnsWithoutWaitingOn(
+        path, [&] { valid = CreateFileVideoCaptureDevice(path)->IsValid(); }));
+    EXPECT_FALSE(valid);
   }
 }
 
