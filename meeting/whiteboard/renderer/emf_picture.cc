@@ -1,12 +1,14 @@
 #include "meeting/whiteboard/renderer/emf_picture.h"
 
 #include <emf2svg.h>
+#include <uemf_safe.h>
 
 #include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 #include <QSvgRenderer>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +37,41 @@ int32_t ReadI32(const uint8_t* p) {
   return static_cast<int32_t>(ReadU32(p));
 }
 
+constexpr uint32_t kEmrEof = 14;
+// The last record type the format defines.
+constexpr uint32_t kEmrLast = 122;
+
+// Whether the first `bytes` bytes are whole records, as the converter
+// takes them without looking: the header first and only there, each
+// record's size a whole number of words within the bytes, each record's
+// own fields and offsets inside the record (libUEMF's checks, type by
+// type), and an end-of-file record closing them exactly at the end. A
+// metafile from a peer or a file that fails any of this is refused
+// before the converter sees it.
+bool RecordsAreWhole(const uint8_t* data, size_t bytes) {
+  size_t offset = 0;
+  while (offset < bytes) {
+    if (bytes - offset < 8)
+      return false;
+    const uint8_t* record = data + offset;
+    const uint32_t type = ReadU32(record);
+    const uint32_t size = ReadU32(record + 4);
+    if (type < 1 || type > kEmrLast || size < 8 || size % 4 != 0 ||
+        size > bytes - offset) {
+      return false;
+    }
+    if ((offset == 0) != (type == kEmrHeader))
+      return false;
+    // Reads no further than the record's own size, checked above.
+    if (!U_emf_record_safe(reinterpret_cast<const char*>(record)))
+      return false;
+    offset += size;
+    if (type == kEmrEof)
+      return offset == bytes;
+  }
+  return false;
+}
+
 }  // namespace
 
 // static
@@ -46,8 +83,10 @@ bool EmfPicture::LooksLikeEmf(const uint8_t* data, size_t size) {
 // static
 std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
   if (!LooksLikeEmf(data, size) || ReadU32(data + kBytesOffset) > size ||
-      ReadU32(data + kBytesOffset) < kHeaderMinSize)
+      ReadU32(data + kBytesOffset) < kHeaderMinSize ||
+      !RecordsAreWhole(data, ReadU32(data + kBytesOffset))) {
     return nullptr;
+  }
   const int64_t deviceX = ReadI32(data + kDeviceOffset);
   const int64_t deviceY = ReadI32(data + kDeviceOffset + 4);
   const int64_t mmX = ReadI32(data + kMillimetresOffset);
@@ -57,6 +96,11 @@ std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
   std::unique_ptr<EmfPicture> picture(new EmfPicture());
   const double dpiX = deviceX * 25.4 / mmX;
   const double dpiY = deviceY * 25.4 / mmY;
+  // A device of a few pixels over a millimetre claims billions of dots an
+  // inch, which no int holds.
+  constexpr double kMaxDpi = std::numeric_limits<int>::max();
+  if (!(dpiX < kMaxDpi) || !(dpiY < kMaxDpi))
+    return nullptr;
   picture->dpiX_ = static_cast<int>(dpiX);
   picture->dpiY_ = static_cast<int>(dpiY);
   // The frame is in hundredths of a millimetre.

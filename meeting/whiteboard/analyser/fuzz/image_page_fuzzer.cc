@@ -4,7 +4,11 @@
 // or written outside a buffer. A page that is made has sizes from 1 to
 // 1920, and a picture made anew (scaled, converted, rendered) decodes to
 // those sizes; JPEG and PNG bytes within 1920 pixels are handed on as they
-// came, with their header's sizes, undecoded.
+// came, with their header's sizes, undecoded. A first byte of 7 puts a
+// sound enhanced-metafile header before the rest, so that its records
+// reach the metafile's record checks and the converter behind them.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +29,7 @@
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/whiteboard/analyser/image_pages.h"
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
+#include "meeting/whiteboard/renderer/wb_render_engine.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
 
 // Qt's offscreen platform and fontconfig keep objects for the life of the
@@ -54,6 +59,32 @@ struct Env {
   base::MessageLoop loop;
   base::ScopedTempDir dir;
 };
+
+// A 108-byte metafile header for a 96 x 48 picture at 96 dpi, counting
+// `records` bytes of records after it.
+std::vector<uint8_t> EmfHeader(size_t records) {
+  std::vector<uint8_t> header(108, 0);
+  const auto put = [&header](size_t at, uint32_t value) {
+    std::memcpy(header.data() + at, &value, 4);
+  };
+  put(0, 1);  // EMR_HEADER
+  put(4, 108);
+  put(16, 95);  // bounds
+  put(20, 47);
+  put(32, 2540);  // frame, hundredths of a millimetre
+  put(36, 1270);
+  put(40, 0x464D4520);  // " EMF"
+  put(44, 0x10000);
+  put(48, static_cast<uint32_t>(std::min<size_t>(108 + records, UINT32_MAX)));
+  put(56, 8);    // handles
+  put(72, 960);  // the device in pixels
+  put(76, 960);
+  put(80, 254);  // and in millimetres
+  put(84, 254);
+  put(100, 254000);
+  put(104, 254000);
+  return header;
+}
 
 Env& GetEnv() {
   static Env* env = new Env;
@@ -98,6 +129,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Env& env = GetEnv();
   if (size < 1)
     return 0;
+  if (data[0] == 7) {
+    std::vector<uint8_t> metafile = EmfHeader(size - 1);
+    metafile.insert(metafile.end(), data + 1, data + size);
+    wb::WBImageRenderer renderer;
+    renderer.Initialize(1, 64, 64, nullptr);
+    std::unique_ptr<wb::AnalysedPage> page = wb::MakeImagePage(
+        Block(metafile.data(), metafile.size()), wb::kWBImageEmf);
+    if (page && (page->width < 1 || page->height < 1))
+      abort();
+    renderer.SetPageInfo(0, 0, 0, 0, wb::kWBImageEmf, 0, 0, 0);
+    renderer.SetPageData(0, Block(metafile.data(), metafile.size()));
+    Draw(&renderer, 0);
+    return 0;
+  }
   const uint8_t mode = data[0] % 7;
   const uint8_t* rest = data + 1;
   const size_t restSize = size - 1;

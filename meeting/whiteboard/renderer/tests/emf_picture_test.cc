@@ -1,0 +1,136 @@
+#include "meeting/whiteboard/renderer/emf_picture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "meeting/whiteboard/renderer/tests/support/renderer_fixture.h"
+#include "meeting/whiteboard/renderer/tests/support/test_pictures.h"
+
+namespace jgdi {
+// Named: the folder's tests compile in batches.
+namespace emf_picture_test {
+
+using Record = std::vector<uint8_t>;
+
+uint32_t U32At(const uint8_t* p) {
+  uint32_t value = 0;
+  std::memcpy(&value, p, 4);
+  return value;
+}
+
+void PutU32(uint8_t* p, uint32_t value) {
+  std::memcpy(p, &value, 4);
+}
+
+// The records of a metafile, each with its own bytes.
+std::vector<Record> Split(const std::vector<uint8_t>& bytes) {
+  std::vector<Record> records;
+  size_t offset = 0;
+  while (offset + 8 <= bytes.size()) {
+    const uint32_t size = U32At(bytes.data() + offset + 4);
+    if (size < 8 || offset + size > bytes.size())
+      break;
+    records.emplace_back(bytes.begin() + offset, bytes.begin() + offset + size);
+    offset += size;
+  }
+  return records;
+}
+
+// The records joined, with the header's byte count saying how many there
+// are (`extra` bytes follow them, uncounted unless `count_extra`).
+std::vector<uint8_t> Join(const std::vector<Record>& records,
+                          const std::vector<uint8_t>& extra = {},
+                          bool count_extra = false) {
+  std::vector<uint8_t> bytes;
+  for (const Record& record : records)
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  const size_t counted = bytes.size() + (count_extra ? extra.size() : 0);
+  bytes.insert(bytes.end(), extra.begin(), extra.end());
+  PutU32(bytes.data() + 48, static_cast<uint32_t>(counted));
+  return bytes;
+}
+
+// A record of `type` declaring `size` bytes and holding `held`.
+Record Raw(uint32_t type, uint32_t size, size_t held) {
+  Record record(held, 0);
+  PutU32(record.data(), type);
+  PutU32(record.data() + 4, size);
+  return record;
+}
+
+constexpr uint32_t kRectangle = 43;
+constexpr uint32_t kHeader = 1;
+constexpr uint32_t kEof = 14;
+
+class EmfPictureTest : public wb::testing::RendererFixture {};
+
+// A metafile goes to the converter only when all its records are whole:
+// whatever claims more than it holds, or ends without its end-of-file
+// record, is refused (and none of it is read past its end: the sanitizers
+// watch).
+TEST_F(EmfPictureTest, OnlyWholeRecordsReachTheConverter) {
+  const std::vector<uint8_t> good =
+      wb::testing::MakeEmf(96, 48, 96, gfx::Rect(10, 10, 20, 20));
+  const std::vector<Record> records = Split(good);
+  ASSERT_GE(records.size(), 3u);
+  ASSERT_EQ(U32At(records.front().data()), kHeader);
+  ASSERT_EQ(U32At(records.back().data()), kEof);
+  ASSERT_EQ(U32At(good.data() + 48), good.size());
+  ASSERT_NE(EmfPicture::Open(good.data(), good.size()), nullptr);
+
+  const Record& header = records.front();
+  const Record& eof = records.back();
+  const std::vector<Record> body(records.begin() + 1, records.end() - 1);
+  auto with = [&](std::vector<Record> middle) {
+    std::vector<Record> all{header};
+    all.insert(all.end(), middle.begin(), middle.end());
+    all.push_back(eof);
+    return all;
+  };
+  std::vector<Record> no_eof(records.begin(), records.end() - 1);
+  std::vector<Record> short_rectangle = body;
+  short_rectangle.push_back(Raw(kRectangle, 8, 8));
+  std::vector<Record> odd = body;
+  odd.push_back(Raw(kRectangle, 26, 26));
+  std::vector<Record> tiny = body;
+  tiny.push_back(Raw(kRectangle, 4, 8));
+  std::vector<Record> unknown = body;
+  unknown.push_back(Raw(200, 8, 8));
+  std::vector<Record> second_header = body;
+  second_header.push_back(header);
+  std::vector<Record> zero_type = body;
+  zero_type.push_back(Raw(0, 8, 8));
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } const kCases[] = {
+      {"the header alone", Join({header})},
+      {"no end-of-file record", Join(no_eof)},
+      {"a rectangle without its rectangle", Join(with(short_rectangle))},
+      {"a size not in whole words", Join(with(odd))},
+      {"a size below a record's own head", Join(with(tiny))},
+      {"a type beyond the known ones", Join(with(unknown))},
+      {"a type of 0", Join(with(zero_type))},
+      {"a second header", Join(with(second_header))},
+      {"bytes counted after the end-of-file record",
+       Join(records, std::vector<uint8_t>(8, 0), true)},
+      {"a record claiming more than is left",
+       Join(with({Raw(kRectangle, 4096, 24)}))},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(EmfPicture::LooksLikeEmf(c.bytes.data(), c.bytes.size()));
+    EXPECT_EQ(EmfPicture::Open(c.bytes.data(), c.bytes.size()), nullptr);
+  }
+  // Bytes after the counted ones are not the metafile's: still whole.
+  const std::vector<uint8_t> trailing =
+      Join(records, std::vector<uint8_t>(12, 0xAB), false);
+  EXPECT_NE(EmfPicture::Open(trailing.data(), trailing.size()), nullptr);
+}
+
+}  // namespace emf_picture_test
+}  // namespace jgdi
