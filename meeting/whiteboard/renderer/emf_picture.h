@@ -20,7 +20,8 @@ class EmfPicture {
   // Whether the bytes start with an enhanced metafile header.
   static bool LooksLikeEmf(const uint8_t* data, size_t size);
 
-  // Null when the header is damaged or the metafile cannot be converted.
+  // Null when the header is damaged, a record is not whole (its size, its
+  // place in the bytes or its fields) or the metafile cannot be converted.
   static std::unique_ptr<EmfPicture> Open(const uint8_t* data, size_t size);
   ~EmfPicture();
 
