@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
 
@@ -45,21 +46,10 @@ const QHash<QString, QString>& InstalledFamilies() {
   return families;
 }
 
-// How many names' stand-ins are kept; peers may send any number of names.
-constexpr int kMaxKnownStandIns = 64;
-
-// The installed family the font system draws a family it lacks in (its
-// substitution for that name, or its default face).
-QString StandInFamily(const QString& name) {
-  static QHash<QString, QString> known;
-  const QString key = name.toCaseFolded();
-  auto it = known.constFind(key);
-  if (it != known.constEnd())
-    return *it;
-  const QString family = QFontInfo(QFont(name)).family();
-  if (known.size() < kMaxKnownStandIns)
-    known.insert(key, family);
-  return family;
+// The theme's face: the family the application's font is drawn in, which
+// the own lines of the chat show too.
+QString ThemeFamily() {
+  return QFontInfo(QGuiApplication::font()).family();
 }
 
 }  // namespace
@@ -72,7 +62,20 @@ QString ShownFontFamily(const std::string& facename) {
           : QString::fromUtf8(facename.data(),
                               static_cast<int>(facename.size()));
   const QString installed = InstalledFamilies().value(name.toCaseFolded());
-  return installed.isEmpty() ? StandInFamily(name) : installed;
+  // The font system's stand-in for a missing face is often a serif one
+  // (its match for "SimSun", say): the theme's face reads alike with the
+  // rest of the window.
+  return installed.isEmpty() ? ThemeFamily() : installed;
+}
+
+QFont DrawnFont(const QFont& font) {
+  if (InstalledFamilies().contains(font.family().toCaseFolded()))
+    return font;
+  const QFontInfo drawn(font);
+  QFont shown = font;
+  shown.setFamily(drawn.family());
+  shown.setStyleName(drawn.styleName());
+  return shown;
 }
 
 QFont ChatFont() {

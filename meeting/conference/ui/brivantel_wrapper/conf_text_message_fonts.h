@@ -24,11 +24,14 @@ QFont ChatHeaderFont();
 void SetChatFont(const QFont& font);
 // The family a message's face name `facename` (from a peer) is shown in:
 // the local font database's own spelling of that family, or, when the
-// database has none of that name (or the name is empty), the installed
-// family the font system draws that name in; never the user's own chat
-// font. Only the installed families come out, so however many names peers
-// send, the view's fonts stay few.
+// database has none of that name (or the name is empty), the theme's face
+// (the application font's family); never the user's own chat font. Only
+// installed families come out, so however many names peers send, the
+// view's fonts stay few.
 QString ShownFontFamily(const std::string& facename);
+// `font` with the installed family and style it is drawn in, when its own
+// family is not installed (the font dialog opens on what the user sees).
+QFont DrawnFont(const QFont& font);
 void ResetChatFontForTesting();
 
 }  // namespace conf

@@ -201,8 +201,8 @@ void ConfTextMessageWindow::OnButtonClicked(int id) {
     case kFontButton: {
       bool accepted = false;
       const QFont font =
-          QFontDialog::getFont(&accepted, input_edit_->font(), this, QString(),
-                               QFontDialog::FontDialogOptions());
+          QFontDialog::getFont(&accepted, DrawnFont(input_edit_->font()), this,
+                               QString(), QFontDialog::FontDialogOptions());
       if (accepted) {
         input_edit_->setFont(font);
         SetChatFont(font);

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QMovie>
@@ -1330,7 +1332,9 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
         .toStdString();
   };
   // The user's own chat font is one the peers' names never give: a face
-  // the database lacks is drawn in the font system's stand-in for it.
+  // the database lacks is drawn in the theme's face (the application
+  // font's), not in the font system's stand-in for it, which may be a serif
+  // one.
   SetChatFont(QFont(QStringLiteral("DejaVu Serif"), 12));
   const QStringList installed = QFontDatabase().families();
   struct FontCase {
@@ -1341,6 +1345,8 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
       {"dejavu sans MONO", "DejaVu Sans Mono"},
       {"No Such Family", ""},
       {"microsoft yahei", ""},
+      {"SimSun", ""},
+      {"Times New Roman", ""},
       {std::string(300, 'x'), ""},
       {std::string(5000000, 'D'), ""},
       {"", ""},
@@ -1352,6 +1358,9 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
     window_->ShowMessage(m);
     const std::string shown = body_font();
     if (c.shown.empty()) {
+      EXPECT_EQ(shown,
+                QFontInfo(QGuiApplication::font()).family().toStdString())
+          << c.facename.substr(0, 20);
       EXPECT_NE(shown, "DejaVu Serif") << c.facename.substr(0, 20);
       EXPECT_TRUE(installed.contains(QString::fromStdString(shown)))
           << shown << " for " << c.facename.substr(0, 20);
@@ -1464,11 +1473,16 @@ TEST_F(ChatTest, OversizedRecordsFromPeersAreCutAndTheViewStaysBounded) {
 }
 
 TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {
-  QTimer::singleShot(0, [] {
-    ASSERT_TRUE(PumpUntil([] {
+  // The dialog opens on the face the input is drawn in (the settings'
+  // "microsoft yahei" is not installed here).
+  const QFontInfo drawn(window_->input_edit()->font());
+  QFont opened_on;
+  QTimer::singleShot(0, [&opened_on] {
+    ASSERT_TRUE(PumpUntil([&opened_on] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<QFontDialog*>(w);
             dialog && dialog->isVisible()) {
+          opened_on = dialog->currentFont();
           QFont chosen(QStringLiteral("DejaVu Serif"), 12);
           dialog->setCurrentFont(chosen);
           dialog->accept();
@@ -1479,6 +1493,9 @@ TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {
     }));
   });
   window_->button(ConfTextMessageWindow::kFontButton)->click();
+  EXPECT_EQ(opened_on.family(), drawn.family());
+  EXPECT_EQ(opened_on.pointSize(), drawn.pointSize());
+  EXPECT_EQ(opened_on.italic(), drawn.italic());
   EXPECT_EQ(window_->input_edit()->font().family(), "DejaVu Serif");
   EXPECT_EQ(ChatFont().family(), "DejaVu Serif");
   // Not among the settings that are saved.
