@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
@@ -94,11 +95,26 @@ void ConfVoteOptionDelegate::paint(QPainter* painter,
   bar.maximum = look_.votes == 0 ? 1 : BarValue(look_.votes);
   bar.progress =
       look_.votes == 0 ? 0 : BarValue(index.data(kCountRole).toLongLong());
-  bar.text = index.data(Qt::DisplayRole).toString();
-  bar.textVisible = true;
-  bar.textAlignment = Qt::AlignLeft;
   bar.invertedAppearance = true;
+  // The groove and the fill as the style draws them; the count is drawn
+  // here. Styles draw an inverted bar's text in the fill's colour where the
+  // bar is empty, which hides a small count.
+  bar.textVisible = false;
   style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect area = option.rect;
+  const int filled = static_cast<int>(static_cast<int64_t>(area.width()) *
+                                      bar.progress / bar.maximum);
+  const QRect fill(area.right() - filled + 1, area.top(), filled,
+                   area.height());
+  painter->save();
+  painter->setClipRegion(QRegion(area).subtracted(fill));
+  painter->setPen(option.palette.color(QPalette::Text));
+  painter->drawText(area, Qt::AlignCenter, text);
+  painter->setClipRect(fill);
+  painter->setPen(option.palette.color(QPalette::HighlightedText));
+  painter->drawText(area, Qt::AlignCenter, text);
+  painter->restore();
 }
 
 }  // namespace conf

@@ -95,8 +95,13 @@ void ConfVotePage::InitUI() {
   option_table_->setItemDelegate(delegate_);
   // Fixed widths: measuring a column's contents would visit every row.
   {
+    // A bar as wide as the style makes one, and wide enough for the count
+    // of a full room.
     QProgressBar probe;
-    bar_width_ = probe.sizeHint().width();
+    const int text = option_table_->fontMetrics().horizontalAdvance(
+        QObject::tr("%v votes")
+            .replace(QStringLiteral("%v"), QStringLiteral("00000")));
+    bar_width_ = std::max(probe.sizeHint().width(), text + 16);
   }
   QHeaderView* header = option_table_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);

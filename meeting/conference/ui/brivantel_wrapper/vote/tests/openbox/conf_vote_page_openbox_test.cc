@@ -1,6 +1,6 @@
 // The voting page of a published vote on a real X server under openbox,
 // checked on the framebuffer: each option's bar is filled in proportion
-// to its count.
+// to its count, and shows the count.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -110,6 +110,18 @@ TEST(VotePageOpenboxTest, TheBarsAreFilledInProportionToTheCounts) {
         return lengths[0] > 20;
       },
       base::TimeDelta::FromSeconds(10)));
+  // Every bar shows its count in the text colour where it is empty: dark
+  // pixels in its empty part.
+  for (size_t k = 0; k < bars.size(); ++k) {
+    SCOPED_TRACE(k);
+    const QImage bar = grab(bars[k]);
+    int dark = 0;
+    for (int y = 0; y < bar.height(); ++y) {
+      for (int x = 0; x < bar.width() / 2; ++x)
+        dark += qGray(bar.pixel(x, y)) < 100 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 10);
+  }
   // The empty bar has no fill, the others half the fullest one's.
   const QImage empty = grab(bars[3]);
   EXPECT_FALSE(
