@@ -431,8 +431,9 @@ TEST_F(FileShareWindowTest, EmptyLargeAndSurplusFilesAreRefused) {
     });
     EXPECT_FALSE(uploaded);
     EXPECT_EQ(box, c.box ? *c.box : QString());
-    if (c.prompt)
+    if (c.prompt) {
       EXPECT_EQ(PromptCount(*c.prompt), 1u);
+    }
     EXPECT_EQ(PromptCount(kCountText) + PromptCount(kSizeText),
               c.prompt ? 1u : 0u);
     EXPECT_TRUE(requests.paths.empty());
