@@ -224,11 +224,13 @@ class MainframeFlowsTest : public testing::Test {
         PumpUntil([&] { return center()->FindAttendee(account).has_value(); }));
   }
 
-  // The meeting ends while `asking()` shows a dialog of `request`: the
-  // leave closes the frame from inside that dialog's loop; the request
-  // returns, and neither the frame nor the dialog is left.
+  // The meeting ends (or, with `kick`, the administrator removes the
+  // user) while `asking()` shows a dialog of `request`: the leave closes
+  // the frame from inside that dialog's loop; the request returns, and
+  // neither the frame nor the dialog is left.
   void EndTheMeetingWhileAsked(const std::function<QWidget*()>& asking,
-                               const std::function<void()>& request) {
+                               const std::function<void()>& request,
+                               bool kick = false) {
     QPointer<QWidget> primary = frame_;
     QPointer<QWidget> dialog;
     UiScript script;
@@ -236,7 +238,14 @@ class MainframeFlowsTest : public testing::Test {
         .Then([&] { return asking() != nullptr; },
               [&] {
                 dialog = asking();
-                EXPECT_TRUE(server_->EndRoom());
+                if (!kick) {
+                  EXPECT_TRUE(server_->EndRoom());
+                  return;
+                }
+                testserver::BodyWriter push;
+                push.Record(BaseOf("chair")).Record(BaseOf("alice")).I32(0);
+                EXPECT_TRUE(server_->Push(
+                    "alice", testserver::kRoomOperationPush, push));
               })
         .Then([] { return LeaveWaitDialog() != nullptr; },
               [] {
@@ -655,13 +664,19 @@ TEST_F(MainframeFlowsTest, TheMeetingEndsWhileTheParticipantChoiceAsks) {
       [&] { cc()->ConfRecord(true); });
 }
 
-// The meeting ends while the live request's setting dialog asks.
+// The meeting ends, or the administrator removes the user, while the live
+// request's setting dialog asks.
 TEST_F(MainframeFlowsTest, TheMeetingEndsWhileTheLiveSettingAsks) {
-  room_.roles["alice"] = 2;
-  ASSERT_TRUE(Start("alice"));
-  center()->settings()->live.show_setting = true;
-  EndTheMeetingWhileAsked([] { return ShownWidget<ConfLiveSettingDialog>(); },
-                          [&] { cc()->ConfLive(true); });
+  for (bool kick : {false, true}) {
+    SCOPED_TRACE(kick ? "removed" : "ended");
+    room_.roles["alice"] = 2;
+    ASSERT_TRUE(Start("alice"));
+    center()->settings()->live.show_setting = true;
+    EndTheMeetingWhileAsked([] { return ShownWidget<ConfLiveSettingDialog>(); },
+                            [&] { cc()->ConfLive(true); }, kick);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MainframeFlowsTest, TheEndOfTheMeetingIsCountedDown) {
