@@ -162,8 +162,9 @@ StepAnswer ShareCamera(const StepContext& c, const json& args) {
         own.HasVideoDevice(device) ? 0 : c.business->EnableVideoDevice(device);
     if (enabled != 0)
       return Result(enabled);
-    // A camera taken in may be seen by the others, like those at start.
-    if (!own.HasVideoDevice(device))
+    // A camera shared may be seen by the others, like those at start (an
+    // IP camera or a stream joins the own devices barred).
+    if (c.base->GetOwnAttendee().IsVideoDevicePreviewProhibited(device))
       c.business->SetRemotePreviewProhibited(device, false);
     if (shared)
       return Result(enabled);

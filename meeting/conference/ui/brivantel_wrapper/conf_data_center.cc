@@ -218,6 +218,7 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
   network_streaming_wrapper_ =
       std::make_unique<ConfNetworkStreamingWrapper>(e->ip_stream());
   ApplySettingsToEngine();
+  video_wrapper_->AddObserver(this);
   control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get());
   return true;
 }
@@ -237,6 +238,8 @@ void ConfDataCenter::DestroyEngineAndWrappers() {
   file_share_wrapper_.reset();
   media_player_wrapper_.reset();
   whiteboard_wrapper_.reset();
+  if (video_wrapper_)
+    video_wrapper_->RemoveObserver(this);
   video_wrapper_.reset();
   audio_wrapper_.reset();
   business_wrapper_.reset();

@@ -84,7 +84,8 @@ class EmojiManager;
 class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
                        public ConfSettingDataDelegate,
-                       public ConfVoteGroupRecords::Context {
+                       public ConfVoteGroupRecords::Context,
+                       private ConfVideoWrapper::Observer {
  public:
   // The instance; made (uninitialised) when there is none and |create|.
   static ConfDataCenter* GetInstance(bool create);
@@ -114,6 +115,13 @@ class ConfDataCenter : public ConfWrapperHost,
   // voice, video and screen-share options once the wrappers exist.
   void ApplyDeviceDefaults();
   void ApplySettingsToEngine();
+  // Lets the others see a camera that joins the own devices after the start
+  // (an IP camera, a stream, one plugged in) unless the user barred it.
+  void OnVideoDeviceChanged(vv::DeviceIdentity device,
+                            bool added,
+                            int count,
+                            vv::DeviceIdentity previous_main,
+                            vv::DeviceIdentity main) override;
   // The id of the loudspeaker (microphone) to use when the user prefers a
   // newly plugged-in one: the current device when it is new (not among the
   // devices of the last save), else the last new one listed; empty when

@@ -206,4 +206,24 @@ void ConfDataCenter::ApplySettingsToEngine() {
     provider->SetEncoderMode(settings_->screen_share.encode_quality);
 }
 
+void ConfDataCenter::OnVideoDeviceChanged(vv::DeviceIdentity device,
+                                          bool added,
+                                          int /*count*/,
+                                          vv::DeviceIdentity /*previous_main*/,
+                                          vv::DeviceIdentity /*main*/) {
+  Business* business = engine_holder_ ? engine_holder_->business() : nullptr;
+  Base* base = engine_holder_ ? engine_holder_->base() : nullptr;
+  if (!added || !business || !base || !settings_)
+    return;
+  const std::string id = VideoDeviceGuid(device.value);
+  // The engine starts a camera it was not told of as barred; one the user
+  // barred stays so, and one already allowed is not asked again.
+  if (id.empty() ||
+      settings_->video.disable_remote_preview_video_list.count(id) != 0 ||
+      !base->GetOwnAttendee().IsVideoDevicePreviewProhibited(device.value)) {
+    return;
+  }
+  business->SetRemotePreviewProhibited(device.value, false);
+}
+
 }  // namespace conf

@@ -4,7 +4,13 @@
 // pseudo-terminal reads its frames), a camera the user barred from remote
 // preview starts barred and every other one allowed, the screen share's
 // encode quality is the stored one, and "Compatible acquisition card"
-// chooses libv4l2's conversion layer for the cameras of that start.
+// chooses libv4l2's conversion layer for the cameras of that start. A
+// camera that joins later (a picture file opened as a camera) is allowed too,
+// unless the user barred it.
+#include <QImage>
+
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +127,68 @@ TEST_F(SettingsAtStartTest, TheStoredChoicesHoldFromTheStart) {
   Stop();
   if (stopped == 0)
     EXPECT_TRUE(pair.HungUpWithin(10000)) << "the port stayed open";
+}
+
+// The engine starts a camera it was not told of as barred: one that joins
+// after the start is allowed by the data center, unless it is on the
+// user's list of barred cameras.
+TEST_F(SettingsAtStartTest, ACameraThatJoinsLaterIsAllowedUnlessBarred) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string file = dir_.GetPath().AppendASCII("clip.png").value();
+  QImage picture(320, 240, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+  Base* base = center_->GetEngine();
+  const auto joined = [&]() -> std::optional<uint32_t> {
+    for (const QVideoDeviceState& state : Own().ListVideoDevices()) {
+      bool known = false;
+      for (const LocalVideoDevice& camera : cameras_)
+        known = known || camera.id == state->device_id();
+      if (!known)
+        return state->device_id();
+    }
+    return std::nullopt;
+  };
+  // Each arrival as the user interface hears of it, after the data
+  // center did.
+  struct Arrivals : ConfVideoWrapper::Observer {
+    void OnVideoDeviceChanged(vv::DeviceIdentity device,
+                              bool added,
+                              int,
+                              vv::DeviceIdentity,
+                              vv::DeviceIdentity) override {
+      if (added)
+        devices.push_back(device.value);
+    }
+    std::vector<uint32_t> devices;
+  } arrivals;
+  center_->video_wrapper()->AddObserver(&arrivals);
+  for (bool barred : {false, true}) {
+    SCOPED_TRACE(barred ? "barred" : "not barred");
+    arrivals.devices.clear();
+    ASSERT_TRUE(base->AddFileVideoSource(file, "Clip"));
+    ASSERT_TRUE(PumpUntil([&] { return joined().has_value(); }));
+    const uint32_t device = *joined();
+    ASSERT_TRUE(PumpUntil([&] {
+      return std::count(arrivals.devices.begin(), arrivals.devices.end(),
+                        device) > 0;
+    }));
+    EXPECT_EQ(Own().IsVideoDevicePreviewProhibited(device), barred);
+    if (!barred) {
+      // The user bars it, as the device menu does in a room: the list
+      // keeps it and the engine forgets that it may be seen.
+      LocalVideoDevice record;
+      center_->engine_holder()->video()->GetLocalVideoDevice(&record, device);
+      ASSERT_FALSE(record.id_string.empty());
+      center_->settings()->video.disable_remote_preview_video_list.insert(
+          record.id_string);
+      center_->engine_holder()->business()->SetRemotePreviewProhibited(device,
+                                                                       true);
+    }
+    base->RemoveFileVideoSource(file);
+    ASSERT_TRUE(PumpUntil([&] { return !joined().has_value(); }));
+  }
+  center_->video_wrapper()->RemoveObserver(&arrivals);
 }
 
 }  // namespace
