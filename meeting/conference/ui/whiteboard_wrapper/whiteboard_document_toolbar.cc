@@ -68,6 +68,27 @@ void WhiteboardDocumentToolbar::InitUI() {
   next->setToolTip(WbTr(QT_TRANSLATE_NOOP("QObject", "Next page")));
   buttons_->addButton(next, kNextPage);
   row->addWidget(next, 0, Qt::AlignCenter);
+
+  const struct {
+    int id;
+    const char* name;
+    const char* tip;
+  } kShowButtons[] = {
+      {kPlayShow, "play_show_button",
+       QT_TRANSLATE_NOOP("QObject", "Play the slide show")},
+      {kNextStep, "next_step_button",
+       QT_TRANSLATE_NOOP("QObject", "Next step of the slide show")},
+      {kStopShow, "stop_show_button",
+       QT_TRANSLATE_NOOP("QObject", "Stop the slide show")},
+  };
+  for (const auto& entry : kShowButtons) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(entry.name);
+    button->setToolTip(WbTr(entry.tip));
+    button->hide();
+    buttons_->addButton(button, entry.id);
+    row->addWidget(button, 0, Qt::AlignCenter);
+  }
   row->addStretch(1);
 
   auto* mark =
@@ -108,6 +129,19 @@ void WhiteboardDocumentToolbar::OnButtonClicked(int id) {
     case kNextPage:
       if (target)
         target->ExecutePageCommand(wb::kPageCommandNext);
+      break;
+    case kPlayShow:
+      if (target && !target->IsSlidePlaying())
+        target->ExecutePageCommand(wb::kPageCommandStartShow);
+      break;
+    case kNextStep:
+      // While the show plays, "next" is its next step.
+      if (target && target->IsSlidePlaying())
+        target->ExecutePageCommand(wb::kPageCommandNext);
+      break;
+    case kStopShow:
+      if (target && target->IsSlidePlaying())
+        target->ExecutePageCommand(wb::kPageCommandStopShow);
       break;
     case kMark:
       if (auto* mark = findChild<QPushButton*>("doc_mark_button")) {
@@ -166,6 +200,48 @@ void WhiteboardDocumentToolbar::OnToolBarDocumentChanged(
     const wb::WBID& new_id) {
   document_ = new_id;
   UpdatePageCombo();
+  wb::IWBToolBar::Target* target = WbToolBarTarget();
+  UpdateShowButtons(target && target->IsSlidePlaying());
+}
+
+void WhiteboardDocumentToolbar::OnToolBarFlag(bool playing) {
+  // Told as the show starts or ends, before the views' own state says so.
+  UpdateShowButtons(playing);
+}
+
+// static
+bool WhiteboardDocumentToolbar::IsPresentation(const std::string& file_type) {
+  static const char* const kPresentations[] = {".ppt", ".pptx", ".pps", ".ppsx",
+                                               ".pot", ".potx", ".odp", ".dps"};
+  const QString type = QString::fromStdString(file_type);
+  for (const char* presentation : kPresentations) {
+    if (type.compare(QLatin1String(presentation), Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
+}
+
+void WhiteboardDocumentToolbar::UpdateShowButtons(bool show_playing) {
+  wb::IWBTabBar::Target* tabs = WbTabBarTarget();
+  const wb::WbTabInfo info =
+      tabs ? tabs->GetTabInfo(document_) : wb::WbTabInfo();
+  const bool shown = info.id == document_ && document_.number != -1 &&
+                     IsPresentation(info.fileType);
+  const bool playing = shown && show_playing;
+  const struct {
+    int id;
+    bool enabled;
+  } kStates[] = {
+      {kPlayShow, shown && !playing},
+      {kNextStep, playing},
+      {kStopShow, playing},
+  };
+  for (const auto& state : kStates) {
+    if (QAbstractButton* button = buttons_->button(state.id)) {
+      button->setVisible(shown);
+      button->setEnabled(state.enabled);
+    }
+  }
 }
 
 void WhiteboardDocumentToolbar::OnToolBarPageChanged(int32_t /*old_index*/,

@@ -2963,6 +2963,18 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Next page</translation>
     </message>
     <message>
+        <source>Play the slide show</source>
+        <translation>Play the slide show</translation>
+    </message>
+    <message>
+        <source>Next step of the slide show</source>
+        <translation>Next step of the slide show</translation>
+    </message>
+    <message>
+        <source>Stop the slide show</source>
+        <translation>Stop the slide show</translation>
+    </message>
+    <message>
         <source>Mark</source>
         <translation>Mark</translation>
     </message>

@@ -2963,6 +2963,18 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>下一页</translation>
     </message>
     <message>
+        <source>Play the slide show</source>
+        <translation>播放幻灯片</translation>
+    </message>
+    <message>
+        <source>Next step of the slide show</source>
+        <translation>幻灯片的下一步</translation>
+    </message>
+    <message>
+        <source>Stop the slide show</source>
+        <translation>停止播放幻灯片</translation>
+    </message>
+    <message>
         <source>Mark</source>
         <translation>标注</translation>
     </message>

@@ -174,6 +174,65 @@ TEST_F(WhiteboardWindowTest, PageButtonsShowPicturesAndPageKeysTurnPages) {
   ASSERT_TRUE(WaitFor([&] { return PageList()->currentIndex() == 0; }));
 }
 
+// A presentation's slide show is played from the window's own tool bar:
+// play starts it, next step moves it on, stop ends it; a document that is
+// no presentation shows no show buttons.
+TEST_F(WhiteboardWindowTest, APresentationsShowPlaysFromTheToolBar) {
+  Open();
+  const wb::WBID board = NewDocument(bob_, "board", 2, 1);
+  // Named after its file, as an imported one is: its type is the file's.
+  wb::WBID deck;
+  ASSERT_EQ(0, bob_->engine.NewDocument("deck.PPTX", "New document", 400, 300,
+                                        3, &deck));
+  ASSERT_TRUE(WaitForTabs(3));
+  auto* play = window_->findChild<QPushButton*>("play_show_button");
+  auto* step = window_->findChild<QPushButton*>("next_step_button");
+  auto* stop = window_->findChild<QPushButton*>("stop_show_button");
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(step, nullptr);
+  ASSERT_NE(stop, nullptr);
+  const auto shown = [&](const wb::WBID& id) {
+    wb::IWBDoc* doc = alice_->engine.FindDocument(id);
+    return doc && alice_->engine.GetActiveDocument() == doc &&
+           Page() == WhiteboardWindow::kDocumentPageIndex;
+  };
+  alice_->engine.SetActiveDocument(alice_->engine.FindDocument(board));
+  ASSERT_TRUE(WaitFor([&] { return shown(board); }));
+  Settle();
+  EXPECT_FALSE(play->isVisible());
+  EXPECT_FALSE(stop->isVisible());
+
+  alice_->engine.SetActiveDocument(alice_->engine.FindDocument(deck));
+  ASSERT_TRUE(WaitFor([&] { return shown(deck) && play->isVisible(); }));
+  for (QPushButton* button : {play, step, stop}) {
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+  }
+  EXPECT_TRUE(play->isEnabled());
+  EXPECT_FALSE(step->isEnabled());
+  EXPECT_FALSE(stop->isEnabled());
+  // The show is the document's own (the engine sends it to the room
+  // while it syncs the view).
+  wb::IWBDoc* shown_deck = alice_->engine.FindDocument(deck);
+  ASSERT_NE(shown_deck, nullptr);
+
+  Click("play_show_button");
+  ASSERT_TRUE(WaitFor([&] {
+    return shown_deck->GetPlayState().playing != 0 && stop->isEnabled();
+  }));
+  EXPECT_FALSE(play->isEnabled());
+  EXPECT_TRUE(step->isEnabled());
+  const int32_t before = shown_deck->GetActivePageIndex();
+  Click("next_step_button");
+  ASSERT_TRUE(
+      WaitFor([&] { return shown_deck->GetActivePageIndex() == before + 1; }));
+  Click("stop_show_button");
+  ASSERT_TRUE(WaitFor([&] {
+    return shown_deck->GetPlayState().playing == 0 && play->isEnabled();
+  }));
+  EXPECT_FALSE(stop->isEnabled());
+}
+
 // Closing: the first of three activates its right neighbour, the rightmost
 // its left one, the last shows the home page; the tab goes only when the
 // views say the document did.
