@@ -306,7 +306,13 @@ TEST_F(FFPlayTest, SeekPauseAndVolume) {
   ASSERT_TRUE(events.WaitFor([](TestPlayback& e) {
     return !e.positions().empty() && e.positions().back() >= 1000;
   }));
-  EXPECT_GE(FFPlayGetPosition(state), 1000);
+  // The player's own answer follows. The first report after the seek is the
+  // seek's target itself; once the sound from there is taken, the answer is
+  // the sound clock less what the device still holds, a little under the
+  // target and so, in whole seconds, 0 for a moment: it is asked again at
+  // each of the player's reports.
+  EXPECT_TRUE(events.WaitFor(
+      [&](TestPlayback&) { return FFPlayGetPosition(state) >= 1000; }));
   ASSERT_TRUE(
       events.WaitFor([](TestPlayback& e) { return e.ended_count() > 0; }));
   // A seek after the end plays on and re-arms the end.
