@@ -122,6 +122,10 @@ class RecordStorage {
   // NextObject is in and out; all bits set stands before the first object.
   int NextObject(int64_t* offset, uint32_t* payload_length, bool* all_received);
   int PeekObject(int64_t offset, uint32_t* payload_length, uint32_t* type);
+  // kBadObject when the object's header does not decode or its payload
+  // length is not its block's (the object can be passed over); -1 for the
+  // other failures.
+  static constexpr int kBadObject = -2;
   int ReadObject(int64_t offset,
                  uint32_t* session_id,
                  uint32_t* object_type,
@@ -148,7 +152,9 @@ class RecordStorage {
   // their payloads where the read left them, so a reader of many small
   // objects pays neither a copy nor a call for each. The bytes of the whole
   // blocks read (0 when the first is not whole in the file or does not fit
-  // |capacity|); -1 when an object's header in them is not one.
+  // |capacity|). The run stops before an object whose header is not one
+  // (does not decode, or its payload length is not its block's); -1 when
+  // that is the first.
   int64_t ReadObjectRun(int64_t offset,
                         uint8_t* buffer,
                         size_t capacity,

@@ -88,8 +88,19 @@ int RecordStorage::ReadObject(int64_t offset,
     return -1;
   uint8_t bytes[kObjectHeaderSize];
   ObjectHeader object;
-  if (!ReadAt(offset + kBlockHeaderSize, bytes, sizeof(bytes)) ||
-      !DecodeObjectHeader(bytes, &object) || object.payload_length > capacity ||
+  BlockHeader block;
+  if (!ReadBlockHeader(offset, &block) ||
+      !ReadAt(offset + kBlockHeaderSize, bytes, sizeof(bytes))) {
+    return -1;
+  }
+  // A header that does not decode, or whose payload is not its block's,
+  // names no object the reader could place.
+  if (block.type != kObjectBlock || block.body_length < kObjectHeaderSize ||
+      !DecodeObjectHeader(bytes, &object) ||
+      object.payload_length != block.body_length - kObjectHeaderSize) {
+    return kBadObject;
+  }
+  if (object.payload_length > capacity ||
       object.payload_length >
           length - offset - static_cast<int64_t>(kObjectBlockMinSize)) {
     return -1;
@@ -133,8 +144,12 @@ int64_t RecordStorage::ReadObjectRun(int64_t offset,
       ObjectHeader object;
       if (block.body_length < kObjectHeaderSize ||
           !DecodeObjectHeader(buffer + at + kBlockHeaderSize, &object) ||
-          object.payload_length > block.body_length - kObjectHeaderSize) {
-        return -1;
+          object.payload_length != block.body_length - kObjectHeaderSize) {
+        // The run ends before a bad object, which its reader then meets
+        // on its own.
+        if (at == 0)
+          return -1;
+        break;
       }
       RunObject run;
       run.block_offset = offset + static_cast<int64_t>(at);

@@ -11,6 +11,7 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
 #include "meeting/conference/play/player/conf_play_control.h"
+#include "meeting/conference/play/player/record_times.h"
 
 namespace play {
 namespace {
@@ -162,12 +163,13 @@ void PlayCenterManager::PlayTimer() {
     }
     while (!play_buffer_->objects.empty()) {
       const PlayObject object = play_buffer_->objects.front();
-      if (object.time - clock_base_ > kDueSlack) {
+      if (TimeBetween(object.time, clock_base_) > kDueSlack) {
         // Not due: wait for it, with the position moving on each second of
         // a long gap.
         clock_base_ = object.time;
-        const int64_t delay = static_cast<int64_t>(
-            static_cast<float>(object.time - current_time_) / speed_);
+        const int64_t delay = SaturatedMicroseconds(static_cast<double>(
+            static_cast<float>(TimeBetween(object.time, current_time_)) /
+            speed_));
         play_timer_->Start(Task("PlayTimer"),
                            base::TimeDelta::FromMicroseconds(delay), this,
                            &PlayCenterManager::PlayTimer);
@@ -187,7 +189,7 @@ void PlayCenterManager::PlayTimer() {
       int64_t position = 0;
       {
         base::AutoLock lock(lock_);
-        play_position_ = current_time_ - start_time_;
+        play_position_ = TimeBetween(current_time_, start_time_);
         position = play_position_;
       }
       if (position / kSecond != reported_position_ / kSecond) {
@@ -257,8 +259,7 @@ void PlayCenterManager::GetPlayData(base::WaitableEvent* done) {
       full = false;
       result = FillBuffer(&full);
     }
-    observers_->Notify(Task("GetPlayData"), &IPlayCenter::Observer::OnPlay,
-                       -2402);
+    EndPlayAfterReadFailure();
     return;
   }
   fill_buffer_->used = 0;
@@ -279,10 +280,25 @@ void PlayCenterManager::GetPlayData(base::WaitableEvent* done) {
     full = false;
     result = FillBuffer(&full);
   }
-  observers_->Notify(Task("GetPlayData"), &IPlayCenter::Observer::OnPlay,
-                     -2402);
+  EndPlayAfterReadFailure();
   if (!handed)
     done->Signal();
+}
+
+void PlayCenterManager::EndPlayAfterReadFailure() {
+  {
+    base::AutoLock lock(lock_);
+    if (state_ != kPlayStatePlaying && state_ != kPlayStatePaused)
+      return;
+    // As a stop: asking again would fail again, as fast as it is asked.
+    state_ = kPlayStateReady;
+    play_thread_.task_runner()->PostTask(
+        Task("GetPlayData"), base::BindOnce(&PlayCenterManager::StopPlayback,
+                                            base::Unretained(this)));
+  }
+  LOG(ERROR) << "the record cannot be read on; the play ends";
+  observers_->Notify(Task("GetPlayData"), &IPlayCenter::Observer::OnPlay,
+                     -2402);
 }
 
 int PlayCenterManager::FillBuffer(bool* full) {
@@ -320,19 +336,26 @@ int PlayCenterManager::FillBuffer(bool* full) {
       PlayObject object;
       uint32_t session_id = 0;
       uint32_t type = 0;
-      if (storage_.ReadObject(offset, &session_id, &type, &object.time,
-                              &object.key, buffer->bytes() + buffer->used,
-                              length) != 0) {
+      const int read = storage_.ReadObject(
+          offset, &session_id, &type, &object.time, &object.key,
+          buffer->bytes() + buffer->used, length);
+      if (read == rec::RecordStorage::kBadObject) {
+        // Its block still says where the next object starts.
+        LOG(WARNING) << "an object whose header does not match its block, at "
+                     << offset << ", is skipped";
+        buffer->read_offset = offset;
+      } else if (read != 0) {
         return -1;
+      } else {
+        buffer->read_offset = offset;
+        object.session_id = static_cast<int32_t>(session_id);
+        object.object_type = static_cast<int32_t>(type);
+        object.payload_offset = buffer->used;
+        object.block_offset = offset;
+        object.length = length;
+        buffer->objects.push_back(object);
+        buffer->used += length;
       }
-      buffer->read_offset = offset;
-      object.session_id = static_cast<int32_t>(session_id);
-      object.object_type = static_cast<int32_t>(type);
-      object.payload_offset = buffer->used;
-      object.block_offset = offset;
-      object.length = length;
-      buffer->objects.push_back(object);
-      buffer->used += length;
     }
     offset = buffer->read_offset;
     if (storage_.NextObject(&offset, &length, &all) != 0)

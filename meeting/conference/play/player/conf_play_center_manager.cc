@@ -11,6 +11,7 @@
 #include "meeting/conference/play/conf_play_shared.h"
 #include "meeting/conference/play/download/conf_play_local_download_center.h"
 #include "meeting/conference/play/player/conf_play_control.h"
+#include "meeting/conference/play/player/record_times.h"
 #include "meeting/conference/play/repair/repair.h"
 
 namespace play {
@@ -315,7 +316,7 @@ int PlayCenterManager::Skip(int64_t seconds) {
 int64_t PlayCenterManager::DurationSecondsLocked() const {
   if (!storage_.header_ready())
     return 0;
-  return (storage_.GetLastTime() - storage_.GetStartTime()) / 1000000;
+  return TimeBetween(storage_.GetLastTime(), storage_.GetStartTime()) / 1000000;
 }
 
 int PlayCenterManager::GetDuration(int64_t* seconds) {

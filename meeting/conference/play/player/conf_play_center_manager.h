@@ -171,6 +171,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   void DispatchPlayObject(const PlayObject& object);
   // Hands the play thread a filled buffer; on the get-data thread.
   void GetPlayData(base::WaitableEvent* done);
+  // A read of the working copy failed: the play ends as after a stop, with
+  // OnPlay(-2402) once instead of OnStop.
+  void EndPlayAfterReadFailure();
+  // Objects whose header does not match their block are passed over.
   int FillBuffer(bool* full);
   // Reads the objects from the one at |offset| on in one piece into the
   // free part of |buffer|, their payloads left where the read put them;

@@ -11,6 +11,7 @@
 #include "base/location.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
 #include "meeting/conference/play/player/conf_play_control.h"
+#include "meeting/conference/play/player/record_times.h"
 #include "meeting/conference/play/player/seek_lookup.h"
 
 namespace play {
@@ -41,7 +42,7 @@ void PlayCenterManager::InternalSkip(int64_t seconds) {
   bool with_no_key_data = false;
   {
     base::AutoLock lock(lock_);
-    const int64_t duration = storage_.GetLastTime() - start_time_;
+    const int64_t duration = TimeBetween(storage_.GetLastTime(), start_time_);
     if (target >= duration)
       target = duration;
     if (play_position_ / kSecond == target / kSecond) {
@@ -68,7 +69,7 @@ void PlayCenterManager::InternalSkip(int64_t seconds) {
   observers_->Notify(Task("InternalSkip"), &IPlayCenter::Observer::OnSkip, 0);
   if (entry.entry_offset == current_offset_)
     return;
-  const int64_t current = current_time_ - start_time_;
+  const int64_t current = TimeBetween(current_time_, start_time_);
   if (entry.entry_offset < current_offset_) {
     UndoSessionEvents(target, current, life_count);
     ResetSeekSessions(entry.entry_offset, current_offset_, true, no_key_count,
@@ -89,8 +90,8 @@ void PlayCenterManager::InternalSkip(int64_t seconds) {
     play_position_ = target;
   }
   reported_position_ = target;
-  current_time_ = start_time_ + target;
-  clock_base_ = start_time_ + target;
+  current_time_ = TimeAfter(start_time_, target);
+  clock_base_ = current_time_;
   current_offset_ = entry.entry_offset;
 }
 
@@ -114,7 +115,7 @@ void PlayCenterManager::UndoSessionEvents(int64_t target,
   }
   for (size_t i = lives.size(); i-- > 0;) {
     const rec::RecordSessionLifeIndexObj& record = lives[i];
-    const int64_t r = record.time - start_time_;
+    const int64_t r = TimeBetween(record.time, start_time_);
     if (r < target)
       break;
     if (r > current)
@@ -137,7 +138,7 @@ void PlayCenterManager::ReplaySessionEvents(int64_t current,
         return;
       record = session_lives_[i];
     }
-    const int64_t r = record.time - start_time_;
+    const int64_t r = TimeBetween(record.time, start_time_);
     if (r > target)
       return;
     if (r > current)

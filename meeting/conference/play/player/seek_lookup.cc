@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "meeting/conference/play/player/record_times.h"
+
 namespace play {
 
 SeekEntry SeekLookup(const rec::RecordIndexObj* index,
@@ -23,7 +25,7 @@ SeekEntry SeekLookup(const rec::RecordIndexObj* index,
   int64_t found = -1;
   // Each step moves one way until the walk turns, so it ends within n + 1.
   for (;;) {
-    const int64_t t = index[i].time - start_time;
+    const int64_t t = TimeBetween(index[i].time, start_time);
     if (t == *target) {
       found = i;
       break;

@@ -1,5 +1,7 @@
 // The play clock on a test tick clock: the play timer fires only when a
 // test fires it, so every delay and every run is the test's to check.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
 #include "meeting/conference/play/player/tests/support/play_center_harness.h"
@@ -350,6 +353,123 @@ TEST(PlayClockCasesTest, APlayWaitsForItsDataUntilACommand) {
                 0);
     }
   }
+}
+
+// An object whose header names another payload length than its block holds
+// (its checksum right) is passed over, in a run of small objects and on its
+// own; the rest plays in order and nothing is reported.
+TEST(PlayClockCasesTest, AnObjectWhoseHeaderDisagreesWithItsBlockIsSkipped) {
+  const struct {
+    const char* what;
+    int64_t change;  // to the header's payload length
+    size_t size;     // of every sample
+  } kCases[] = {
+      {"longer, in a run", 1000, 16},
+      {"shorter, in a run", -1, 16},
+      {"far longer, on its own", 0x7FFFFFFF, 2 << 20},
+      {"shorter, on its own", -8, 2 << 20},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    test::PlayCenterHarness harness;
+    ASSERT_TRUE(harness.Start());
+    std::vector<RecordStep> steps = {Voice(0)};
+    for (uint32_t tag = 1; tag <= 5; ++tag)
+      steps.push_back(Sample(100 * tag, tag, c.size));
+    steps.push_back(Step(RecordStep::kEnd, 1, 2 * kS));
+    const base::FilePath path = harness.dir().Append("lying.emvx");
+    const rec::test::SampleRecord written =
+        rec::test::WriteScriptedRecord(path, kClockStart, steps);
+    Bytes bytes = rec::test::ReadFileBytes(path);
+    bool changed = false;
+    for (const auto& object : written.objects) {
+      uint32_t tag = 0;
+      if (object.payload.size() >= 4)
+        std::memcpy(&tag, object.payload.data(), sizeof(tag));
+      if (object.payload.size() != c.size || tag != 3)
+        continue;
+      uint8_t* at = bytes.data() + object.offset + rec::kBlockHeaderSize;
+      rec::ObjectHeader header;
+      ASSERT_TRUE(rec::DecodeObjectHeader(at, &header));
+      header.payload_length =
+          static_cast<uint32_t>(header.payload_length + c.change);
+      rec::EncodeObjectHeader(header, at);
+      changed = true;
+    }
+    ASSERT_TRUE(changed);
+    rec::test::WriteFileBytes(path, bytes);
+    ASSERT_EQ(harness.OpenAndWait(path), 0);
+    ASSERT_EQ(harness.center()->Play(1.0f), 0);
+    ASSERT_TRUE(harness.log().WaitFor("play 0"));
+    harness.FlushPlayThread();
+    harness.Settle();
+    EXPECT_EQ(harness.FirePlayTimer(), 2 * kS - 500);
+    ASSERT_TRUE(harness.log().WaitFor("complete"));
+    harness.Settle();
+    std::vector<int> tags;
+    for (const std::string& line : harness.log().Matching("data "))
+      tags.push_back(std::stoi(line.substr(line.rfind(' ') + 1)));
+    EXPECT_EQ(tags, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(harness.log().Count("play -2402"), 0u);
+  }
+}
+
+// A working copy that can no longer be read ends the play, reported once;
+// the play thread does not ask again, and a new play fails the same way.
+TEST_F(PlayClockTest, AReadFailureEndsThePlayReportedOnce) {
+  std::vector<RecordStep> steps = {Voice(0)};
+  for (uint32_t i = 0; i < 48; ++i)
+    steps.push_back(Sample(100 + i * 10, i + 1, 64 * 1024));
+  OpenScript(steps);
+  // Once the whole record has arrived, the bytes after the first objects go
+  // from under the storage.
+  int64_t size = 0;
+  ASSERT_TRUE(base::GetFileSize(harness_.dir().Append("clock.emvx"), &size));
+  const std::string all = std::to_string(size);
+  ASSERT_TRUE(log().WaitFor("downloaded " + all + " " + all));
+  ASSERT_EQ(truncate(center()->working_copy_path().value().c_str(), 256 << 10),
+            0);
+  for (size_t play = 1; play <= 2; ++play) {
+    SCOPED_TRACE(play);
+    ASSERT_EQ(center()->Play(1.0f), 0);
+    ASSERT_TRUE(log().WaitFor("play -2402", play));
+    harness_.FlushPlayThread();
+    EXPECT_EQ(center()->state(), kPlayStateReady);
+    bool playing = true;
+    EXPECT_EQ(center()->IsPlaying(&playing), 0);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(log().Count("play -2402"), play);
+    EXPECT_EQ(log().Count("play 0"), 0u);
+    EXPECT_EQ(harness_.FirePlayTimer(), -1);
+  }
+}
+
+// A record from the first to the last microsecond of the 64-bit range: its
+// length and every wait saturate instead of overflowing.
+TEST_F(PlayClockTest, ARecordSpanningAllOfTimeDoesNotOverflow) {
+  constexpr int64_t kFirst = std::numeric_limits<int64_t>::min();
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  std::vector<RecordStep> steps = {Voice(0), Sample(100, 1), Sample(0, 2)};
+  steps[0].time = kFirst;
+  steps[1].time = kFirst + 100;
+  steps[2].time = kLast;
+  const base::FilePath path = harness_.dir().Append("all_of_time.emvx");
+  rec::test::WriteScriptedRecord(path, kFirst, steps);
+  ASSERT_EQ(harness_.OpenAndWait(path), 0);
+  int64_t seconds = 0;
+  ASSERT_EQ(center()->GetDuration(&seconds), 0);
+  EXPECT_EQ(seconds, kLast / kS);
+  StartPlay();
+  Settle();
+  EXPECT_EQ(Tags(), std::vector<int>{1});
+  EXPECT_EQ(harness_.FirePlayTimer(), kLast);
+  Settle();
+  EXPECT_EQ(Tags(), (std::vector<int>{1, 2}));
+  const std::string all_seconds = std::to_string(kLast / kS);
+  EXPECT_TRUE(log().WaitFor("progress " + all_seconds + " " + all_seconds));
+  ASSERT_TRUE(log().WaitFor("complete"));
+  ASSERT_EQ(center()->Skip(1), 0);
+  ASSERT_TRUE(log().WaitFor("skip"));
 }
 
 }  // namespace
