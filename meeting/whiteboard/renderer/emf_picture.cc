@@ -8,9 +8,9 @@
 #include <QRectF>
 #include <QSvgRenderer>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace jgdi {
 

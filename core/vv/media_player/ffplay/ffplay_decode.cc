@@ -2,7 +2,9 @@
 // the clocks and their synchronisation, "render_thread" with the picture
 // output, and the sound pulled by the host.
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/vv/media_player/ffplay/ffplay.h"
@@ -839,7 +841,14 @@ int FFPlayOpenAudioOutput(FFPlayState* is,
   // rates below 16 kHz are raised to it.
   int device_channels = wanted_nb_channels == 1 ? 1 : 2;
   int device_rate = FFMAX(wanted_sample_rate, 16000);
-  int device_buffer = device_rate * device_channels * 2 / 100 * 10;
+  // A second of 16-bit sound must be countable in an int (a file may name
+  // any rate up to INT_MAX).
+  const int64_t bytes_per_second = int64_t{device_rate} * device_channels * 2;
+  if (bytes_per_second > INT_MAX) {
+    av_log(nullptr, AV_LOG_ERROR, "Invalid sample rate or channel count!\n");
+    return -1;
+  }
+  int device_buffer = static_cast<int>(bytes_per_second) / 100 * 10;
   if (device_channels != wanted_nb_channels) {
     av_channel_layout_uninit(wanted_layout);
     av_channel_layout_default(wanted_layout, device_channels);

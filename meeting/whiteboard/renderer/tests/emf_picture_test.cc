@@ -132,5 +132,30 @@ TEST_F(EmfPictureTest, OnlyWholeRecordsReachTheConverter) {
   EXPECT_NE(EmfPicture::Open(trailing.data(), trailing.size()), nullptr);
 }
 
+// The dots an inch come from the header's device size over its size in
+// millimetres; a header whose dots an inch no int holds is refused, not
+// cast (the sanitizers watch).
+TEST_F(EmfPictureTest, ADeviceOfBillionsOfDotsAnInchIsRefused) {
+  const std::vector<uint8_t> good =
+      wb::testing::MakeEmf(96, 48, 96, gfx::Rect(10, 10, 20, 20));
+  struct Case {
+    const char* name;
+    uint32_t device_x, device_y, mm_x, mm_y;
+  } const kCases[] = {
+      {"wide", 0x7FFFFFFF, U32At(good.data() + 76), 1, U32At(good.data() + 84)},
+      {"tall", U32At(good.data() + 72), 0x7FFFFFFF, U32At(good.data() + 80), 1},
+      {"both", 0x7FFFFFFF, 0x7FFFFFFF, 1, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = good;
+    PutU32(bytes.data() + 72, c.device_x);
+    PutU32(bytes.data() + 76, c.device_y);
+    PutU32(bytes.data() + 80, c.mm_x);
+    PutU32(bytes.data() + 84, c.mm_y);
+    EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()), nullptr);
+  }
+}
+
 }  // namespace emf_picture_test
 }  // namespace jgdi

@@ -529,6 +529,59 @@ TEST_F(FFPlayTest, LiveUdpStreamPlaysWithoutEndOrPositions) {
   guard.Close();
 }
 
+// A WAV header may name any rate up to INT_MAX: one whose second of sound
+// an int cannot count is refused as a rate, not multiplied past the range
+// (the sanitizers watch); a plain rate still plays.
+TEST_F(FFPlayTest, ASampleRateBeyondCountingIsRefused) {
+  const auto wav = [this](const char* name, uint32_t rate) {
+    auto u32 = [](std::string* out, uint32_t v) {
+      for (int i = 0; i < 4; ++i)
+        out->push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [](std::string* out, uint16_t v) {
+      out->push_back(static_cast<char>(v));
+      out->push_back(static_cast<char>(v >> 8));
+    };
+    const std::string samples(48000 * 4, '\0');
+    std::string bytes = "RIFF";
+    u32(&bytes, static_cast<uint32_t>(36 + samples.size()));
+    bytes += "WAVEfmt ";
+    u32(&bytes, 16);
+    u16(&bytes, 1);  // PCM
+    u16(&bytes, 2);  // channels
+    u32(&bytes, rate);
+    u32(&bytes, rate * 4);
+    u16(&bytes, 4);
+    u16(&bytes, 16);
+    bytes += "data";
+    u32(&bytes, static_cast<uint32_t>(samples.size()));
+    bytes += samples;
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const struct {
+    std::string path;
+    bool plays;
+  } kCases[] = {
+      {wav("huge.wav", 0x7FFFFFFF), false},
+      {wav("just_too_large.wav", 0x20000000), false},
+      {wav("plain.wav", 48000), true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    TestPlayback events;
+    FFPlayState* state = FFPlayOpen(c.path.c_str(), &events, 0, 1000);
+    ClosingGuard guard(state);
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(
+        events.WaitFor([](TestPlayback& e) { return e.opened_count() > 0; }));
+    EXPECT_EQ(events.opened().result == 0 && events.opened().has_audio != 0,
+              c.plays);
+    guard.Close();
+  }
+}
+
 TEST(FFPlayNoHostTest, OpenWithoutHostLocksFails) {
   FFPlayOperations none{};
   FFPlaySetOperations(&none);
