@@ -39,8 +39,6 @@ constexpr ErrorText kErrorTexts[] = {
     {-17, QT_TRANSLATE_NOOP("QObject", "The document requires a password")},
     {-18, QT_TRANSLATE_NOOP("QObject", "Wrong document password")},
     {-19, QT_TRANSLATE_NOOP("QObject", "Error loading virtual printer")},
-    {-20, QT_TRANSLATE_NOOP("QObject",
-                            "The document is still being saved as pictures")},
 };
 
 }  // namespace

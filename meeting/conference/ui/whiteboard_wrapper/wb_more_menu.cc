@@ -15,6 +15,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_error_text.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "meeting/whiteboard/views/ui_base/wb_views.h"
 #include "widgets/custom_input_dialog.h"
 #include "widgets/desktop_helpers.h"
 #include "widgets/safe_file_name.h"
@@ -28,6 +29,9 @@ const char kSaveFilter[] = QT_TRANSLATE_NOOP(
 const char kSaveFailed[] =
     QT_TRANSLATE_NOOP("QObject",
                       "Save document failed failure! %1(Error code %2)");
+const char kExportRunning[] =
+    QT_TRANSLATE_NOOP("QObject",
+                      "The document is still being saved as pictures");
 const char kBadCharacters[] = QT_TRANSLATE_NOOP(
     "QObject",
     "Docment name cannot contain any of the following characters: \\ "
@@ -138,7 +142,9 @@ void WBMoreMenu::SaveDocument() {
   entry.info = second;
   int error = 0;
   target->SaveDocumentAsByTab(entry, file.toStdString(), &error);
-  if (error != 0)
+  if (error == wb::uibase::kViewsExportRunning)
+    ShowWhiteboardToast(WbTr(kExportRunning), this);
+  else if (error != 0)
     ShowWhiteboardToast(WhiteboardErrorMessage(kSaveFailed, error), this);
 }
 

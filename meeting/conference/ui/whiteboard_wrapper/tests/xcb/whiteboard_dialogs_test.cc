@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
@@ -224,6 +226,46 @@ TEST_F(WhiteboardDialogsTest, TheMoreMenuSavesTheChosenFile) {
   }
   Settle();
   EXPECT_FALSE(QFileInfo::exists(out.path() + "/late"));
+  WBMoreMenu::SetSaveFileChooserForTesting(nullptr);
+  WbWrapper()->Uninitialize();
+}
+
+// A second picture export of the document asked for while the first runs
+// says so, and writes nothing.
+TEST_F(WhiteboardDialogsTest, ASecondPictureExportSaysTheFirstStillRuns) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  QWidget host;
+  host.resize(800, 600);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(WbWrapper()->Initialize(&host));
+  const wb::WBID id = NewDocument(bob_, "pages", 3, 1);
+  alice_->engine.SetActiveDocument(alice_->engine.FindDocument(id));
+  ASSERT_TRUE(WaitFor([&] {
+    wb::IWBTabBar::Target* tabs = WbTabBarTarget();
+    return tabs && tabs->GetCurrentTabInfo().id == id &&
+           room_.EveryoneLoaded(1);
+  }));
+  QStringList chosen = {out.path() + "/first.png", out.path() + "/second.png"};
+  WBMoreMenu::SetSaveFileChooserForTesting(
+      [&](QWidget*, const QString&) { return chosen.takeFirst(); });
+  QStringList toasts;
+  {
+    WBMoreMenu menu(id, &host);
+    menu.SaveDocument();
+    menu.SaveDocument();
+    for (QLabel* label : menu.findChildren<QLabel*>("message_label"))
+      toasts.append(label->text());
+  }
+  EXPECT_EQ(toasts,
+            QStringList{"The document is still being saved as pictures"});
+  EXPECT_TRUE(WaitFor([&] {
+    return QFileInfo::exists(out.path() + "/first_3.png") ||
+           QFileInfo::exists(out.path() + "/first3.png") ||
+           QDir(out.path()).entryList({"first*.png"}).size() == 3;
+  }));
+  EXPECT_TRUE(QDir(out.path()).entryList({"second*"}).isEmpty());
   WBMoreMenu::SetSaveFileChooserForTesting(nullptr);
   WbWrapper()->Uninitialize();
 }
