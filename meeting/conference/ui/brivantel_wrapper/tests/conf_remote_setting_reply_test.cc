@@ -129,7 +129,9 @@ TEST_F(RemoteSettingReplyTest, AudioAndVideoPartsFollowEngineAndSettings) {
       if (listed.device_id() == cameras_[i].id) {
         EXPECT_EQ(device.alias_name(), listed.name());
         EXPECT_EQ(device.show_name(), listed.showtext());
-        EXPECT_EQ(device.remote_preview_allowed(), (listed.flags() & 1) != 0);
+        // Flag bit 0 bars remote preview; the user barred none.
+        EXPECT_EQ(device.remote_preview_allowed(), (listed.flags() & 1) == 0);
+        EXPECT_TRUE(device.remote_preview_allowed());
       }
     }
     std::vector<VideoDeviceFormat> formats;
