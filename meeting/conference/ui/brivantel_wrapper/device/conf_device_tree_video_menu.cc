@@ -12,6 +12,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_virtual_file_camera_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_web_camera_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_video_setting_dialog.h"
+#include "widgets/heap_dialog.h"
 
 namespace conf {
 namespace {
@@ -251,51 +252,50 @@ void ConfDeviceTreeVideoMenu::RunEntry(int code, bool checked) {
 }
 
 void ConfDeviceTreeVideoMenu::ShowDeviceProperties(const DeviceRowValues& row) {
-  ConfVideoSettingDialog dialog(vv::DeviceIdentity{row.identity},
-                                DialogParent());
-  dialog.exec();
+  ExecOnHeap(new ConfVideoSettingDialog(vv::DeviceIdentity{row.identity},
+                                        DialogParent()));
 }
 
 void ConfDeviceTreeVideoMenu::ConnectDevice(const DeviceRowValues& row) {
   if (MenuExternalEntry(row)) {
     if (row.kind == 2) {
-      ConfModifyWebCameraDialog dialog(row.entry_id, DialogParent());
-      dialog.exec();
+      ExecOnHeap(new ConfModifyWebCameraDialog(row.entry_id, DialogParent()));
     } else {
-      ConfModifyNetworkStreamingDialog dialog(row.entry_id, DialogParent());
-      dialog.exec();
+      ExecOnHeap(
+          new ConfModifyNetworkStreamingDialog(row.entry_id, DialogParent()));
     }
   } else if (MenuVirtualEntry(row)) {
-    ConfModifyVirtualFileCameraDialog dialog(row.entry_id, DialogParent());
-    dialog.exec();
+    ExecOnHeap(
+        new ConfModifyVirtualFileCameraDialog(row.entry_id, DialogParent()));
   }
 }
 
 void ConfDeviceTreeVideoMenu::RenameDevice(const DeviceRowValues& row) {
   const vv::DeviceIdentity device{row.identity};
-  ConfChangeVideoDeviceNameDialog dialog(device, false, DialogParent());
+  auto* dialog =
+      new ConfChangeVideoDeviceNameDialog(device, false, DialogParent());
   LocalVideoDevice record;
   if (ConfVideoWrapper* wrapper = MenuCenter()->video_wrapper()) {
     if (wrapper->video())
       wrapper->video()->GetLocalVideoDevice(&record, row.identity);
   }
-  dialog.SetDefaultName(QString::fromStdString(record.name));
+  dialog->SetDefaultName(QString::fromStdString(record.name));
   if (const std::optional<QConfAttendee> own = MenuOwnAttendee()) {
-    dialog.SetName(
+    dialog->SetName(
         QString::fromStdString(own->GetVideoDeviceName(row.identity)));
   }
-  dialog.exec();
+  ExecOnHeap(dialog);
 }
 
 void ConfDeviceTreeVideoMenu::ChangeDisplayName(const DeviceRowValues& row) {
-  ConfChangeVideoNameDialog dialog(vv::DeviceIdentity{row.identity}, false,
-                                   DialogParent());
+  auto* dialog = new ConfChangeVideoNameDialog(vv::DeviceIdentity{row.identity},
+                                               false, DialogParent());
   if (const std::optional<QConfAttendee> own = MenuOwnAttendee()) {
-    dialog.SetDefaultName(QString::fromStdString(own->Get().name()));
-    dialog.SetName(
+    dialog->SetDefaultName(QString::fromStdString(own->Get().name()));
+    dialog->SetName(
         QString::fromStdString(own->GetVideoDeviceShowText(row.identity)));
   }
-  dialog.exec();
+  ExecOnHeap(dialog);
 }
 
 void ConfDeviceTreeVideoMenu::SetAutoConnect(const DeviceRowValues& row,

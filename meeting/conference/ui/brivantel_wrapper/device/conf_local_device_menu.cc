@@ -7,6 +7,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "widgets/custom_input_dialog.h"
+#include "widgets/heap_dialog.h"
 
 namespace conf {
 namespace {
@@ -60,22 +61,25 @@ void ConfLocalDeviceMenu::AddStereoMixer() {
       settings->audio.loopback_name.empty()
           ? LocalMenuText(kStereoMixerName)
           : QString::fromStdString(settings->audio.loopback_name);
-  CustomInputDialog dialog(proposed, false, DialogParent());
-  dialog.setMinimumWidth(kStereoMixerDialogWidth);
-  dialog.SetTitle(
+  auto* dialog = new CustomInputDialog(proposed, false, DialogParent());
+  dialog->setMinimumWidth(kStereoMixerDialogWidth);
+  dialog->SetTitle(
       LocalMenuText(QT_TRANSLATE_NOOP("QObject", "Add stereo mixer")));
-  dialog.SetInputLabel(LocalMenuText(
+  dialog->SetInputLabel(LocalMenuText(
       QT_TRANSLATE_NOOP("QObject", "You can rename the device.")));
-  dialog.SetButtonTexts(LocalMenuText(QT_TRANSLATE_NOOP("QObject", "Add")),
-                        LocalMenuText(QT_TRANSLATE_NOOP("QObject", "Cancel")));
-  if (dialog.exec() != QDialog::Accepted)
+  dialog->SetButtonTexts(LocalMenuText(QT_TRANSLATE_NOOP("QObject", "Add")),
+                         LocalMenuText(QT_TRANSLATE_NOOP("QObject", "Cancel")));
+  QString name;
+  if (!ExecOnHeap<CustomInputDialog>(
+          dialog, [&](CustomInputDialog* asked) { name = asked->GetText(); })) {
     return;
-  QString name = dialog.GetText();
+  }
   if (name.isEmpty())
     name = LocalMenuText(kStereoMixerName);
   const std::string utf8 = name.toStdString();
   // The settings may have gone with the conference while the dialog ran.
-  settings = center->settings();
+  center = ConfDataCenter::GetInstance(false);
+  settings = center ? center->settings() : nullptr;
   if (!settings)
     return;
   if (utf8 != settings->audio.loopback_name) {

@@ -1,6 +1,5 @@
 // The primary control bar's recording and live requests and its reactions
 // to the record module's reports.
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_select_record_user_dialog.h"
+#include "widgets/heap_dialog.h"
 
 namespace conf {
 
@@ -138,29 +138,11 @@ void OnOutputClosed(const RecordOutput& output,
   }
 }
 
-// Runs `made` modally; true when it was accepted, after `accepted` has
-// read it. The dialog lives on the heap: the meeting's end may close the
-// frame from inside the dialog's loop, and the frame's end deletes every
-// managed window. A deleted dialog counts as not accepted; the caller must
-// then look whether it still exists itself.
-template <typename Dialog>
-bool AskWith(Dialog* made,
-             const std::function<void(Dialog*)>& accepted = nullptr) {
-  QPointer<Dialog> dialog(made);
-  const bool yes = dialog->exec() == QDialog::Accepted;
-  if (!dialog)
-    return false;
-  if (yes && accepted)
-    accepted(dialog.data());
-  delete dialog.data();
-  return yes;
-}
-
 // The chosen participants of a mixed output, or none when the choice was
 // not accepted. `parent` may be null.
 std::optional<std::vector<std::string>> ChooseMixUsers(QWidget* parent) {
   std::vector<std::string> accounts;
-  if (!AskWith<ConfSelectRecordUserDialog>(
+  if (!ExecOnHeap<ConfSelectRecordUserDialog>(
           new ConfSelectRecordUserDialog(true, false, false, parent),
           [&](ConfSelectRecordUserDialog* dialog) {
             accounts = dialog->mix_accounts();
@@ -226,8 +208,8 @@ bool ConfMainframeControlBar::RunRecordRequest() {
                               (stored == kScreenType && screen_allowed);
   if (settings->record.show_setting || !stored_allowed) {
     const QPointer<ConfMainframeControlBar> alive(this);
-    const bool accepted =
-        AskWith<ConfRecordSettingDialog>(new ConfRecordSettingDialog(nullptr));
+    const bool accepted = ExecOnHeap<ConfRecordSettingDialog>(
+        new ConfRecordSettingDialog(nullptr));
     if (!accepted || !alive)
       return false;
   }
@@ -310,7 +292,7 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
   const QPointer<ConfMainframeControlBar> alive(this);
   if (settings->live.show_setting || !stored_usable) {
     const bool accepted =
-        AskWith<ConfLiveSettingDialog>(new ConfLiveSettingDialog(this));
+        ExecOnHeap<ConfLiveSettingDialog>(new ConfLiveSettingDialog(this));
     if (!accepted || !alive)
       return;
   }

@@ -6,6 +6,7 @@
 // settings, and the menus are worked through their entries.
 #include <stdio.h>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
@@ -217,11 +219,21 @@ class ConfDeviceTreeTest : public AvRoomEnteredTest {
     return tree->FindCategoryItem(top, type);
   }
 
+  // A device's row text: its description, and its name in brackets where
+  // another device of the list has the same description.
+  static std::string Caption(const AudioDeviceInfo& d,
+                             const std::vector<AudioDeviceInfo>& list) {
+    const auto same = std::count_if(
+        list.begin(), list.end(),
+        [&](const AudioDeviceInfo& other) { return other.name == d.name; });
+    return same > 1 ? d.name + " (" + d.guid + ")" : d.name;
+  }
   std::vector<Row> ExpectedOutputs() {
     std::vector<Row> rows;
     const AudioDeviceInfo current = voice()->GetCurrentOutputDevice();
-    for (const AudioDeviceInfo& d : voice()->GetAudioOutputDevices()) {
-      rows.push_back({kAudioOutputItem, d.name, d.guid,
+    const std::vector<AudioDeviceInfo> list = voice()->GetAudioOutputDevices();
+    for (const AudioDeviceInfo& d : list) {
+      rows.push_back({kAudioOutputItem, Caption(d, list), d.guid,
                       d.guid == current.guid && d.name == current.name, true});
     }
     return rows;
@@ -229,10 +241,11 @@ class ConfDeviceTreeTest : public AvRoomEnteredTest {
   std::vector<Row> ExpectedInputs() {
     std::vector<Row> rows;
     const AudioDeviceInfo current = voice()->GetCurrentInputDevice();
-    for (const AudioDeviceInfo& d : voice()->GetAudioInputDevices()) {
+    const std::vector<AudioDeviceInfo> list = voice()->GetAudioInputDevices();
+    for (const AudioDeviceInfo& d : list) {
       if (d.kind != 0 && d.kind != 7)
         continue;
-      rows.push_back({kAudioInputItem, d.name, d.guid,
+      rows.push_back({kAudioInputItem, Caption(d, list), d.guid,
                       d.guid == current.guid && d.name == current.name, true});
     }
     return rows;
@@ -266,6 +279,14 @@ TEST_F(ConfDeviceTreeTest, RowsFollowTheDevicesAndTheRememberedEntries) {
   EXPECT_EQ(RowsOf(Category(&tree, kAudioOutputCategoryItem)),
             ExpectedOutputs());
   EXPECT_EQ(RowsOf(Category(&tree, kAudioInputCategoryItem)), ExpectedInputs());
+  // No two output rows read alike (the private server's two sinks share
+  // their description).
+  const std::vector<Row> outputs =
+      RowsOf(Category(&tree, kAudioOutputCategoryItem));
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      EXPECT_NE(outputs[i].text, outputs[j].text) << outputs[i].text;
+  }
 
   // The three cameras by their names and ids, the main one marked.
   std::vector<Row> cameras;
@@ -587,6 +608,48 @@ TEST_F(ConfDeviceTreeTest, TheVideoMenuOffersWhatTheRowAllows) {
   }
   EXPECT_EQ(center()->FindExternalDeviceById(kWebCameraEntryId), nullptr);
   EXPECT_EQ(Category(&tree, kWebCameraCategoryItem)->childCount(), 0);
+}
+
+// The device window, the dialogs' parent, goes (as at the meeting's end)
+// while a dialog of a row's menu asks: the dialog goes with it, once, and
+// the menu's entry returns.
+TEST_F(ConfDeviceTreeTest, TheDeviceWindowGoesWhileAMenusDialogAsks) {
+  ConfDeviceTree tree(nullptr);
+  struct Case {
+    const char* entry;
+    std::function<QTreeWidgetItem*()> row;
+  } const kCases[] = {
+      {"Connect device",
+       [&] { return Category(&tree, kWebCameraCategoryItem)->child(0); }},
+      {"Connect device",
+       [&] { return Category(&tree, kVirtualCameraCategoryItem)->child(0); }},
+      {"Device rename",
+       [&] { return tree.FindVideoDeviceRow(Camera(0).value); }},
+      {"Video display name",
+       [&] { return tree.FindVideoDeviceRow(Camera(0).value); }},
+      {"Device properties",
+       [&] { return tree.FindVideoDeviceRow(Camera(0).value); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.entry);
+    ConfDeviceWindow* window = ConfDeviceWindow::GetInstance(true);
+    ASSERT_NE(window, nullptr);
+    QTreeWidgetItem* row = c.row();
+    ASSERT_NE(row, nullptr);
+    ConfDeviceTreeVideoMenu menu(row, nullptr);
+    QAction* entry = EntryOf(&menu, c.entry);
+    ASSERT_NE(entry, nullptr);
+    QPointer<QDialog> asked;
+    AnswerModal<QDialog>(
+        [&](QDialog* dialog) {
+          asked = dialog;
+          EXPECT_EQ(dialog->parentWidget(), window);
+          delete window;
+        },
+        [&] { entry->trigger(); });
+    EXPECT_TRUE(asked.isNull());
+    EXPECT_EQ(ConfDeviceWindow::GetInstance(false), nullptr);
+  }
 }
 
 TEST_F(ConfDeviceTreeTest, TheAudioMenuSetsTheCurrentDevice) {
