@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <QRect>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,9 +37,6 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
 }
 
 namespace {
-
-constexpr auto kWindowManagerLimit = std::chrono::seconds(20);
-constexpr auto kCompositorLimit = std::chrono::seconds(20);
 
 bool RootHasProperty(xcb_connection_t* connection,
                      xcb_window_t root,
@@ -76,14 +73,20 @@ bool ListsWindow(xcb_connection_t* connection,
 
 // Reads `connection`'s events until `ready` holds, asking again at each
 // event of `type` (without the sent-event bit) and, when it still does not
-// hold, calling `again`; never polls a value. False past `limit` or when
-// the connection breaks.
+// hold, calling `again`; never polls a value. False once the process
+// `helper` (the program that is to make `ready` hold) has ended, or when
+// the connection breaks. No time limit: on a busy machine a helper that
+// runs takes what it takes, and the test's own time-out bounds a helper
+// that hangs.
 bool WaitOnEvents(xcb_connection_t* connection,
                   uint8_t type,
-                  std::chrono::steady_clock::duration limit,
+                  pid_t helper,
                   const std::function<bool()>& ready,
                   const std::function<void()>& again) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  // Readable once the helper has ended (it stays unreaped until Stop).
+  // Through the system call: this C library's header declares the wrapper
+  // without C linkage.
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, helper, 0));
   bool found = ready();
   while (!found) {
     // Events first: reading the replies above may already have taken them
@@ -99,21 +102,18 @@ bool WaitOnEvents(xcb_connection_t* connection,
       found = ready();
       if (!found)
         again();
-      if (std::chrono::steady_clock::now() < deadline)
-        continue;
-      break;
+      continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      break;
-    pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
-    const int polled = poll(&fd, 1, static_cast<int>(left.count()));
+    pollfd fds[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0},
+                     {ended, POLLIN, 0}};
+    const int polled = poll(fds, ended >= 0 ? 2 : 1, -1);
     if (polled < 0 && errno == EINTR)
       continue;
-    if (polled <= 0)
+    if (polled < 0 || (fds[1].revents & POLLIN) != 0)
       break;
   }
+  if (ended >= 0)
+    close(ended);
   return found;
 }
 
@@ -123,7 +123,7 @@ bool WaitOnEvents(xcb_connection_t* connection,
 // clients. While it starts up it may pass over a map request, so the probe
 // is mapped again at each change of the root's properties until it is
 // listed.
-bool WaitForWindowManager() {
+bool WaitForWindowManager(pid_t manager) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
@@ -143,7 +143,7 @@ bool WaitForWindowManager() {
   xcb_map_window(connection, probe);
   xcb_flush(connection);
   const bool found = WaitOnEvents(
-      connection, XCB_PROPERTY_NOTIFY, kWindowManagerLimit,
+      connection, XCB_PROPERTY_NOTIFY, manager,
       [&] {
         return RootHasProperty(connection, root, check) &&
                ListsWindow(connection, root, clients, probe);
@@ -160,7 +160,7 @@ bool WaitForWindowManager() {
 
 // Waits on XFixes selection notices (never polling a value) until the
 // first screen's compositing selection has an owner.
-bool WaitForCompositor() {
+bool WaitForCompositor(pid_t compositor) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
@@ -191,7 +191,7 @@ bool WaitForCompositor() {
   const bool found = WaitOnEvents(
       connection,
       static_cast<uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY),
-      kCompositorLimit, owned, [] {});
+      compositor, owned, [] {});
   xcb_disconnect(connection);
   return found;
 }
@@ -295,9 +295,10 @@ bool XvfbSession::StartWindowManager(std::string* error) {
     *error = std::string("openbox could not be started: ") + strerror(errno);
     return false;
   }
-  window_manager_ready_ = WaitForWindowManager();
+  window_manager_ready_ = WaitForWindowManager(window_manager_);
   if (!window_manager_ready_)
-    *error = "openbox did not come to manage windows";
+    *error =
+        "openbox ended (or the display went) before it came to manage windows";
   return window_manager_ready_;
 }
 
@@ -315,9 +316,11 @@ bool XvfbSession::StartCompositor(std::string* error) {
     *error = std::string("xcompmgr could not be started: ") + strerror(errno);
     return false;
   }
-  compositor_ready_ = WaitForCompositor();
+  compositor_ready_ = WaitForCompositor(compositor_);
   if (!compositor_ready_)
-    *error = "xcompmgr did not come to composite the screen";
+    *error =
+        "xcompmgr ended (or the display went) before it came to composite the "
+        "screen";
   return compositor_ready_;
 }
 

@@ -57,11 +57,13 @@ class XvfbSession {
   // (Xvfb, or Xorg and its dummy driver, not installed, or not started) in
   // `error`.
   bool StartServer(std::string* error);
-  // Starts openbox on the server and waits (20 s at most) until it manages
-  // windows; false with the reason (openbox not installed, or not ready).
+  // Starts openbox on the server and waits until it manages windows (for
+  // as long as it takes on a busy machine); false with the reason (openbox
+  // not installed, or ended before it was ready).
   bool StartWindowManager(std::string* error);
-  // Starts xcompmgr on the server and waits (20 s at most) until it owns
-  // the first screen's compositing selection; false with the reason.
+  // Starts xcompmgr on the server and waits until it owns the first
+  // screen's compositing selection (for as long as it takes); false with
+  // the reason (not installed, or ended before).
   bool StartCompositor(std::string* error);
   // Ends xcompmgr, then openbox, then the server.
   void Stop();
