@@ -27,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 
@@ -55,7 +56,8 @@ void PromptName(const char* format, const std::string& account) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   const QString name =
       center ? center->GetAccountDisplayName(account) : QString();
-  ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"), Tr(format).arg(name));
+  ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
+                  Tr(format).arg(IsolatedPeerText(name)));
 }
 
 // The texts of the stateful buttons when on (checked) and off.
@@ -617,7 +619,7 @@ void ConfScreenShareToolWidget::OnRemoteControlRequest(
         Tr(QT_TRANSLATE_NOOP("QObject",
                              "%1 asked to control your desktop. Do you "
                              "agree?"))
-            .arg(center->GetAccountDisplayName(requester)));
+            .arg(IsolatedPeerText(center->GetAccountDisplayName(requester))));
     if (!alive)
       return;
     question_open_ = false;

@@ -61,6 +61,12 @@
 namespace conf {
 namespace {
 
+// A name as a sentence holds it: inside a Unicode isolate (FSI U+2068 ...
+// PDI U+2069).
+QString Iso(const QString& name) {
+  return QChar(0x2068) + name + QChar(0x2069);
+}
+
 const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
     {.width = 1280, .height = 720, .window_manager = true});
 
@@ -584,13 +590,16 @@ TEST_F(ShareToolBarTest, RemoteControlDialogue) {
       {{"op", "remote_control"}, {"action", "apply"}, {"account", "chair"}}));
   ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
   EXPECT_EQ(asked.toStdString(),
-            "bob asked to control your desktop. Do you agree?");
+            (Iso("bob") + " asked to control your desktop. Do you agree?")
+                .toStdString());
   ASSERT_TRUE(PumpUntil([&] { return Controller() == "bob"; }));
   ASSERT_TRUE(PumpUntil([&] {
-    return PromptCount("bob is controlling your desktop remotely!") == 1;
+    return PromptCount(Iso("bob") + " is controlling your desktop remotely!") ==
+           1;
   }));
   EXPECT_TRUE(center()->remote_control_account().empty());
-  EXPECT_EQ(PromptCount("carol is controlling your desktop remotely!"), 0u);
+  EXPECT_EQ(
+      PromptCount(Iso("carol") + " is controlling your desktop remotely!"), 0u);
 
   // Stopped by the controller, then given and taken back by the sharer.
   struct Case {
@@ -604,10 +613,10 @@ TEST_F(ShareToolBarTest, RemoteControlDialogue) {
                                 {"action", "stop"},
                                 {"account", "chair"}}));
        },
-       "bob stops remote control!"},
+       Iso("bob") + " stops remote control!"},
       {"give",
        [&] { EXPECT_EQ(EngineBusiness()->AuthorizeRemoteControl("bob"), 0); },
-       "You have authorized bob to control your desktop!"},
+       "You have authorized " + Iso("bob") + " to control your desktop!"},
       {"take back",
        [&] { EXPECT_EQ(EngineBusiness()->TakeBackRemoteControl("bob"), 0); },
        QString()},
@@ -629,7 +638,8 @@ TEST_F(ShareToolBarTest, RemoteControlDialogue) {
   ASSERT_TRUE(PumpUntil([&] { return Controller() == "carol"; }));
   EXPECT_EQ(VisibleBox(), nullptr);
   EXPECT_TRUE(PumpUntil([&] {
-    return PromptCount("carol is controlling your desktop remotely!") == 1;
+    return PromptCount(Iso("carol") +
+                       " is controlling your desktop remotely!") == 1;
   }));
 }
 
@@ -645,7 +655,7 @@ TEST_F(ShareToolBarTest, AViewerHearsTheSharersAnswers) {
   OpenScreenShareToolBar("bob");
   ASSERT_NE(Bar::FindInstance(), nullptr);
   auto told = [](const char* format) {
-    return QCoreApplication::translate("QObject", format).arg("bob");
+    return QCoreApplication::translate("QObject", format).arg(Iso("bob"));
   };
   struct Case {
     const char* what;
@@ -696,7 +706,8 @@ TEST_F(ShareToolBarTest, ARequesterNameIsShownLiterally) {
       {{"op", "remote_control"}, {"action", "apply"}, {"account", "chair"}}));
   ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
   EXPECT_EQ(asked.toStdString(),
-            "<b>x</b> asked to control your desktop. Do you agree?");
+            (Iso("<b>x</b>") + " asked to control your desktop. Do you agree?")
+                .toStdString());
   ASSERT_TRUE(
       PumpUntil([&] { return center()->remote_control_account().empty(); }));
   EXPECT_TRUE(Controller().empty());
