@@ -273,11 +273,8 @@ bool ClientRecordModule::CreateScreenRecorder(
     screen_recorder_.reset();
     return false;
   }
-  if (source_flags_ & kSourceLocalVoice) {
-    if (vv::AudioSourceInterface* voice =
-            media_.local_voice ? media_.local_voice.Run() : nullptr)
-      screen_recorder_->AddAudioSource(voice);
-  }
+  if (source_flags_ & kSourceLocalVoice)
+    AttachLocalVoice();
   if (source_flags_ & kSourceSystemSound) {
     system_sound_ = media_.system_sound ? media_.system_sound.Run() : nullptr;
     if (system_sound_)
@@ -295,14 +292,31 @@ bool ClientRecordModule::CreateScreenRecorder(
   return true;
 }
 
+void ClientRecordModule::AttachLocalVoice() {
+  local_voice_source_ = media_.local_voice ? media_.local_voice.Run() : nullptr;
+  if (local_voice_source_)
+    screen_recorder_->AddAudioSource(local_voice_source_);
+}
+
+void ClientRecordModule::DetachLocalVoice() {
+  if (local_voice_source_)
+    screen_recorder_->RemoveAudioSource(local_voice_source_);
+  local_voice_source_ = nullptr;
+}
+
+void ClientRecordModule::OnLocalVoiceSourceChanged(bool added) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!screen_recorder_ || !(source_flags_ & kSourceLocalVoice))
+    return;
+  DetachLocalVoice();
+  if (added)
+    AttachLocalVoice();
+}
+
 void ClientRecordModule::ReleaseScreenRecorder() {
   if (!screen_recorder_)
     return;
-  if (source_flags_ & kSourceLocalVoice) {
-    if (vv::AudioSourceInterface* voice =
-            media_.local_voice ? media_.local_voice.Run() : nullptr)
-      screen_recorder_->RemoveAudioSource(voice);
-  }
+  DetachLocalVoice();
   if (system_sound_) {
     screen_recorder_->RemoveAudioSource(system_sound_.get());
     system_sound_.reset();
@@ -543,8 +557,9 @@ void ClientRecordModule::OnRecordFileClosed(
   const OutputCalls* calls = CallsFor(file);
   if (!calls || !info)
     return;
-  // Every file ends saved, then closed; a split goes on in the next file.
-  const RecordOutputResult result = ResultOf(info, true, 0);
+  // Every file ends saved, then closed, done when the recording ended
+  // with it and not done when a split goes on in the next file.
+  const RecordOutputResult result = ResultOf(info, info->finished, 0);
   Tell(calls->saved, result);
   if (CallsFor(file) == calls)
     Tell(calls->closed, result);

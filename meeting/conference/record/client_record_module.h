@@ -117,6 +117,13 @@ class ClientRecordModule : public RecordModule,
   void AddObserver(RecordModule::Observer* observer) override;
   void RemoveObserver(RecordModule::Observer* observer) override;
 
+  // The own microphone's source came (`added`) or is about to go. A screen
+  // recorder that records the own voice lets the source it holds go and,
+  // on `added`, takes the one local_voice gives now: a recording started
+  // with the microphone off gets the voice once it is on. The going source
+  // is never asked for again.
+  void OnLocalVoiceSourceChanged(bool added);
+
   // The user interface's observers of the media outputs; the same rules.
   void AddRecordObserver(RecordObserver* observer);
   void RemoveRecordObserver(RecordObserver* observer);
@@ -212,6 +219,9 @@ class ClientRecordModule : public RecordModule,
                   std::unique_ptr<vv::MediaRecordFileInterface>* slot);
   vv::MediaRecordSource* RecorderOf(Recorder kind) const;
   bool CreateScreenRecorder(const RecordParameters& parameters);
+  // Gives the screen recorder the own voice local_voice gives, if any.
+  void AttachLocalVoice();
+  void DetachLocalVoice();
   void ReleaseScreenRecorder();
   bool CreateMixRecorder(const RecordParameters& parameters);
   void ReleaseMixRecorder();
@@ -226,6 +236,8 @@ class ClientRecordModule : public RecordModule,
   // Bit 0 the own voice, bit 1 the computer's sound; taken when the screen
   // recorder is made.
   int32_t source_flags_ = 0;
+  // The own voice the screen recorder records, or null.
+  vv::AudioSourceInterface* local_voice_source_ = nullptr;
   std::unique_ptr<vv::MediaRecordFileInterface> mix_record_file_;
   std::unique_ptr<vv::MediaRecordFileInterface> screen_record_file_;
   std::unique_ptr<vv::MediaRecordFileInterface> mix_live_file_;

@@ -23,6 +23,10 @@ RecordModule* RecordHubModule::record_module() {
   return &module_;
 }
 
+void RecordHubModule::OnLocalVoiceSourceChanged(bool added) {
+  module_.OnLocalVoiceSourceChanged(added);
+}
+
 int32_t RecordHubModule::Release() {
   return 0;
 }

@@ -31,6 +31,7 @@ class RecordHubModule : public HubModule, public Record {
   // HubModule:
   Record* record_interface() override;
   RecordModule* record_module() override;
+  void OnLocalVoiceSourceChanged(bool added) override;
 
   // Record:
   int32_t Release() override;

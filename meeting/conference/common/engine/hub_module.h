@@ -115,6 +115,11 @@ class HubModule {
   // modules ignore them.
   virtual void AddRecordObserverTo(RecordModule* /*record*/) {}
   virtual void RemoveRecordObserverFrom(RecordModule* /*record*/) {}
+  // The record slot's module hears that the own microphone's source came
+  // (from a task, as the voice module tells with its lock held) or is about
+  // to go (at once, before the source dies); the hub calls it on its
+  // thread. Other modules ignore it.
+  virtual void OnLocalVoiceSourceChanged(bool /*added*/) {}
   // The IP stream slot's module.
   virtual IPStream* ip_stream_interface() { return nullptr; }
   // The IP camera slot's module as the engine's IPCamera interface, else

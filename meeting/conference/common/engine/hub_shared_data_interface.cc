@@ -1,7 +1,8 @@
 // The hub's part of the shared-data interface that needs its modules: the
 // data modules' selected servers, server switches, byte totals and
-// monitoring parts, the own cameras' preview flags and the preview notices
-// of the external-device module.
+// monitoring parts, the own cameras' preview flags, the preview notices
+// of the external-device module and the own voice's source to the record
+// module.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -212,6 +213,24 @@ bool SharedData::PostToHubThread(base::OnceClosure task) {
     return false;
   task_runner_->PostTask(FROM_HERE, std::move(task));
   return true;
+}
+
+void SharedData::OnLocalVoiceSourceChanged(bool added) {
+  if (added) {
+    task_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&SharedData::TellRecordLocalVoice, weak_self_, true));
+    return;
+  }
+  TellRecordLocalVoice(false);
+}
+
+void SharedData::TellRecordLocalVoice(bool added) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!initialized_)
+    return;
+  if (HubModule* record = module(HubModuleKind::kRecord))
+    record->OnLocalVoiceSourceChanged(added);
 }
 
 }  // namespace conf

@@ -243,6 +243,13 @@ class SharedData : public BasicConfSharedData {
   void OnLocalSpeakStateChanged() override;
   void OnRemoteSpeakStateChanged(const std::string& account) override;
 
+  // ConfSharedDataInterface: the voice module's microphone source came or
+  // is about to go (on the hub's thread, with the voice module's lock
+  // held). While started, the record module hears of a new source from a
+  // task, as it asks the voice module for it, and of a going one at once,
+  // before the source dies.
+  void OnLocalVoiceSourceChanged(bool added) override;
+
   // ConfSharedDataInterface, while started (nothing otherwise): the voice
   // module takes the source into the room's voice or lets it go.
   void AddVoiceSource(vv::ExternalAudioDeviceInterface* source) override;
@@ -274,6 +281,7 @@ class SharedData : public BasicConfSharedData {
   // record slot's module after the modules are made and leave it before
   // any is deleted.
   void AttachRecordObservers();
+  void TellRecordLocalVoice(bool added);
   void DetachRecordObservers();
   // The media sources of a start (hub_media_sources.cc): the file cameras
   // to the video module and the loopback source to the voice module, made

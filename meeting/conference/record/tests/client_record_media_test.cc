@@ -191,10 +191,11 @@ class ClientRecordMediaTest : public testing::Test {
         },
         &desktop_);
     media.local_voice = base::BindRepeating(
-        [](vv::TestAudioSource* voice) -> vv::AudioSourceInterface* {
-          return voice;
+        [](ClientRecordMediaTest* test) -> vv::AudioSourceInterface* {
+          ++test->voice_asks_;
+          return test->microphone_on_ ? &test->voice_ : nullptr;
         },
-        &voice_);
+        this);
     media.system_sound = base::BindRepeating(
         [](ClientRecordMediaTest* test)
             -> std::shared_ptr<vv::AudioSourceInterface> {
@@ -320,6 +321,9 @@ class ClientRecordMediaTest : public testing::Test {
   vv::TestAudioSource voice_{kVoiceTone, 44100, 1};
   vv::TestAudioSource system_{kSystemTone, 44100, 1};
   int system_holds_ = 0;
+  // The voice module's microphone: its source exists while it is on.
+  bool microphone_on_ = true;
+  int voice_asks_ = 0;
   int screen_recorders_made_ = 0;
   int mix_recorders_made_ = 0;
   bool refuse_recorders_ = false;
@@ -399,6 +403,87 @@ TEST_F(ClientRecordMediaTest, TheScreenRecordHoldsTheDesktopAndTheFlagsSounds) {
       EXPECT_LT(system, 0.02);
   }
   EXPECT_EQ(4, screen_recorders_made_);
+}
+
+TEST_F(ClientRecordMediaTest, TheScreenRecordFollowsTheMicrophone) {
+  microphone_on_ = false;
+  const std::string path = PathOf("microphone.mp4");
+  ASSERT_EQ(0, module_->StartScreenRecord(base::FilePath(path),
+                                          ScreenParameters(0, 100, 15, 1)));
+  EXPECT_FALSE(voice_.HasSinks());
+  desktop_.DeliverColour(320, 240, kRed);
+  RunUntil([&] { return outputs_.Has("OnScreenRecordOpened 1 0 " + path); });
+  FeedScreen(5, 0, false, kRed);
+
+  // The microphone comes on: its source joins the running recording.
+  microphone_on_ = true;
+  module_->OnLocalVoiceSourceChanged(true);
+  EXPECT_TRUE(voice_.HasSinks());
+  FeedScreen(15, 150, true, kRed);
+
+  // It goes off: the source is let go without being asked for again (the
+  // voice module tells with its lock held, before the source dies).
+  const int asks = voice_asks_;
+  module_->OnLocalVoiceSourceChanged(false);
+  EXPECT_EQ(asks, voice_asks_);
+  EXPECT_FALSE(voice_.HasSinks());
+  microphone_on_ = false;
+
+  // Without a recording that records the voice a change is nothing.
+  module_->StopScreenRecord();
+  microphone_on_ = true;
+  module_->OnLocalVoiceSourceChanged(true);
+  EXPECT_FALSE(voice_.HasSinks());
+  WaitForWriters();
+  const vv::ProbedMedia media = vv::ProbeMediaFile(path, {{160, 120}});
+  ASSERT_TRUE(media.opened);
+  EXPECT_GT(Power(media, kVoiceTone), 0.1) << "the voice is in the file";
+
+  // A recording of the computer's sound alone takes no microphone.
+  ASSERT_EQ(0, module_->StartScreenRecord(base::FilePath(PathOf("system.mp4")),
+                                          ScreenParameters(0, 100, 15, 2)));
+  module_->OnLocalVoiceSourceChanged(true);
+  EXPECT_FALSE(voice_.HasSinks());
+  module_->StopScreenRecord();
+}
+
+TEST_F(ClientRecordMediaTest, ASplitFileIsSavedNotDoneAndTheLastOneDone) {
+  const std::string path = PathOf("split.mp4");
+  RecordParameters parameters = ScreenParameters(0, 100, 15, 3);
+  // A small limit: each file is saved while the record goes on.
+  parameters.split_limit = 2048;
+  ASSERT_EQ(0, module_->StartScreenRecord(base::FilePath(path), parameters));
+  const auto split_seen = [&] {
+    return std::any_of(outputs_.lines.begin(), outputs_.lines.end(),
+                       [](const std::string& line) {
+                         return line.rfind("OnScreenRecordClosed ", 0) == 0;
+                       });
+  };
+  RunUntil([&] {
+    desktop_.DeliverColour(320, 240, kRed);
+    voice_.Push(1);
+    system_.Push(1);
+    return split_seen();
+  });
+  module_->StopScreenRecord();
+  ASSERT_GE(outputs_.lines.size(), 5u);
+  // Each split file: saved and closed, not done; the last file, closed by
+  // the stop, done.
+  std::vector<std::string> calls;
+  for (const std::string& line : outputs_.lines)
+    calls.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+  const size_t n = calls.size();
+  EXPECT_EQ("OnScreenRecordSaved 1", calls[n - 2]);
+  EXPECT_EQ("OnScreenRecordClosed 1", calls[n - 1]);
+  for (size_t i = 0; i + 2 < n; ++i) {
+    if (calls[i] == "OnScreenRecordSaved 0")
+      EXPECT_EQ("OnScreenRecordClosed 0", calls[i + 1]);
+    EXPECT_NE("OnScreenRecordSaved 1", calls[i]) << i;
+    EXPECT_NE("OnScreenRecordClosed 1", calls[i]) << i;
+  }
+  EXPECT_NE(calls.end(),
+            std::find(calls.begin(), calls.end(), "OnScreenRecordSaved 0"));
+  WaitForWriters();
 }
 
 TEST_F(ClientRecordMediaTest, AScreenLiveJoinsTheRunningScreenRecorder) {

@@ -275,6 +275,31 @@ TEST_F(HubTest, TrafficAndHostsGoThroughTheGatewaysEngine) {
   EXPECT_FALSE(hub->IsInConference());
 }
 
+TEST_F(HubTest, TheMicrophonesSourceReachesTheRecordModule) {
+  std::unique_ptr<SharedData> hub = MakeHub();
+  // Before the start nobody hears of it.
+  hub->OnLocalVoiceSourceChanged(true);
+  hub->OnLocalVoiceSourceChanged(false);
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(HubLines(), log_.Take());
+
+  ASSERT_TRUE(hub->Init(&gateway_, MakeDefaultEngineStartOptions()));
+  log_.Take();
+  // A new source from a task: the voice module, which the record module
+  // asks for it, tells with its lock held.
+  hub->OnLocalVoiceSourceChanged(true);
+  EXPECT_EQ(HubLines(), log_.Take());
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(HubLines({"record: local voice on"}), log_.Take());
+  // A going source at once, before it dies.
+  hub->OnLocalVoiceSourceChanged(false);
+  EXPECT_EQ(HubLines({"record: local voice off"}), log_.Take());
+  hub->Shutdown();
+  log_.Take();
+  hub->OnLocalVoiceSourceChanged(false);
+  EXPECT_EQ(HubLines(), log_.Take());
+}
+
 TEST_F(HubTest, PreviewAndSpeakingNoticesReachTheExternalDeviceModuleLater) {
   std::unique_ptr<SharedData> hub = MakeHub();
   const struct Case {

@@ -162,6 +162,11 @@ void RecordingHubModule::OnRemoteSpeakStateChanged(const std::string& account) {
   log_->Add(std::string(HubModuleName(kind_)) + ": remote speaking " + account);
 }
 
+void RecordingHubModule::OnLocalVoiceSourceChanged(bool added) {
+  log_->Add(std::string(HubModuleName(kind_)) + ": local voice " +
+            (added ? "on" : "off"));
+}
+
 void RecordingHubModule::AddVoiceSource(
     vv::ExternalAudioDeviceInterface* source) {
   log_->Add(std::string(HubModuleName(kind_)) + ": add source " +

@@ -46,6 +46,8 @@ class RecordingHubModule : public HubModule, public aio::Handler {
   // "<name>: local speaking" and "<name>: remote speaking <account>".
   void OnLocalSpeakStateChanged() override;
   void OnRemoteSpeakStateChanged(const std::string& account) override;
+  // "<name>: local voice on|off".
+  void OnLocalVoiceSourceChanged(bool added) override;
   // "<name>: add source <source's name>", "<name>: remove source ...";
   // "<name>: add camera <camera's name>", "<name>: remove camera ...".
   // Only the video slot takes cameras.
