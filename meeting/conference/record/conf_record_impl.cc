@@ -351,6 +351,12 @@ void ConfRecorder::Close() {
     if (sessions_.count(id))
       EndSession(id);
   }
+  if (!storage_->PathNamesWrittenFile()) {
+    // Moved, replaced or removed under the recorder: what it wrote is not
+    // what the path holds now.
+    LOG(ERROR) << "record: the record file was replaced or removed while it "
+                  "was recorded; the recording is lost";
+  }
   storage_->Finish(
       index_obj_vector_.data(), index_obj_vector_.size(),
       session_life_index_vector_.data(), session_life_index_vector_.size(),

@@ -1,5 +1,10 @@
 #include "meeting/conference/record/record_format.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "core/jbase/byte_order.h"
@@ -140,6 +145,22 @@ bool CheckRecordFile(const base::FilePath& path, bool* tables_missing) {
     return false;
   *tables_missing = header.time_index_offset == 0;
   return true;
+}
+
+bool IsRecordBeingWritten(const base::FilePath& path) {
+  int fd = -1;
+  do {
+    fd = open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0)
+    return false;
+  int locked = -1;
+  do {
+    locked = flock(fd, LOCK_SH | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  const bool held = locked != 0 && errno == EWOULDBLOCK;
+  close(fd);
+  return held;
 }
 
 bool ParseObjectBlock(const uint8_t* bytes,

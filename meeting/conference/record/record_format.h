@@ -118,6 +118,10 @@ NoKeySessionIndexObj DecodeNoKeyEntry(const uint8_t* in);
 // record, to be repaired).
 bool CheckRecordFile(const base::FilePath& path, bool* tables_missing);
 
+// Whether a recorder is writing the file at |path| (it holds the file's
+// lock): such a record is neither repaired nor opened.
+bool IsRecordBeingWritten(const base::FilePath& path);
+
 // One object block parsed from memory.
 struct ObjectBlockInfo {
   uint32_t session_id = 0;

@@ -1,6 +1,9 @@
 // The writer side of the record storage and what both sides share.
 #include "meeting/conference/record/record_storage.h"
 
+#include <sys/file.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "core/jbase/memory_stream.h"
 #include "core/kit/base/default_tick_clock.h"
+#include "core/kit/base/logging.h"
 #include "core/kit/base/tick_clock.h"
 
 namespace rec {
@@ -23,10 +27,24 @@ RecordStorage::~RecordStorage() = default;
 
 bool RecordStorage::Create(const base::FilePath& path) {
   ForgetReads();
-  file_.Initialize(path, base::File::FLAG_CREATE_ALWAYS |
-                             base::File::FLAG_READ | base::File::FLAG_WRITE);
+  // Emptied only once it is locked: a record another writer is still
+  // writing stays whole.
+  file_.Initialize(path, base::File::FLAG_OPEN_ALWAYS | base::File::FLAG_READ |
+                             base::File::FLAG_WRITE);
   if (!file_.IsValid())
     return false;
+  struct stat info = {};
+  if (flock(file_.GetPlatformFile(), LOCK_EX | LOCK_NB) != 0 ||
+      fstat(file_.GetPlatformFile(), &info) != 0 || !file_.SetLength(0)) {
+    LOG(ERROR) << "record file " << path.value()
+               << " is being written by another recorder or cannot be "
+                  "emptied; it is left as it is";
+    file_.Close();
+    return false;
+  }
+  created_path_ = path;
+  created_device_ = info.st_dev;
+  created_inode_ = info.st_ino;
   payload_total_ = 0;
   back_link_ = -static_cast<int32_t>(kRecordHeaderSize - 4);
   header_ = RecordHeader();
@@ -171,6 +189,13 @@ bool RecordStorage::Close() {
   ForgetReads();
   file_.Close();
   return true;
+}
+
+bool RecordStorage::PathNamesWrittenFile() const {
+  struct stat info = {};
+  return file_.IsValid() && !created_path_.empty() &&
+         stat(created_path_.value().c_str(), &info) == 0 &&
+         info.st_dev == created_device_ && info.st_ino == created_inode_;
 }
 
 bool RecordStorage::IsValid() const {

@@ -62,9 +62,15 @@ class RecordStorage {
   ~RecordStorage();
 
   // Writer side.
-  // Creates |path| (truncating an existing file) and writes its 84-byte
-  // start: magic, header block header, header with all offsets 0.
+  // Creates |path| (emptying an existing file) and writes its 84-byte
+  // start: magic, header block header, header with all offsets 0. The file
+  // stays locked (flock, exclusive) until Close, so that no repair or play
+  // takes a record while it is being written; a file another writer holds
+  // is refused untouched.
   bool Create(const base::FilePath& path);
+  // Whether the created path still names the file being written (a file
+  // moved or replaced under the writer no longer does).
+  bool PathNamesWrittenFile() const;
   // Appends one object block whose payload is the buffers one after
   // another; the bytes written (36 + payload) or -1.
   int WriteObject(uint32_t session_id,
@@ -182,6 +188,10 @@ class RecordStorage {
   const base::TickClock* const clock_;
   const int64_t max_table_region_;
   base::File file_;
+  // Of the file Create made.
+  base::FilePath created_path_;
+  uint64_t created_device_ = 0;
+  uint64_t created_inode_ = 0;
   int32_t back_link_ = 0;
   uint64_t payload_total_ = 0;
   RecordHeader header_;

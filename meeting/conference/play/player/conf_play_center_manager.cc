@@ -132,6 +132,12 @@ int PlayCenterManager::Open(const base::FilePath& path, bool require_tables) {
     return -2402;
   if (tables_missing && require_tables)
     return -2404;
+  // Played while recorded, its rebuilt copy would be put in its place.
+  if (rec::IsRecordBeingWritten(path)) {
+    LOG(WARNING) << "record " << path.value()
+                 << " is still being recorded; it is not opened";
+    return -2402;
+  }
   record_path_ = path;
   opened_from_file_ = true;
   return OpenLocked(path.value());

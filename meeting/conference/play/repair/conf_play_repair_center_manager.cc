@@ -49,6 +49,13 @@ int RepairCenterManager::StartRepair(const base::FilePath& path) {
     return -2402;
   if (!tables_missing)
     return -2408;
+  // A record still being recorded has no tables yet either; a copy put in
+  // its place would lose everything recorded after the copy.
+  if (rec::IsRecordBeingWritten(path)) {
+    LOG(WARNING) << "record " << path.value()
+                 << " is still being recorded; it is not repaired";
+    return -2402;
+  }
   if (thread_.IsRunning())
     return -2409;
   running_.store(true);
@@ -148,10 +155,21 @@ void RepairCenterManager::InternalStartRepair(const base::FilePath& path) {
       break;
     }
     position += chunk;
+    if (chunk_done_for_testing_)
+      chunk_done_for_testing_.Run();
     observers_->Notify(base::Location("InternalStartRepair", kFile, 147),
                        &IRepairCenter::Observer::OnRepairProgress, position,
                        length);
     stop_.TimedWait(chunk_pause_);
+  }
+  // Bytes written meanwhile (a recorder that took the file after the
+  // start, or one that does not lock) would be lost to the copy.
+  if (!failed && position == length &&
+      (damaged.GetLength() != length || rec::IsRecordBeingWritten(path))) {
+    LOG(WARNING) << "record " << path.value()
+                 << " changed while it was repaired; it is left as it is";
+    ReportComplete(-2402, 162);
+    failed = true;
   }
   damaged.Close();
   if (failed || position != length) {

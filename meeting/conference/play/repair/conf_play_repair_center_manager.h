@@ -9,7 +9,10 @@
 // (0, or -2402 when the repair could not begin), OnRepairProgress after
 // every chunk of at most 32 KiB, OnRepairComplete (0 when the rebuilt file
 // replaced the damaged one, -2402 on failure). A stopped repair is not
-// reported.
+// reported. A record still being recorded (its recorder holds the file's
+// lock) is refused, and a record that grew or was taken by a recorder while
+// it was repaired is left as it is (-2402): the copy would lose what was
+// recorded after it.
 //
 // Threads: StartRepair, StopRepair and the observer calls on the caller's
 // thread; the repair on "YxRepairCneterManager". StopRepair waits for the
@@ -18,7 +21,9 @@
 #define MEETING_CONFERENCE_PLAY_REPAIR_CONF_PLAY_REPAIR_CENTER_MANAGER_H_
 
 #include <atomic>
+#include <utility>
 
+#include "base/callback.h"
 #include "base/file_path.h"
 #include "base/observer_list_threadsafe.h"
 #include "base/ref_counted.h"
@@ -41,12 +46,19 @@ class RepairCenterManager : public RepairCenterManagerInterface {
 
   int AddObserver(IRepairCenter::Observer* observer) override;
   int RemoveObserver(IRepairCenter::Observer* observer) override;
-  // -2402 not a record file, -2408 it has its tables, -2409 a repair was
-  // started and not stopped; 0 when the repair was started.
+  // -2402 not a record file or one being recorded, -2408 it has its
+  // tables, -2409 a repair was started and not stopped; 0 when the repair
+  // was started.
   int StartRepair(const base::FilePath& path) override;
   int StopRepair() override;
 
   static constexpr size_t kChunkSize = 32768;
+
+  // Runs on the repair thread after each chunk is parsed; set before
+  // StartRepair.
+  void set_chunk_done_for_testing(base::RepeatingClosure callback) {
+    chunk_done_for_testing_ = std::move(callback);
+  }
 
  private:
   using Observers = base::ObserverListThreadSafe<IRepairCenter::Observer>;
@@ -61,6 +73,7 @@ class RepairCenterManager : public RepairCenterManagerInterface {
   // Ends the pause after a chunk at once when the repair is stopped.
   base::WaitableEvent stop_;
   base::Thread thread_;
+  base::RepeatingClosure chunk_done_for_testing_;
 };
 
 }  // namespace play

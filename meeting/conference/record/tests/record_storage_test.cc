@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kit/base/file_util.h"
 #include "core/kit/base/scoped_temp_dir.h"
 #include "core/kit/base/simple_test_tick_clock.h"
 #include "gtest/gtest.h"
@@ -79,6 +80,38 @@ TEST_F(RecordStorageTest, CreateTruncatesAndWritesTheStart) {
   EXPECT_EQ(header.session_life_offset, 0);
   EXPECT_EQ(header.no_key_offset, 0);
   EXPECT_FALSE(storage.Close());
+}
+
+// A record being written is locked until it is closed: no second writer
+// empties it, and the writer can tell when its path no longer names it.
+TEST_F(RecordStorageTest, ARecordBeingWrittenIsLockedUntilClosed) {
+  const base::FilePath path = Path("live.emvx");
+  RecordStorage storage(&clock_);
+  ASSERT_TRUE(storage.Create(path));
+  ASSERT_EQ(storage.WriteObject(0, 1, 5000001, 0, test::Payload(Bytes(7, 9))),
+            43);
+  EXPECT_TRUE(IsRecordBeingWritten(path));
+  EXPECT_TRUE(storage.PathNamesWrittenFile());
+  const Bytes written = test::ReadFileBytes(path);
+
+  RecordStorage second(&clock_);
+  EXPECT_FALSE(second.Create(path));
+  EXPECT_EQ(test::ReadFileBytes(path), written);
+
+  // Moved away and something else put at its name.
+  const base::FilePath moved = Path("moved.emvx");
+  ASSERT_TRUE(base::Move(path, moved));
+  EXPECT_FALSE(storage.PathNamesWrittenFile());
+  test::WriteFileBytes(path, Bytes(10, 1));
+  EXPECT_FALSE(storage.PathNamesWrittenFile());
+  EXPECT_FALSE(IsRecordBeingWritten(path));
+  EXPECT_TRUE(IsRecordBeingWritten(moved));
+
+  ASSERT_TRUE(storage.Close());
+  EXPECT_FALSE(IsRecordBeingWritten(moved));
+  EXPECT_FALSE(IsRecordBeingWritten(Path("missing.emvx")));
+  RecordStorage again(&clock_);
+  EXPECT_TRUE(again.Create(moved));
 }
 
 TEST_F(RecordStorageTest, ObjectsCarryBackLinksAndFinishWithoutTables) {

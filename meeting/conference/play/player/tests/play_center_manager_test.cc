@@ -185,6 +185,27 @@ TEST_F(PlayCenterTest, ARecordWithoutTables) {
   EXPECT_FALSE(center()->repair_mode());
 }
 
+// A record its recorder still writes is not opened to have its tables
+// rebuilt (which would put the rebuilt copy in its place), nor as complete.
+TEST_F(PlayCenterTest, ARecordStillBeingRecordedIsNotOpened) {
+  const base::FilePath path = harness_.dir().Append("live.emvx");
+  rec::RecordStorage recorder;
+  ASSERT_TRUE(recorder.Create(path));
+  ASSERT_GT(recorder.WriteObject(1, 4, 100, 0, rec::test::Payload({1, 2, 3})),
+            0);
+  const struct {
+    bool require_tables;
+    int result;
+  } kCases[] = {{true, -2404}, {false, -2402}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(center()->Open(path, c.require_tables), c.result);
+    EXPECT_EQ(center()->channel_id(), -1);
+    EXPECT_EQ(center()->state(), 0);
+  }
+  ASSERT_TRUE(recorder.Close());
+  EXPECT_EQ(center()->Open(path, true), -2404);
+}
+
 TEST_F(PlayCenterTest, ASecondOpenWaitsForClose) {
   const base::FilePath path = LongRecord();
   ASSERT_EQ(harness_.OpenAndWait(path), 0);

@@ -1,6 +1,8 @@
 #include "meeting/conference/play/repair/conf_play_repair_center_manager.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "base/bind.h"
 #include "base/condition_variable.h"
+#include "base/file.h"
 #include "base/file_enumerator.h"
 #include "base/file_util.h"
 #include "base/lock.h"
@@ -19,6 +22,7 @@
 #include "base/thread.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/record/record_format.h"
+#include "meeting/conference/record/record_storage.h"
 #include "meeting/conference/record/tests/support/record_test_files.h"
 
 namespace play {
@@ -254,6 +258,77 @@ TEST_F(RepairCenterTest, ARejectedChunkLeavesTheRecordAsItWas) {
 
 // Failures to write the rebuilt copy, each in a process of its own: the
 // record stays byte for byte as it was and no copy is left.
+// A record its recorder still writes has no tables yet; it is not taken for
+// a killed one, neither when the repair starts nor while it runs.
+TEST_F(RepairCenterTest, ARecordStillBeingRecordedIsLeftToItsRecorder) {
+  const base::FilePath path = dir().Append("live.emvx");
+  rec::RecordStorage recorder;
+  ASSERT_TRUE(recorder.Create(path));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_GT(recorder.WriteObject(1, 4, kRepairStart + i, 0,
+                                   rec::test::Payload(Bytes(3000, 1))),
+              0);
+  }
+  ASSERT_TRUE(TablesMissing(path));
+  const Bytes live = rec::test::ReadFileBytes(path);
+  RepairCenterManager manager;
+  RepairLog log(&manager);
+  EXPECT_EQ(manager.StartRepair(path), -2402);
+  EXPECT_EQ(rec::test::ReadFileBytes(path), live);
+  EXPECT_TRUE(Others(dir(), path).empty());
+  // Once the recorder is gone it is a killed record like any other.
+  ASSERT_TRUE(recorder.Close());
+  ASSERT_EQ(manager.StartRepair(path), 0);
+  ASSERT_TRUE(log.WaitFor("complete"));
+  EXPECT_EQ(log.lines().back(), "complete 0");
+  EXPECT_EQ(manager.StopRepair(), 0);
+
+  // A file that grows while it is repaired, or that a recorder takes, is
+  // left with everything written to it.
+  for (bool take : {false, true}) {
+    SCOPED_TRACE(take);
+    const base::FilePath killed =
+        KilledRecord(dir(), 70085, take ? "taken.emvx" : "grown.emvx");
+    RepairCenterManager changing;
+    RepairLog changes(&changing);
+    // After the first chunk: five bytes appended, or the file locked as a
+    // recorder that took it would hold it.
+    int taken = -1;
+    bool changed = false;
+    changing.set_chunk_done_for_testing(base::BindRepeating(
+        [](const base::FilePath& path, bool take, bool* changed, int* taken) {
+          if (*changed)
+            return;
+          *changed = true;
+          if (take) {
+            *taken = open(path.value().c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(*taken, 0);
+            ASSERT_EQ(flock(*taken, LOCK_EX), 0);
+          } else {
+            base::File file(path,
+                            base::File::FLAG_OPEN | base::File::FLAG_APPEND);
+            ASSERT_EQ(file.WriteAtCurrentPos("grown", 5), 5);
+          }
+        },
+        killed, take, &changed, &taken));
+    const Bytes before = rec::test::ReadFileBytes(killed);
+    ASSERT_EQ(changing.StartRepair(killed), 0);
+    ASSERT_TRUE(changes.WaitFor("complete"));
+    EXPECT_EQ(changes.lines().back(), "complete -2402");
+    Bytes after = rec::test::ReadFileBytes(killed);
+    if (!take) {
+      ASSERT_EQ(after.size(), before.size() + 5);
+      after.resize(before.size());
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(TablesMissing(killed));
+    EXPECT_EQ(changing.StopRepair(), 0);
+    if (taken >= 0)
+      close(taken);
+  }
+  EXPECT_EQ(Others(dir(), path).size(), 2u);
+}
+
 class RepairCenterDeathTest : public RepairCenterTest {
  protected:
   RepairCenterDeathTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
