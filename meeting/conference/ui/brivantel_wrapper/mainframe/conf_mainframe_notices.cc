@@ -4,6 +4,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 
@@ -16,7 +17,9 @@ void ShowUnavailableNotice(const char* function) {
 QString DisplayNameOf(const std::string& account) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   const std::optional<QConfAttendee> attendee = center->FindAttendee(account);
-  return attendee ? center->GetAttendeeDisplayName(*attendee) : QString();
+  // The name stands in the notices' sentences: its direction stays its own.
+  return IsolatedPeerText(attendee ? center->GetAttendeeDisplayName(*attendee)
+                                   : QString());
 }
 
 }  // namespace conf

@@ -20,8 +20,8 @@ inline constexpr char kScreenSharingFunction[] =
 // "%1 is not available in this version." for 5000 ms under "Prompt".
 void ShowUnavailableNotice(const char* function);
 
-// The attendee's name as the room shows it; empty for an account that is
-// not in the room.
+// The attendee's name as the room shows it, inside a Unicode isolate for
+// the sentences it goes into; empty for an account that is not in the room.
 QString DisplayNameOf(const std::string& account);
 
 }  // namespace conf

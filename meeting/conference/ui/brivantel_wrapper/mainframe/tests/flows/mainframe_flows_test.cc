@@ -742,7 +742,7 @@ TEST_F(MainframeFlowsTest, KickingOutAnotherParticipantAsksFirst) {
     EXPECT_EQ(question,
               QObject::tr("Are you sure you want to kick (%1) out of the "
                           "conference?")
-                  .arg("bob name"));
+                  .arg(QStringLiteral("\u2068bob name\u2069")));
     if (!step.removed) {
       ASSERT_TRUE(server_->PushAccessServerState());
       QTest::qWait(50);
@@ -754,7 +754,7 @@ TEST_F(MainframeFlowsTest, KickingOutAnotherParticipantAsksFirst) {
       return PromptShows(QObject::tr("Prompt"),
                          QObject::tr("%1 has been successfully invited out of "
                                      "the conference room by you!")
-                             .arg("bob name"));
+                             .arg(QStringLiteral("\u2068bob name\u2069")));
     }));
   }
   Finish();
