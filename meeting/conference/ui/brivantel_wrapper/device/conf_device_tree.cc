@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_add_item.h"
@@ -216,14 +217,18 @@ void ConfDeviceTree::RefreshAudioOutputDevices() {
     return;
   const std::vector<AudioDeviceInfo> devices = voice->GetAudioOutputDevices();
   const AudioDeviceInfo current = voice->GetCurrentOutputDevice();
-  for (const AudioDeviceInfo& device : devices) {
+  // Equal descriptions are told apart by the devices' names.
+  const std::vector<QString> captions =
+      ConfAudioDeviceMenu::DeviceCaptions(devices);
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const AudioDeviceInfo& device = devices[i];
     QTreeWidgetItem* category =
         FindCategoryItem(kLocalDeviceItem, kAudioOutputCategoryItem);
     if (!category)
       continue;
     auto* row = new QTreeWidgetItem(kAudioOutputItem);
     row->setData(0, kDeviceIdRole, QString::fromStdString(device.guid));
-    SetRowName(row, QString::fromStdString(device.name));
+    SetRowName(row, captions[i]);
     if (device.name == current.name && device.guid == current.guid)
       row->setIcon(0, CheckedIcon());
     AddDeviceRow(category, row);
@@ -241,7 +246,10 @@ void ConfDeviceTree::RefreshAudioInputDevices() {
     return;
   const std::vector<AudioDeviceInfo> devices = voice->GetAudioInputDevices();
   const AudioDeviceInfo current = voice->GetCurrentInputDevice();
-  for (const AudioDeviceInfo& device : devices) {
+  const std::vector<QString> captions =
+      ConfAudioDeviceMenu::DeviceCaptions(devices);
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const AudioDeviceInfo& device = devices[i];
     const int kind = device.kind;
     if (kind != 0 && kind != kLoopbackInputKind)
       continue;
@@ -252,7 +260,7 @@ void ConfDeviceTree::RefreshAudioInputDevices() {
     auto* row = new QTreeWidgetItem(kAudioInputItem);
     row->setData(0, kDeviceIdRole, QString::fromStdString(device.guid));
     row->setData(0, kKindRole, kind);
-    SetRowName(row, QString::fromStdString(device.name));
+    SetRowName(row, captions[i]);
     if (device.name == current.name && device.guid == current.guid)
       row->setIcon(0, CheckedIcon());
     AddDeviceRow(category, row);
