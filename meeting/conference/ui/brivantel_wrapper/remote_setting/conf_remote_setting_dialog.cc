@@ -1,9 +1,12 @@
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -108,7 +111,18 @@ int ConfRemoteSettingDialog::RequestSnapshot() {
   ConfBusinessWrapper* wrapper = Wrapper();
   if (!wrapper)
     return common::ENTRY_CONFERENCE_STATE;
-  return wrapper->relay_message()->SendGetRemoteSettingRequest(account_);
+  const int result =
+      wrapper->relay_message()->SendGetRemoteSettingRequest(account_);
+  if (result == 0)
+    answer_timer_->start();
+  return result;
+}
+
+void ConfRemoteSettingDialog::OnAnswerTimeout() {
+  // The pages stay disabled: their values are not the participant's.
+  state_label_->setText(
+      QObject::tr("The participant's client did not answer; its settings "
+                  "cannot be shown."));
 }
 
 void ConfRemoteSettingDialog::SetTitleName(const QString& name) {
@@ -155,6 +169,22 @@ void ConfRemoteSettingDialog::SetupContent(QWidget* workspace) {
   stack->addWidget(video_page_);
   stack->setCurrentIndex(kAudioPage);
   list->setCurrentRow(0);
+  // Until the participant's snapshot comes, the pages hold no values of
+  // its own.
+  audio_page_->setEnabled(false);
+  video_page_->setEnabled(false);
+  state_label_ = new QLabel(
+      QObject::tr("Waiting for the participant's settings..."), workspace);
+  state_label_->setObjectName(QStringLiteral("remote_state_label"));
+  state_label_->setWordWrap(true);
+  if (auto* column = qobject_cast<QBoxLayout*>(stack->parent()))
+    column->insertWidget(0, state_label_);
+  answer_timer_ = new QTimer(this);
+  answer_timer_->setObjectName(QStringLiteral("answer_timer"));
+  answer_timer_->setSingleShot(true);
+  answer_timer_->setInterval(kAnswerTimeoutMilliseconds);
+  connect(answer_timer_, &QTimer::timeout, this,
+          &ConfRemoteSettingDialog::OnAnswerTimeout);
   connect(list, &QListWidget::itemClicked, this,
           &ConfRemoteSettingDialog::slot_ItemClicked);
 }
@@ -192,6 +222,10 @@ void ConfRemoteSettingDialog::OnGetRemoteSettingRespond(
     const ConfRemoteSetting& setting) {
   if (sender != account_)
     return;
+  answer_timer_->stop();
+  state_label_->hide();
+  audio_page_->setEnabled(true);
+  video_page_->setEnabled(true);
   audio_page_->SetAudioSetting(setting.audio());
   video_page_->SetVideoSetting(setting.video());
   adjustSize();

@@ -4,7 +4,9 @@
 // snapshot that arrives for its account to its audio and video pages; the
 // pages send the user's changes themselves. One dialog per participant
 // account, modeless, deleted when closed; it closes when the participant
-// leaves the room.
+// leaves the room. Until the snapshot comes its pages are disabled under
+// "waiting"; without an answer within kAnswerTimeoutMilliseconds the line
+// says that the participant's client did not answer.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_REMOTE_SETTING_CONF_REMOTE_SETTING_DIALOG_H_
@@ -18,6 +20,8 @@
 #include "widgets/widget_manager.h"
 
 class QCloseEvent;
+class QLabel;
+class QTimer;
 class QListWidgetItem;
 
 namespace conf {
@@ -32,6 +36,7 @@ class ConfRemoteSettingDialog : public CustomDialog,
 
  public:
   enum PageIndex { kGeneralPage = 0, kAudioPage = 1, kVideoPage = 2 };
+  static constexpr int kAnswerTimeoutMilliseconds = 10000;
 
   // The account's dialog: the open one unchanged, or a new one (not shown)
   // whose snapshot request has gone out. A request that cannot be sent
@@ -71,10 +76,14 @@ class ConfRemoteSettingDialog : public CustomDialog,
   void SetTitleName(const QString& name);
   // Leaves the registry: from now on the account gets a new dialog.
   void Unregister();
-  // Sends the snapshot request; its send result.
+  // Sends the snapshot request and starts the wait for its answer; its
+  // send result.
   int RequestSnapshot();
+  void OnAnswerTimeout();
 
   const std::string account_;
+  QLabel* state_label_ = nullptr;
+  QTimer* answer_timer_ = nullptr;
   ConfAudioRemoteSettingPage* audio_page_ = nullptr;
   ConfVideoRemoteSettingPage* video_page_ = nullptr;
 };

@@ -325,6 +325,40 @@ TEST_F(RemoteSettingDialogTest, OneDialogPerAccountAndOneRequest) {
   EXPECT_EQ(ConfRemoteSettingDialog::Find("chair"), nullptr);
 }
 
+// Until chair's client answers, the dialog says it waits and its pages
+// are disabled; without an answer in time it says so, and an answer
+// that comes opens the pages.
+TEST_F(RemoteSettingDialogTest, TheDialogSaysItWaitsAndWhenNoAnswerCame) {
+  ConfRemoteSettingDialog* dialog =
+      ConfRemoteSettingDialog::GetInstance("chair");
+  ASSERT_NE(dialog, nullptr);
+  dialog->show();
+  EXPECT_EQ(NextRequest(), "snapshot bob");
+  auto* state = dialog->findChild<QLabel*>("remote_state_label");
+  auto* timer = dialog->findChild<QTimer*>("answer_timer");
+  ASSERT_NE(state, nullptr);
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_EQ(state->text(), "Waiting for the participant's settings...");
+  EXPECT_FALSE(dialog->audio_page()->isEnabled());
+  EXPECT_FALSE(dialog->video_page()->isEnabled());
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(timer->isSingleShot());
+  EXPECT_EQ(timer->interval(),
+            ConfRemoteSettingDialog::kAnswerTimeoutMilliseconds);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  EXPECT_EQ(state->text(),
+            "The participant's client did not answer; its settings cannot be "
+            "shown.");
+  EXPECT_FALSE(dialog->audio_page()->isEnabled());
+  // A late answer still fills and opens the pages.
+  ASSERT_TRUE(Answer(dialog, MakeSnapshot(), 2));
+  EXPECT_FALSE(state->isVisible());
+  EXPECT_TRUE(dialog->audio_page()->isEnabled());
+  EXPECT_TRUE(dialog->video_page()->isEnabled());
+  EXPECT_FALSE(timer->isActive());
+}
+
 // Chair renames itself over the room to a name that is markup: the
 // dialog's visible title shows it as it is written, tags and entities.
 TEST_F(RemoteSettingDialogTest, AMarkupNameShowsAsWrittenInTheTitle) {

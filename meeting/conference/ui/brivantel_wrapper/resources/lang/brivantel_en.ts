@@ -4221,6 +4221,14 @@ Separate multiple connections with semicolons(;)</translation>
         <translation>Remote setting (%1)</translation>
     </message>
     <message>
+        <source>Waiting for the participant&apos;s settings...</source>
+        <translation>Waiting for the participant&apos;s settings...</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s client did not answer; its settings cannot be shown.</source>
+        <translation>The participant&apos;s client did not answer; its settings cannot be shown.</translation>
+    </message>
+    <message>
         <source>Video device:</source>
         <translation>Video device:</translation>
     </message>

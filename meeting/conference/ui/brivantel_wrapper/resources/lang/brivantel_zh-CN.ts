@@ -4221,6 +4221,14 @@ Separate multiple connections with semicolons(;)</source>
         <translation>远程设置 (%1)</translation>
     </message>
     <message>
+        <source>Waiting for the participant&apos;s settings...</source>
+        <translation>正在等待对方的设置……</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s client did not answer; its settings cannot be shown.</source>
+        <translation>对方的客户端没有应答，无法显示其设置。</translation>
+    </message>
+    <message>
         <source>Video device:</source>
         <translation>视频设备：</translation>
     </message>

@@ -4221,6 +4221,14 @@ Separate multiple connections with semicolons(;)</source>
         <translation>遠端設定 (%1)</translation>
     </message>
     <message>
+        <source>Waiting for the participant&apos;s settings...</source>
+        <translation>正在等待對方的設定……</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s client did not answer; its settings cannot be shown.</source>
+        <translation>對方的用戶端沒有回應，無法顯示其設定。</translation>
+    </message>
+    <message>
         <source>Video device:</source>
         <translation>視訊裝置：</translation>
     </message>
