@@ -141,8 +141,9 @@ TEST_P(BandwidthLoopbackTest, SendsAreLimitedAndKeepTheirOrder) {
       clock_.Advance(kStep);
     const size_t passed = kMessages - WaitingSends();
     EXPECT_LE(passed, MostPassedAfter(second)) << second;
-    if (second == 2)
+    if (second == 2) {
       EXPECT_LT(passed, static_cast<size_t>(kMessages));
+    }
   }
   // Enough time for the rest: all arrive, in order.
   for (int step = 0; step < 30; ++step)

@@ -137,8 +137,9 @@ TEST(PduReassemblerStorage, AMessageAfterAnotherReusesTheStorage) {
     EXPECT_GE(reassembler.retained_bytes(), 17 * kMaxPduPieceBody);
     EXPECT_LE(reassembler.retained_bytes(),
               17 * kMaxPduPieceBody + kEmptyStrings);
-    if (seed > 1)
+    if (seed > 1) {
       EXPECT_EQ(held, reassembler.retained_bytes());
+    }
     held = reassembler.retained_bytes();
   }
 }

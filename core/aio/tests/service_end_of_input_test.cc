@@ -113,8 +113,9 @@ TEST_P(EndOfInputTest, EveryEndOfInputEndsTheSession) {
         test::PeerSocket peer;
         ASSERT_TRUE(peer.Connect(port_));
         ++accepted;
-        if (when != When::kAtOnce)
+        if (when != When::kAtOnce) {
           ASSERT_TRUE(server_.WaitForCount(Event::kAccepted, accepted));
+        }
         if (when == When::kSplit) {
           ASSERT_TRUE(peer.Write(c.bytes.substr(0, 3)));
           ASSERT_TRUE(peer.Write(c.bytes.substr(3)));

@@ -236,8 +236,9 @@ TEST(CopyOnWriteBufferTest, SlicesAreCutAtTheEnd) {
       const CopyOnWriteBuffer slice = whole.Slice(c.offset, c.length);
       EXPECT_EQ(c.want, Text(slice));
       EXPECT_EQ(c.want_block, slice.cdata() != nullptr);
-      if (c.want_block)
+      if (c.want_block) {
         EXPECT_EQ(whole.cdata() + c.offset, slice.cdata());
+      }
     }
     // A slice of a slice stays inside it.
     EXPECT_EQ("l", Text(whole.Slice(1, 3).Slice(2, 9)));

@@ -365,8 +365,9 @@ TEST_F(PDFEngineTest, XpsPackagesOpenAsTheirPages) {
 
 TEST_F(PDFEngineTest, EnginesWorkWithAndWithoutTheLibrarySetUp) {
   for (int round = 0; round < 2; ++round) {
-    if (round == 1)
+    if (round == 1) {
       EXPECT_TRUE(InitializeSDK());
+    }
     VectorLoader loader(three_pages_, true);
     EnginePtr engine = NewEngine();
     ASSERT_EQ(engine->Load(&loader, ""), PDFEngine::kLoadOk);

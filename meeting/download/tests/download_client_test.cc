@@ -204,8 +204,9 @@ TEST_F(DownloadClientTest, StatesAllowTheirOperationsOnly) {
     EXPECT_EQ(transport_.sent[0].name, "f");
     EXPECT_EQ(transport_.ids[0], id_);
     EXPECT_EQ(transport_.contexts[0], 42);
-    if (c.sent == kDownloadRegion || c.sent == kCancelDownloadRegion)
+    if (c.sent == kDownloadRegion || c.sent == kCancelDownloadRegion) {
       EXPECT_EQ(transport_.sent[0].region, region);
+    }
   }
 }
 

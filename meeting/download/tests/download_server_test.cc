@@ -210,8 +210,9 @@ TEST_F(DownloadServerTest, RegionsAreQueuedByTheCuttingRules) {
     }
     EXPECT_EQ(bytes, c.served);
     // An empty remainder still gets its one packet.
-    if (c.served == 0)
+    if (c.served == 0) {
       EXPECT_EQ(data.size(), 1u);
+    }
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back().region.sent, c.answered.length);
   }
@@ -307,8 +308,9 @@ TEST_F(DownloadServerTest, DuplicateAndEqualRegions) {
   const auto data = Drain();
   bytes = 0;
   for (const Packet& p : data) {
-    if (p.region.offset == 2000)
+    if (p.region.offset == 2000) {
       EXPECT_EQ(p.position, 2000 + 6000);
+    }
     bytes += p.chunk_length;
   }
   EXPECT_EQ(bytes, 1 + 2000);

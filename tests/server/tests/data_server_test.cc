@@ -49,8 +49,9 @@ class DataServerTest : public ::testing::Test {
         DataLogin(identities_[account], ServerId(kind), channel, Proof())));
     auto answer = client->Expect(static_cast<uint16_t>(login + 1));
     EXPECT_TRUE(answer);
-    if (answer)
+    if (answer) {
       EXPECT_EQ(Result(*answer), 0) << account;
+    }
     return client;
   }
 

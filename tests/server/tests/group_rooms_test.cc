@@ -156,8 +156,9 @@ class GroupRoomsTest : public ::testing::Test {
         client->Send(login, DataLogin(identities_.at(account), 1, 0, Proof())));
     auto answer = client->Expect(static_cast<uint16_t>(login + 1));
     EXPECT_TRUE(answer);
-    if (answer)
+    if (answer) {
       EXPECT_EQ(Result(*answer), expected) << account;
+    }
     return client;
   }
 

@@ -78,8 +78,9 @@ TEST(VoiceDataRelayTest, ParityUnitsPassAndDropsWithNeighboursAreCounted) {
     for (int i = 0; i < c.audio_units; ++i) {
       const auto sequence = static_cast<uint32_t>(i);
       PassUnit(&relay, 7, Unit(sequence, false));
-      if (i > 0)
+      if (i > 0) {
         EXPECT_TRUE(PassUnit(&relay, 7, Unit(sequence - 1, true)));
+      }
     }
     EXPECT_EQ(c.dropped, relay.stats().dropped);
     EXPECT_EQ(c.audio_units - c.dropped, relay.stats().relayed);

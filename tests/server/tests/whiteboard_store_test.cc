@@ -211,8 +211,9 @@ TEST_F(WhiteboardStoreTest, RelayAndEchoes) {
     ASSERT_TRUE(c.from->Send(sync));
     const std::string bytes = CommandBytes(sync);
     for (WhiteboardWire* board : {ann.get(), bob.get(), cat.get()}) {
-      if (board != c.from)
+      if (board != c.from) {
         EXPECT_EQ(board->NextBytes(), bytes);
+      }
     }
     if (c.echoed)
       EXPECT_EQ(c.from->NextBytes(), bytes);

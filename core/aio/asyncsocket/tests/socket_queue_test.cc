@@ -90,8 +90,9 @@ TEST(SendQueueTest, HeldBytesCountRecordsAndWholeBlocks) {
     EXPECT_GE(queue.held_bytes(), sizeof(aio::IoEContext) + buffer->capacity());
     EXPECT_GE(queue.held_bytes(), SendQueue::CostOf(c.bytes, 1));
     // A 12-byte answer holds far more than its bytes.
-    if (c.bytes < 100)
+    if (c.bytes < 100) {
       EXPECT_GT(queue.held_bytes(), 20u * c.bytes);
+    }
     context->buffer = nullptr;
     scoped_refptr<aio::IoEContext> out;
     queue.PopFront(&out);

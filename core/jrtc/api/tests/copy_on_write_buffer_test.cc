@@ -49,8 +49,9 @@ TEST(CopyOnWriteBufferTest, SizeChangesKeepLeadingBytes) {
     CopyOnWriteBuffer other = buffer;
     buffer.SetSize(c.new_size);
     EXPECT_EQ(buffer.size(), c.new_size);
-    if (c.kept)
+    if (c.kept) {
       EXPECT_EQ(0, std::memcmp(buffer.data(), kBytes, c.kept));
+    }
     // The other holder never sees the change.
     EXPECT_EQ(other.size(), sizeof(kBytes));
     EXPECT_EQ(0, std::memcmp(other.data(), kBytes, sizeof(kBytes)));

@@ -127,8 +127,9 @@ TEST(TimestampAlignerTest, FollowsTheSystemClockSmoothly) {
     const int64_t system = 5000000 + capture + 2000 + jitter;
     const int64_t out = aligner->TranslateTimestamp(capture, system);
     EXPECT_LE(out, system);
-    if (i > 0)
+    if (i > 0) {
       EXPECT_GT(out, previous);
+    }
     if (i > 150) {
       // Settled: frame spacing of the source survives, jitter does not.
       EXPECT_NEAR(out - previous, 33333, 600) << i;

@@ -419,8 +419,9 @@ TEST_F(DesktopCaptureTest, ThePointerIsDrawnInOnlyWhenAsked) {
           pointer.left - origin_x >= 0 && pointer.top - origin_y >= 0 &&
           pointer.left - origin_x + pointer.width <= drawn->width() &&
           pointer.top - origin_y + pointer.height <= drawn->height();
-      if (whole)
+      if (whole) {
         EXPECT_EQ(colours_seen, 3);
+      }
     }
     // Neither colour of the pointer is anywhere in a picture without it.
     for (int y = 0; y < plain->height(); ++y) {

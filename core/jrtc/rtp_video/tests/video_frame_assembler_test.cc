@@ -98,8 +98,9 @@ TEST(VideoFrameAssemblerTest, InOrderAndReorderedPacketsGiveEveryFrame) {
         EXPECT_FALSE(harness.frames[i].after_loss);
       }
       EXPECT_EQ(harness.key_requests, 0);
-      if (c.duplicate)
+      if (c.duplicate) {
         EXPECT_EQ(rejected, static_cast<int>(order.size()));
+      }
       EXPECT_EQ(harness.assembler_.buffered_packets(), 0u);
     }
   }

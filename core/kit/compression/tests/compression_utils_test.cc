@@ -165,11 +165,13 @@ TEST(CompressionUtilsTest, UncompressIntoTheStatedRoom) {
     EXPECT_EQ(c.ok,
               GzipUncompressInto(data, reinterpret_cast<uint8_t*>(out.data()),
                                  c.room, &produced));
-    if (c.ok || c.data == &gz)
+    if (c.ok || c.data == &gz) {
       EXPECT_EQ(produced, c.produced);
+    }
     EXPECT_LE(produced, c.room);
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(out.substr(0, produced), input.substr(0, produced));
+    }
   }
 }
 

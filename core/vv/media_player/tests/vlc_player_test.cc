@@ -567,8 +567,9 @@ TEST_F(VLCPlayerTest, SeekGoesOnFromTheNewPlace) {
   // left have already played out (a loaded machine can be that late): a
   // stopped player answers 0.
   const int64_t position = player->GetPosition();
-  if (position != 0)
+  if (position != 0) {
     EXPECT_GE(position, 3960);
+  }
   ASSERT_TRUE(RunUntil([&] { return events.Count("ended") > 0; }));
   EXPECT_EQ(events.Count("ended"), 1);
   EXPECT_EQ(events.Count("error"), 0);

@@ -206,8 +206,9 @@ TEST_F(I420BufferPoolTest, SteadyCaptureAllocatesOnce) {
   for (int i = 0; i < 50; ++i) {
     scoped_refptr<I420Buffer> buffer = pool.CreateBuffer(1280, 720);
     VideoFrame frame(buffer, kVideoRotation_0, i);
-    if (native)
+    if (native) {
       EXPECT_EQ(buffer->GetNativeI420(), native);
+    }
     native = buffer->GetNativeI420();
     Advance(33'333);
   }

@@ -289,8 +289,9 @@ TEST(RecordListNumbers, ReadMatchesValueByValueAtEveryLength) {
       EXPECT_EQ(actual.numbers[0], 77);
       for (size_t i = 0; i < appended; ++i)
         EXPECT_EQ(actual.numbers[1 + i], c.numbers[i]) << i;
-      if (complete)
+      if (complete) {
         EXPECT_EQ(actual.tell, 4 + 4 * wanted);
+      }
     }
   }
 }

@@ -103,8 +103,9 @@ TYPED_TEST(UiRecordValueTest, WriteThenReadGivesTheSameRecord) {
     stream << written;
     const std::string body = Bytes(written);
     ASSERT_EQ(4 + body.size(), static_cast<size_t>(stream.size()));
-    if (!c.filled)
+    if (!c.filled) {
       EXPECT_EQ(4u, stream.size());
+    }
 
     // Something else in the record beforehand, shared with a bystander.
     TypeParam read;

@@ -363,8 +363,9 @@ TEST_F(ClientPageTest, TheIdIndexFollowsEveryChangeOfTheList) {
   for (const Case& c : kCases) {
     WBItemImpl* item = page_->FindItem(c.id);
     EXPECT_EQ(c.found, item != nullptr) << c.id.number << c.id.owner;
-    if (item)
+    if (item) {
       EXPECT_EQ(c.id, item->GetKey().id);
+    }
   }
   EXPECT_TRUE(page_->HasItemNumber(4));
   EXPECT_FALSE(page_->HasItemNumber(2));

@@ -269,8 +269,9 @@ TEST_F(DocFileTest, AOnePageFileHoldsItsHeaderAndPageAtTheirOffsets) {
     EXPECT_EQ(3, Int32At(bytes, 145));
     EXPECT_EQ(static_cast<int32_t>(page.size()), Int32At(bytes, 149));
     EXPECT_EQ(page, std::vector<uint8_t>(bytes.begin() + 153, bytes.end()));
-    if (c.types.empty())
+    if (c.types.empty()) {
       EXPECT_EQ(4, Int32At(bytes, 149));
+    }
 
     // The finished file replaced the target whole and is the owner's alone;
     // nothing else is left in the folder.
@@ -346,8 +347,9 @@ TEST_F(DocFileTest, ACancelledSaveLeavesTheEarlierFile) {
     SCOPED_TRACE(c.name);
     const std::string path = PathOf("cancel.ewb");
     fs::remove(path);
-    if (c.earlier)
+    if (c.earlier) {
       ASSERT_TRUE(base::WriteFile(base::FilePath(path), "earlier"));
+    }
     auto doc = ReadyDoc(client_, ClientContext::MakeNewDoc(3),
                         SampleItemsPerPage({{0}, {10}, {3}}, 50000));
     ASSERT_TRUE(doc);
@@ -367,15 +369,17 @@ TEST_F(DocFileTest, ACancelledSaveLeavesTheEarlierFile) {
     EXPECT_FALSE(doc->saving());
     EXPECT_EQ(c.earlier ? 2u : 1u, FilesIn(dir_.GetPath()).size());
     EXPECT_EQ(c.earlier, fs::exists(path));
-    if (c.earlier)
+    if (c.earlier) {
       EXPECT_EQ("earlier", TextAt(ReadBytes(path), 0, 7));
+    }
 
     doc.reset();
     EXPECT_EQ(c.earlier ? 1u : 0u, FilesIn(dir_.GetPath()).size());
     EXPECT_EQ(c.earlier, fs::exists(path));
-    if (c.earlier)
+    if (c.earlier) {
       EXPECT_EQ(std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}),
                 ReadBytes(path));
+    }
   }
 }
 

@@ -351,9 +351,10 @@ TEST(WBCommandWireTest, ListCountsAreBoundedByTheRemainingBytes) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<WBCommand> read = Decode(FromHex(c.hex));
     ASSERT_EQ(c.decodes, read != nullptr);
-    if (read)
+    if (read) {
       EXPECT_EQ(c.elements,
                 static_cast<DocReadyCommand*>(read.get())->pages.size());
+    }
   }
   // Hostile counts of the nested lists and the bytes field.
   const std::string hostile[] = {

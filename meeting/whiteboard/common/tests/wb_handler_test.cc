@@ -208,8 +208,9 @@ TEST_F(HandlerTest, EachTypeRunsItsHooksTheEngineAndTheRecording) {
       EXPECT_EQ(result == 0 ? c.accepted : c.refused, log_);
       const size_t recorded = Recorded().size() - before;
       EXPECT_EQ(result == 0 && c.recorded ? 1u : 0u, recorded);
-      if (recorded == 1 && c.type != kNewDoc)
+      if (recorded == 1 && c.type != kNewDoc) {
         EXPECT_EQ(bytes, Recorded().back());
+      }
     }
   }
 }

@@ -104,8 +104,9 @@ TEST(AudioJitterBufferTest, ToneSurvivesLossAndReordering) {
     // fraction of a period unless there is a gap.
     // The first packet of each run is the decoder's fade-in (at the start,
     // or after concealment) and is not held to that.
-    if (lost > 0)
+    if (lost > 0) {
       EXPECT_GT(received_runs.size(), 1u);
+    }
     const size_t fade = frame.samples.size() * frames_per_packet;
     for (size_t i = 0; i < received_runs.size(); ++i) {
       if (received_runs[i].size() <= fade)

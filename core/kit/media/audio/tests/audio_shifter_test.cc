@@ -49,8 +49,9 @@ TEST(AudioShifterTest, PullsWhatIsDueAndSilenceForWhatIsMissing) {
       EXPECT_EQ(0.0f, out->channel(0)[f]) << f;
     EXPECT_FLOAT_EQ(c.silent_frames > 0 ? 0.0f : c.first_out,
                     out->channel(0)[0]);
-    if (c.silent_frames < 40)
+    if (c.silent_frames < 40) {
       EXPECT_NE(0.0f, out->channel(0)[c.silent_frames + 1]);
+    }
   }
 }
 

@@ -261,8 +261,9 @@ TEST_F(MjpegFileTest, AFailedHeaderLeavesNothingForTheNextFile) {
     std::vector<uint8_t> frame;
     for (int i = 0; i < 4 && reader.ReadNext(&frame); ++i) {
     }
-    if (!formats.empty())
+    if (!formats.empty()) {
       EXPECT_EQ(formats[0].frame_size, answer.size);
+    }
     return answer;
   };
   // On a thread of its own, the next file read first.
@@ -305,8 +306,9 @@ TEST_F(MjpegFileTest, APictureWithoutItsTablesNeverBorrowsAnEarlierOnes) {
     MjpegFileReader reader;
     EXPECT_TRUE(reader.Open(file));
     EXPECT_EQ(formats.size(), 1u);
-    if (!formats.empty())
+    if (!formats.empty()) {
       EXPECT_EQ(formats[0].frame_size, reader.size());
+    }
     std::vector<uint8_t> frame;
     EXPECT_TRUE(reader.ReadNext(&frame));
     return reader.size();

@@ -352,8 +352,9 @@ TEST_F(DownloadTaskTest, ALostChannelResumesFromTheBytesOnDisk) {
               kFileShareOk);
     ASSERT_TRUE(PumpUntil(
         [&] { return !received_.empty() && received_.back() >= 500000; }));
-    if (c.paused)
+    if (c.paused) {
       ASSERT_EQ(manager_.PauseTask(task->id()), kFileShareOk);
+    }
     manager_.ChannelLost();
     EXPECT_EQ(task->channel(), -1);
     EXPECT_EQ(task->state(), c.paused ? kDownloadPaused : kDownloadRunning);

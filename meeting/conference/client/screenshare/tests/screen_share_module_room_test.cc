@@ -221,8 +221,9 @@ TEST_F(ScreenShareModuleRoomTest,
     clock_ticks_.Advance(base::TimeDelta::FromSeconds(step.advance_seconds));
     if (step.remove)
       bob_->RemoveViewer("ann", &window);
-    if (step.add)
+    if (step.add) {
       EXPECT_TRUE(bob_->AddViewer("ann", &window));
+    }
     bob_->OnTimer(0);
     if (step.unviews_after_tick > 0) {
       ASSERT_TRUE(Wait([&] {
@@ -469,8 +470,9 @@ TEST_F(ScreenShareModuleRoomTest, LyingJpegFramesHoldNoMoreThanTwoPictures) {
     id += static_cast<uint32_t>(c.buffers);
     // A picture that is painted is waited for before the next one: a newer
     // frame would take the place of one still waiting to be decoded.
-    if (!c.refused)
+    if (!c.refused) {
       ASSERT_TRUE(Wait([&] { return window.pictures() >= pictures + 1; }));
+    }
     // The next honest frame is shown.
     const uint32_t colour = 0x204060 + static_cast<uint32_t>(i) * 0x101010;
     ProviderOf("ann")->client()->OnDesktopFrameEncoded(
@@ -734,8 +736,9 @@ TEST_F(ScreenShareModuleRoomTest, RemoteControlPlaysOnlyTheControllersInput) {
     const std::vector<std::string> injected =
         ProviderOf("ann")->calls().injected;
     ASSERT_EQ(played, injected.size());
-    if (c.played)
+    if (c.played) {
       EXPECT_EQ(record, injected.back());
+    }
   }
 }
 

@@ -124,8 +124,9 @@ TEST_F(LocalVideoKeyFrameTest, AVideoWantedButNotSentAsksEveryFrameInterval) {
     const int sunk = sink_.frames(0);
     // A new data callback asks at once; a recorder at the first tick, the
     // last request being long ago.
-    if (c.data_callback)
+    if (c.data_callback) {
       ASSERT_EQ(0, manager_->SetLocalRenderFlag(camera_, &callback));
+    }
     sink_.wants = c.recorded;
     Tick(0);
     EXPECT_EQ(c.repeats ? start + 1 : start, Requests(0));
@@ -143,15 +144,18 @@ TEST_F(LocalVideoKeyFrameTest, AVideoWantedButNotSentAsksEveryFrameInterval) {
           << "after " << step.advance_ms << " ms";
     }
     EXPECT_EQ(start_small, Requests(2));
-    if (c.data_callback)
+    if (c.data_callback) {
       ASSERT_TRUE(env_.RunUntil([&] { return callback_frames >= 3; }));
-    if (c.recorded)
+    }
+    if (c.recorded) {
       ASSERT_TRUE(env_.RunUntil([&] { return sink_.frames(0) >= sunk + 3; }));
+    }
     EXPECT_EQ(0, sink_.frames(2));
 
     // Once nothing wants the frames any more, the requests end.
-    if (c.data_callback)
+    if (c.data_callback) {
       ASSERT_EQ(0, manager_->ClearLocalRenderFlag(camera_, &callback));
+    }
     sink_.wants = false;
     const int64_t end = Requests(0);
     Tick(2 * c.interval_ms);
@@ -193,8 +197,9 @@ TEST_F(LocalVideoKeyFrameTest, ASentVideoAsksUntilEachLayerCompletesAFrame) {
     const int64_t before = Requests(0);
     manager_->OnChannelNotice(c.channel, c.value);
     EXPECT_EQ(before + c.more_requests, Requests(0));
-    if (c.value >= 5)
+    if (c.value >= 5) {
       EXPECT_FALSE(State().key_frame_wanted[0]);
+    }
   }
 }
 

@@ -80,8 +80,9 @@ TEST_F(RemoteVideoTest, TheLayerFollowsModePreviewsAndRecording) {
                                     << " " << c.width << "x" << c.height);
     std::unique_ptr<RemoteVideo> video = Make();
     NullSink sink;
-    if (c.width)
+    if (c.width) {
       ASSERT_EQ(0, video->AddPreview(&sink, c.width, c.height));
+    }
     video->set_module_recording(c.recording);
     EXPECT_EQ(c.expected, video->ChooseLayer(c.mode, c.full));
     EXPECT_EQ(c.expected, video->requested_level());

@@ -45,8 +45,9 @@ TEST(VideoMessagesTest, RequestsReadBackAsWritten) {
     EXPECT_EQ(parsed.channel, 3);
     EXPECT_EQ(parsed.shower.account(), "ann");
     EXPECT_EQ(parsed.value.has_value(), c.has_value);
-    if (c.has_value)
+    if (c.has_value) {
       EXPECT_EQ(*parsed.value, 2);
+    }
     // One byte short fails cleanly.
     EXPECT_FALSE(ParseShowerCommand(c.command, body, out.size() - 1, &parsed));
   }

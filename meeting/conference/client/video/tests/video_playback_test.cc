@@ -172,8 +172,9 @@ class VideoPlaybackTest : public VideoRoomTest {
 
   void TearDown() override {
     played_.reset();
-    if (camera_added_to_)
+    if (camera_added_to_) {
       EXPECT_EQ(0, camera_added_to_->RemoveExternalVideoDevice(&camera_));
+    }
     VideoRoomTest::TearDown();
   }
 

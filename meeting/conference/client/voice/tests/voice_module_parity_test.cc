@@ -125,8 +125,9 @@ class VoiceParityTest : public VoiceRoomTestBase {
   // Every voice server drops `share` of the audio units.
   void DropVoice(double share) {
     for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind == testserver::kVoiceServer)
+      if (room_.data_servers[i].kind == testserver::kVoiceServer) {
         ASSERT_TRUE(server_->SetVoiceDropShare(i, share));
+      }
     }
   }
 

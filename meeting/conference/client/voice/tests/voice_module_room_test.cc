@@ -203,8 +203,9 @@ class VoiceRoomTest : public VoiceRoomTestBase {
   // Every voice server of the room (the client picks one) drops `share`.
   void DropVoice(double share) {
     for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-      if (room_.data_servers[i].kind == testserver::kVoiceServer)
+      if (room_.data_servers[i].kind == testserver::kVoiceServer) {
         ASSERT_TRUE(server_->SetVoiceDropShare(i, share));
+      }
     }
   }
   testserver::VoiceRelayStats VoiceStats() {

@@ -189,8 +189,9 @@ TEST_F(BusinessDispatchTest, LeavePushVariants) {
               c.callbacks ? 1 : 0);
     EXPECT_EQ(client.Find("zed"), nullptr);
     EXPECT_EQ(client.store.GetRunState().Get().attendee_count(), c.count_after);
-    if (!c.with_run_state)
+    if (!c.with_run_state) {
       EXPECT_EQ(&client.store.GetRunState().Get(), &before.Get());
+    }
     EXPECT_EQ(client.store.GetSyncState().Get().syncing(), c.syncing_after);
   }
 }

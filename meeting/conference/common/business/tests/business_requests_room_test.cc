@@ -374,12 +374,14 @@ TEST_F(BusinessContentRequestsTest, TextAndRelayReachTheirReceivers) {
     // The receivers first, so that the silence of the others is checked
     // after the server sent everything.
     for (int i = 0; i < 3; ++i) {
-      if (c.receives[i])
+      if (c.receives[i]) {
         EXPECT_TRUE(clients[i]->connector.Deliver(c.push)) << i;
+      }
     }
     for (int i = 0; i < 3; ++i) {
-      if (!c.receives[i])
+      if (!c.receives[i]) {
         EXPECT_TRUE(clients[i]->connector.Silent(c.push)) << i;
+      }
     }
   }
 }

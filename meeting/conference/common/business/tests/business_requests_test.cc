@@ -220,8 +220,9 @@ TEST_F(BusinessRequestsTest, VideosOfOtherAttendeesOpenAndClose) {
     }
     EXPECT_EQ(host.connector.sent().back(), c.command);
     EXPECT_TRUE(ServerReceived(server_.get(), "host", c.command));
-    if (c.event)
+    if (c.event) {
       EXPECT_EQ(host.observer.events.back(), c.event);
+    }
   }
   // Not entered, the observers still hear of the closed video first.
   BusinessTestClient idle;

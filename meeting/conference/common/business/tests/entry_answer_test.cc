@@ -60,8 +60,9 @@ TEST(BusinessEntryAnswerTest, VotesAndGroupOnlyWhenBytesRemain) {
     EXPECT_EQ(answer.own.base().account(), "a");
     EXPECT_EQ(answer.votes.size(), c.votes);
     EXPECT_EQ(answer.has_group, c.has_group);
-    if (c.has_group)
+    if (c.has_group) {
       EXPECT_TRUE(answer.group.allow_return());
+    }
   }
 }
 

@@ -461,8 +461,9 @@ TEST_F(DataModuleTest, ScreenShareCommandsAreAnswered) {
     ASSERT_TRUE(module->WaitFor([&] { return module->HasReceived(c.answer); }))
         << c.answer;
     for (const ReceivedDataMessage& message : module->received()) {
-      if (message.id == c.answer)
+      if (message.id == c.answer) {
         EXPECT_EQ(0, base::ByteStream::ReadInt32At(message.body.data(), 0));
+      }
     }
   }
 }

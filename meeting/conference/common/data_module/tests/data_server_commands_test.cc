@@ -75,8 +75,9 @@ TEST(DataServerCommandsTest, LoginAnswer) {
     DataLoginAnswer answer;
     EXPECT_EQ(c.ok,
               ParseDataLoginAnswer(Bytes(c.body), c.body.size(), &answer));
-    if (c.ok)
+    if (c.ok) {
       EXPECT_EQ(c.result, answer.result);
+    }
   }
 }
 

@@ -39,8 +39,9 @@ TEST_F(DataModuleVoiceTest, CommandsReachTheVoiceServer) {
   EXPECT_TRUE(voice->SendRegSpeakerRequest(speaker));
   ASSERT_TRUE(voice->WaitFor([&] { return voice->HasReceived(901); }));
   for (const ReceivedDataMessage& message : voice->received()) {
-    if (message.id == 901)
+    if (message.id == 901) {
       EXPECT_EQ(0, base::ByteStream::ReadInt32At(message.body.data(), 0));
+    }
   }
   EXPECT_TRUE(voice->SendVoiceCommand906(0));
   EXPECT_TRUE(voice->SendVoiceCommand907(3));

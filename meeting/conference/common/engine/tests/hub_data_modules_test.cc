@@ -344,8 +344,9 @@ TEST_F(HubDataModulesTest, TheMonitorSwitchesTheVideoChannelsToAnotherServer) {
   EXPECT_EQ(second, state->server_id);
   // The other modules stayed where they were.
   for (const HubDataKind& k : kHubDataKinds) {
-    if (k.kind != testserver::kVideoServer)
+    if (k.kind != testserver::kVideoServer) {
       EXPECT_EQ(1u, SelectedOf(k.kind).size()) << k.kind;
+    }
   }
   ASSERT_EQ(-2000, handler_->ExitConference(false));
   hub_.Shutdown();

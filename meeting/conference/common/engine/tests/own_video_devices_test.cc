@@ -243,8 +243,9 @@ TEST_F(OwnVideoDevicesTest, APreferredCameraThatComesLaterBecomesMain) {
     hub->mutable_video_presets()->preferred_main_device = c.preferred;
     ASSERT_TRUE(hub->Init(nullptr, MakeDefaultEngineStartOptions()));
     EXPECT_EQ(kCamA, hub->GetOwnAttendee().Get().main_video_device());
-    if (c.chosen)
+    if (c.chosen) {
       EXPECT_EQ(0, hub->SwitchMainVideo(kCamA));
+    }
     cameras_.Add(kCamC, "Cam C", "usb-c");
     hub->OnLocalVideoDevicesChanged();
     EXPECT_EQ(c.expected, hub->GetOwnAttendee().Get().main_video_device());

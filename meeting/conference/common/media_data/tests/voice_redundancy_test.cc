@@ -117,8 +117,9 @@ TEST(VoiceRedundancyEncoderTest, LongAudioHasNoRedundancy) {
     EXPECT_EQ(c.produced,
               encoder.Encode(0, 0, second.data(), second.size(), out, &size))
         << c.first << " " << c.second;
-    if (c.produced)
+    if (c.produced) {
       EXPECT_EQ(8 + std::max(c.first, c.second), size);
+    }
   }
 }
 
@@ -295,8 +296,9 @@ TEST(VoiceReceiveBufferTest, SeededLossIsRecoveredAndMeasured) {
       const int count = buffer.Insert(packet.data(), packet.size(), frames, 10);
       // A redundancy packet that the buffer already built from its plain
       // packet and the predecessor counts as a duplicate.
-      if (!redundant)
+      if (!redundant) {
         ASSERT_GE(count, 0);
+      }
       for (int i = 0; i < count; ++i) {
         // Identify the frame by its payload.
         for (int m = std::max(0, n - 3); m <= n; ++m) {

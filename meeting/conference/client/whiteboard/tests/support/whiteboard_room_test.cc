@@ -27,8 +27,9 @@ void WhiteboardRoomTest::Join(const std::string& account) {
 void WhiteboardRoomTest::WithStores(
     const std::function<void(testserver::WhiteboardStore*)>& task) {
   for (size_t i = 0; i < room_.data_servers.size(); ++i) {
-    if (room_.data_servers[i].kind == kWhiteboardKind)
+    if (room_.data_servers[i].kind == kWhiteboardKind) {
       EXPECT_TRUE(server_->WithWhiteboardStore(i, task));
+    }
   }
 }
 

@@ -94,9 +94,10 @@ void WrapperRoomTest::RunRow(const Row& row) {
   // Whatever the server sent for the trigger comes before the marker on
   // the one connection; once the last expected call is seen, the server
   // has handled the trigger.
-  if (!row.expected.empty())
+  if (!row.expected.empty()) {
     EXPECT_TRUE(WaitForLine(row.expected.back(), from,
                             base::TimeDelta::FromSeconds(10)));
+  }
   PushToChair(kCmdLastBusinessAnswer, testserver::BodyWriter().Str(kMarker));
   ASSERT_TRUE(
       WaitForLine(std::string("OnWaitingRoomMessage ") + kMarker, from));
