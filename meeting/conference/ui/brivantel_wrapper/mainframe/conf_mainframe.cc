@@ -52,6 +52,9 @@ void ConfMainframe::InitUI() {
   if (is_primary())
     setWindowFlags(Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose);
+  // The bars' buttons say what they do under the pointer also while
+  // another window has the focus (a conference often runs beside others).
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setWindowTitle(is_primary() ? center->GetRoomTitle()
                               : QObject::tr("%1 screen").arg(frame_index_ + 1));
   fullscreen_.SetWindow(this);

@@ -765,10 +765,10 @@ TEST_F(MainframeBarsOpenboxTest, FullScreenAfterAMinimiseAndRestoreShows) {
   const auto hidden = [&] {
     return HasStateHint(frame_, "_NET_WM_STATE_HIDDEN");
   };
-  // The tool tip first: the pointer rests on the button of the active
-  // frame.
-  frame_->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return frame_->isActiveWindow(); }))
+  // The tool tip first: the pointer rests on the button while another
+  // window (the probe, which openbox gives the focus) is active.
+  ASSERT_TRUE(WindowManagerCaughtUp());
+  ASSERT_TRUE(WaitFor([&] { return !frame_->isActiveWindow(); }))
       << DescribeFrame();
   const QPoint middle = GlobalRect(button).center();
   input_->MoveTo(middle.x() - 2, middle.y());
