@@ -2,14 +2,18 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <utility>
 
 #include "base/file_util.h"
+#include "base/logging.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 
 namespace conf {
 
 namespace {
+
+std::atomic<int> g_missing_sheet_loads{0};
 
 // A style sheet is text up to its first NUL byte.
 QString ReadSheet(const QString& path) {
@@ -42,7 +46,20 @@ QString ConfTheme::LoadStyleSheet(const QString& file_name) const {
   if (base::PathExists(on_disk))
     return ReadSheet(QString::fromStdString(on_disk.value()));
   InitConfResources();
-  return ReadSheet(GetThemeImagePath("qss/" + file_name));
+  const QString embedded = GetThemeImagePath("qss/" + file_name);
+  if (!QFile::exists(embedded)) {
+    // A sheet the code asks for and no theme ships leaves its window bare:
+    // a fault of the program, which the tests count.
+    ++g_missing_sheet_loads;
+    LOG(ERROR) << "the " << ThemeFolder().toStdString()
+               << " theme has no style sheet " << file_name.toStdString();
+    return QString();
+  }
+  return ReadSheet(embedded);
+}
+
+int ConfTheme::MissingStyleSheetLoads() {
+  return g_missing_sheet_loads.load();
 }
 
 QString ConfTheme::GetThemeImagePath(const QString& name) const {

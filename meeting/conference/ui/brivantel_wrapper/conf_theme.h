@@ -24,8 +24,11 @@ class ConfTheme {
 
   // The sheet "<resources>/brivantel/qss/<theme>/<name>" when that file
   // exists (even empty), else the embedded one; Latin-1 up to the first
-  // NUL; empty when it cannot be read.
+  // NUL; empty when it cannot be read. A sheet that is neither on disk nor
+  // embedded is logged as an error and counted.
   QString LoadStyleSheet(const QString& file_name) const;
+  // How many loads in this process asked for a sheet that does not exist.
+  static int MissingStyleSheetLoads();
   // ":/<theme>/res/<theme>/<name>".
   QString GetThemeImagePath(const QString& name) const;
 

@@ -1,5 +1,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <set>
 #include <string>
 
 #include "base/file_util.h"
@@ -83,6 +88,61 @@ TEST_F(ConfThemeTest, ASheetOnDiskWinsOverTheEmbeddedOne) {
           << sheet.toStdString();
       EXPECT_TRUE(sheet.contains("#message_label"));
     }
+  }
+}
+
+// The style sheet names written in the program's conference windows
+// ("vote_dialog.qss"); the whiteboard's windows read a bundle of their own.
+std::set<QString> SheetNamesInSources() {
+  static const QRegularExpression kName(
+      QStringLiteral("\"([a-z0-9_]+\\.qss)\""));
+  std::set<QString> names;
+  QDirIterator files(QStringLiteral(BRV_SOURCE_DIR "/meeting/conference/ui"),
+                     {QStringLiteral("*.cc"), QStringLiteral("*.h")},
+                     QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (path.contains(QLatin1String("/tests/")) ||
+        path.contains(QLatin1String("/whiteboard_wrapper/")))
+      continue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    QRegularExpressionMatchIterator matches =
+        kName.globalMatch(QString::fromUtf8(file.readAll()));
+    while (matches.hasNext())
+      names.insert(matches.next().captured(1));
+  }
+  return names;
+}
+
+TEST_F(ConfThemeTest, EverySheetTheCodeAsksForIsInEveryTheme) {
+  const std::set<QString> names = SheetNamesInSources();
+  // The windows' own sheets, general.qss and the media player's.
+  ASSERT_GT(names.size(), 30u);
+  for (const char* folder : {"light", "dark", "classic"}) {
+    ConfTheme theme(dir_.GetPath(), folder);
+    for (const QString& name : names) {
+      SCOPED_TRACE(std::string(folder) + "/" + name.toStdString());
+      const int missing = ConfTheme::MissingStyleSheetLoads();
+      theme.LoadStyleSheet(name);
+      EXPECT_EQ(ConfTheme::MissingStyleSheetLoads(), missing)
+          << "no such sheet";
+    }
+  }
+}
+
+TEST_F(ConfThemeTest, ALoadOfASheetNoThemeShipsIsCounted) {
+  for (const char* folder : {"light", "dark", "classic"}) {
+    ConfTheme theme(dir_.GetPath(), folder);
+    const int before = ConfTheme::MissingStyleSheetLoads();
+    EXPECT_TRUE(theme.LoadStyleSheet("no_such_sheet.qss").isEmpty());
+    EXPECT_EQ(ConfTheme::MissingStyleSheetLoads(), before + 1) << folder;
+    // One on disk counts as shipped, even empty.
+    Write(Sheet(folder, "own_sheet.qss"), "");
+    theme.LoadStyleSheet("own_sheet.qss");
+    theme.LoadStyleSheet("general.qss");
+    EXPECT_EQ(ConfTheme::MissingStyleSheetLoads(), before + 1) << folder;
   }
 }
 

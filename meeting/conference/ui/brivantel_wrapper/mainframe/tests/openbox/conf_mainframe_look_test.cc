@@ -707,6 +707,9 @@ TEST_P(LookTest, EveryWindowReads) {
   CheckWindow(frame, "main frame at 1440 x 900");
   SaveScreen(name + "_mainframe_1440", wide);
 
+  // Every window looked at found the style sheets it asked for.
+  EXPECT_EQ(ConfTheme::MissingStyleSheetLoads(), 0);
+
   center->SetLeavingConference(true);
   frame->close();
   Settle();
