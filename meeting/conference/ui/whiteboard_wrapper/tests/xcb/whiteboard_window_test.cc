@@ -178,6 +178,13 @@ TEST_F(WhiteboardWindowTest, PageButtonsShowPicturesAndPageKeysTurnPages) {
 // play starts it, next step moves it on, stop ends it; a document that is
 // no presentation shows no show buttons.
 TEST_F(WhiteboardWindowTest, APresentationsShowPlaysFromTheToolBar) {
+  const QString bundle =
+      QStringLiteral(BRV_PROGRAM_FOLDER "/bin/skin/wb_resource.rcc");
+  ASSERT_TRUE(QResource::registerResource(bundle));
+  struct Unregister {
+    QString path;
+    ~Unregister() { QResource::unregisterResource(path); }
+  } unregister{bundle};
   Open();
   const wb::WBID board = NewDocument(bob_, "board", 2, 1);
   // Named after its file, as an imported one is: its type is the file's.
@@ -211,6 +218,10 @@ TEST_F(WhiteboardWindowTest, APresentationsShowPlaysFromTheToolBar) {
   EXPECT_TRUE(play->isEnabled());
   EXPECT_FALSE(step->isEnabled());
   EXPECT_FALSE(stop->isEnabled());
+  // Each shows its picture, a button that does nothing now a fainter one.
+  const QImage step_off = step->grab().toImage();
+  EXPECT_GT(InkedPixels(play), 20);
+  EXPECT_GT(InkedPixels(step), 20);
   // The show is the document's own (the engine sends it to the room
   // while it syncs the view).
   wb::IWBDoc* shown_deck = alice_->engine.FindDocument(deck);
@@ -222,6 +233,7 @@ TEST_F(WhiteboardWindowTest, APresentationsShowPlaysFromTheToolBar) {
   }));
   EXPECT_FALSE(play->isEnabled());
   EXPECT_TRUE(step->isEnabled());
+  EXPECT_NE(step->grab().toImage(), step_off);
   const int32_t before = shown_deck->GetActivePageIndex();
   Click("next_step_button");
   ASSERT_TRUE(
