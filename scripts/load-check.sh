@@ -110,13 +110,10 @@ pulse_dir="$work/pulse"
 pulse_started=0
 remove_work=0
 stop_load() {
-  local pid
-  for pid in "${load_pids[@]}"; do
-    kill "$pid" 2> /dev/null || true
-  done
-  for pid in "${load_pids[@]}"; do
-    wait "$pid" 2> /dev/null || true
-  done
+  if [ "${#load_pids[@]}" -gt 0 ]; then
+    kill "${load_pids[@]}" 2> /dev/null || true
+    wait "${load_pids[@]}" 2> /dev/null || true
+  fi
   load_pids=()
 }
 cleanup() {
