@@ -99,6 +99,21 @@ void VideoMixingRecordManager::Stop() {
   recorder_ = nullptr;
 }
 
+void VideoMixingRecordManager::OnApplySpeak(const std::string& account) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!recorder_)
+    return;
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& e) { return e.account == account; });
+  if (it == entries_.end())
+    return;
+  const bool wanted = filter_.ShouldRecord(shared_data_, account);
+  if (it->feed && !wanted)
+    Leave(&*it);
+  else if (!it->feed && wanted)
+    Join(&*it);
+}
+
 bool VideoMixingRecordManager::InMix(const std::string& account,
                                      uint32_t device_id) const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

@@ -4,7 +4,9 @@
 // recorder is held hands the pictures of every stream the record-user
 // selection takes to the recorder as one of its video sources (in the
 // order the streams came): an own camera's pictures straight from its
-// capturer, a remote camera's decoded on a renderer of its own. Stopping
+// capturer, a remote camera's decoded on a renderer of its own. In the
+// speakers' mode a stream joins and leaves as its attendee starts and
+// stops speaking. Stopping
 // takes every source out of the recorder before it goes.
 //
 // Threads: every operation on the video module's creating thread; the
@@ -58,6 +60,10 @@ class VideoMixingRecordManager {
              int32_t mode,
              const std::vector<std::string>& accounts);
   void Stop();
+  // The attendee's speaking flag changed: in the speakers' mode the first
+  // stream of the account joins the mix or leaves it as the filter now
+  // says.
+  void OnApplySpeak(const std::string& account);
 
   // The own account as the room knows it once the module starts work.
   void set_own_account(const std::string& account);

@@ -196,6 +196,7 @@ void VideoModuleImpl::OnSpeakStateChanged(const std::string& account,
   // The shared data already holds the attendee's new speaking flag.
   record_->OnSpeakingChanged();
   single_point_record_->OnApplySpeak(account);
+  mixing_record_->OnApplySpeak(account);
 }
 
 std::unique_ptr<DataModuleAioHandler> VideoModuleImpl::CreateAioHandler() {

@@ -71,6 +71,7 @@ class VideoModuleImpl : public DataModuleVideo,
   VideoSinglePointRecordManager* single_point_record() {
     return single_point_record_.get();
   }
+  VideoMixingRecordManager* mixing_record() { return mixing_record_.get(); }
   VideoRecordStreamDevices* record_stream_devices() {
     return record_devices_.get();
   }

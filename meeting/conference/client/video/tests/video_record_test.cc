@@ -2,8 +2,9 @@
 // streams get a session and their frames (in the speakers mode, following
 // the attendees' speaking flags); only the full-size layer is written; an
 // own camera is recorded whether it is sent or not, asking for a picture
-// every frame interval meanwhile; the mixed recording is not available
-// yet, and single-point recording needs its context.
+// every frame interval meanwhile; the mixed recording takes the own and
+// the others' cameras by the same mode; single-point recording needs its
+// context.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,7 @@
 #include "base/lock.h"
 #include "meeting/conference/client/common/conf_recorder.h"
 #include "meeting/conference/client/common/record_user_filter.h"
+#include "meeting/conference/client/common/tests/support/test_media_recording.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 #include "meeting/conference/common/conf_shared_data.h"
 
@@ -183,6 +185,45 @@ TEST_F(VideoRecordTest, TheSpeakersModeFollowsTheSpeakingFlag) {
   EXPECT_EQ(ann_recorder->sessions().begin()->second.second,
             std::to_string(camera));
   ann->record()->Stop();
+}
+
+TEST_F(VideoRecordTest, TheMixedRecordingTakesTheOwnCameraByTheSameMode) {
+  VideoModuleImpl* ann = nullptr;
+  VideoModuleImpl* bob = nullptr;
+  ASSERT_TRUE(StartAnnRegistered(&ann, &bob));
+  const uint32_t camera = CameraId();
+
+  // Every user: ann's own camera is in her mix, with its pictures.
+  TestMediaRecording all;
+  ann->OnMixRecordStart(&all, kRecordAllUsers, {});
+  EXPECT_TRUE(ann->mixing_record()->InMix("ann", camera));
+  ASSERT_TRUE(RunUntil([&] { return all.pictures() >= 3; }));
+  ann->OnMixRecordStop();
+  EXPECT_EQ(0, all.GetVideoSourceCount());
+
+  // The speakers: the own camera joins once ann speaks and leaves when she
+  // stops, during the recording.
+  TestMediaRecording speakers;
+  ann->OnMixRecordStart(&speakers, kRecordAllSpeakers, {});
+  EXPECT_FALSE(ann->mixing_record()->InMix("ann", camera));
+  SetSpeaking(ann, "ann", true);
+  EXPECT_TRUE(ann->mixing_record()->InMix("ann", camera));
+  ASSERT_TRUE(RunUntil([&] { return speakers.pictures() >= 3; }));
+  SetSpeaking(ann, "ann", false);
+  EXPECT_FALSE(ann->mixing_record()->InMix("ann", camera));
+  EXPECT_EQ(0, speakers.GetVideoSourceCount());
+  ann->OnMixRecordStop();
+
+  // bob's mix takes ann's camera the same way.
+  TestMediaRecording remote;
+  bob->OnMixRecordStart(&remote, kRecordAllSpeakers, {});
+  EXPECT_FALSE(bob->mixing_record()->InMix("ann", camera));
+  SetSpeaking(bob, "ann", true);
+  EXPECT_TRUE(bob->mixing_record()->InMix("ann", camera));
+  ASSERT_TRUE(RunUntil([&] { return remote.pictures() >= 3; }));
+  bob->OnMixRecordStop();
+  EXPECT_EQ(0, remote.GetVideoSourceCount());
+  SetSpeaking(bob, "ann", false);
 }
 
 TEST_F(VideoRecordTest, OnlyTheFullSizeLayerIsWritten) {
