@@ -102,8 +102,13 @@ class FFMpegMediaFileWriter::Core
                   const MediaRecordFormat& format,
                   OpenedCallback callback);
 
-  // Encoder threads (or the closing task). A null `buffer` drains.
-  void EncodeVideo(const I420Buffer* buffer);
+  // Encoder threads (or the closing task). A null `buffer` drains; a
+  // picture whose `time` falls in the tick of the last one written is
+  // dropped (see PicturePts).
+  void EncodeVideo(const I420Buffer* buffer, base::TimeTicks time);
+  // The mixer's sound thread, before the block is queued: the sound's
+  // clock takes the block's capture time (a null time leaves it alone).
+  void StampSound(base::TimeTicks time, int32_t samples, int32_t sample_rate);
   // `samples` per channel of interleaved 16-bit sound; null drains.
   void EncodeAudio(const uint8_t* data, int samples);
   int audio_frame_length() const { return audio_frame_length_; }
@@ -171,6 +176,14 @@ class FFMpegMediaFileWriter::Core
   // A VP8 picture decoded and encoded again with the stream's timestamp.
   void TranscodeVideo(const base::RefCountedMemory& payload, int64_t pts);
   void Close(std::vector<uint8_t> audio_tail);
+  // The picture's timestamp in the codec's frame ticks: a picture without
+  // a time follows the last one by a tick; one with a time stands where
+  // the sound played at that time, so pictures the encoder could not take
+  // leave a gap instead of pulling the rest forward. -1 when its tick is
+  // taken.
+  int64_t PicturePts(base::TimeTicks time);
+  // The sound's first sample on the file's timeline, in samples.
+  int64_t SoundStart();
   base::TimeTicks Now() const {
     return clock_ ? clock_->NowTicks() : base::TimeTicks::Now();
   }
@@ -213,6 +226,18 @@ class FFMpegMediaFileWriter::Core
   bool small_last_audio_frame_ = false;
   // Samples added to the sound's timestamps (see OpenAudio).
   int64_t audio_pts_offset_ = 0;
+  // The sound's clock, on which pictures with a capture time are placed:
+  // the first stamped picture's or block's time is the file's start, the
+  // sound's first block begins where its time falls after that, and each
+  // block's time says when the sample after the blocks before it played.
+  base::Lock clock_lock_;
+  base::TimeTicks origin_;         // clock_lock_
+  bool sound_stamped_ = false;     // clock_lock_
+  int64_t sound_start_ = 0;        // clock_lock_
+  base::TimeTicks sound_time_;     // clock_lock_
+  int64_t sound_sample_ = 0;       // clock_lock_
+  int64_t next_sound_sample_ = 0;  // clock_lock_
+  int64_t last_picture_pts_ = -1;  // clock_lock_
   const base::TickClock* clock_ = nullptr;
   // The end of the live output's network call under way; null while none
   // waits (multiplexer's thread).
@@ -414,7 +439,52 @@ void FFMpegMediaFileWriter::Core::ReceivePackets(OutputStream* ost) {
   }
 }
 
-void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
+void FFMpegMediaFileWriter::Core::StampSound(base::TimeTicks time,
+                                             int32_t samples,
+                                             int32_t sample_rate) {
+  if (time.is_null() || samples <= 0 || sample_rate != format_.sample_rate)
+    return;
+  base::AutoLock hold(clock_lock_);
+  if (origin_.is_null())
+    origin_ = time;
+  if (!sound_stamped_) {
+    sound_stamped_ = true;
+    sound_start_ = std::max<int64_t>(
+        0, (time - origin_).InMicroseconds() * sample_rate / 1000000);
+    next_sound_sample_ = sound_start_;
+  }
+  sound_time_ = time;
+  sound_sample_ = next_sound_sample_;
+  next_sound_sample_ += samples;
+}
+
+int64_t FFMpegMediaFileWriter::Core::SoundStart() {
+  base::AutoLock hold(clock_lock_);
+  return sound_start_;
+}
+
+int64_t FFMpegMediaFileWriter::Core::PicturePts(base::TimeTicks time) {
+  base::AutoLock hold(clock_lock_);
+  if (time.is_null())
+    return ++last_picture_pts_;
+  if (origin_.is_null())
+    origin_ = time;
+  const int64_t rate = format_.sample_rate;
+  // Where the sound stands at `time`, in samples from the start.
+  const int64_t sample =
+      sound_stamped_ ? sound_sample_ + (time - sound_time_).InMicroseconds() *
+                                           rate / 1000000
+                     : (time - origin_).InMicroseconds() * rate / 1000000;
+  const int64_t pts = static_cast<int64_t>(
+      std::llround(static_cast<double>(sample) * format_.frame_rate / rate));
+  if (pts <= last_picture_pts_)
+    return -1;
+  last_picture_pts_ = pts;
+  return pts;
+}
+
+void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer,
+                                              base::TimeTicks time) {
   if (!buffer) {
     if (video_.codec_context && avcodec_is_open(video_.codec_context) &&
         avcodec_send_frame(video_.codec_context, nullptr) >= 0) {
@@ -427,6 +497,9 @@ void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
   AVFrame* frame = video_.frame;
   if (av_frame_make_writable(frame) < 0)
     return;
+  const int64_t pts = PicturePts(time);
+  if (pts < 0)
+    return;
   // Row by row: the source's strides and the picture's may differ.
   av_image_copy_plane(frame->data[0], frame->linesize[0], buffer->DataY(),
                       buffer->StrideY(), buffer->Width(), buffer->Height());
@@ -436,7 +509,7 @@ void FFMpegMediaFileWriter::Core::EncodeVideo(const I420Buffer* buffer) {
   av_image_copy_plane(frame->data[2], frame->linesize[2], buffer->DataV(),
                       buffer->StrideV(), buffer->ChromaWidth(),
                       buffer->ChromaHeight());
-  frame->pts = video_.next_pts++;
+  frame->pts = pts;
   if (avcodec_send_frame(video_.codec_context, frame) < 0)
     return;
   ReceivePackets(&video_);
@@ -472,8 +545,9 @@ void FFMpegMediaFileWriter::Core::EncodeAudio(const uint8_t* data,
   if (converted <= 0)
     return;
   frame->nb_samples = converted;
-  frame->pts = av_rescale_q(audio_.samples_count + audio_pts_offset_,
-                            AVRational{1, rate}, c->time_base);
+  frame->pts =
+      av_rescale_q(audio_.samples_count + audio_pts_offset_ + SoundStart(),
+                   AVRational{1, rate}, c->time_base);
   audio_.samples_count += converted;
   if (avcodec_send_frame(c, frame) < 0)
     return;
@@ -824,7 +898,7 @@ void FFMpegMediaFileWriter::Core::Close(std::vector<uint8_t> audio_tail) {
     // What the encoders still hold belongs to the file.
     if (video_added_ && video_.codec_context &&
         avcodec_is_open(video_.codec_context))
-      EncodeVideo(nullptr);
+      EncodeVideo(nullptr, base::TimeTicks());
     if (audio_added_ && audio_.codec_context &&
         avcodec_is_open(audio_.codec_context)) {
       const int bytes_per_frame = format_.channels * 2;
@@ -869,12 +943,13 @@ class FFMpegMediaFileWriter::VideoEncoder
     ready_ = true;
   }
 
-  void OnVideoFrame(const VideoFrame& frame) {
+  void OnVideoFrame(const VideoFrame& frame, base::TimeTicks time) {
     base::AutoLock lock(pending_lock_);
     if (!ready_ || !task_runner_ || frame.IsNull())
       return;
     const bool was_pending = pending_frame_ != nullptr;
     pending_frame_ = std::make_unique<VideoFrame>(frame);
+    pending_time_ = time;
     if (!was_pending) {
       task_runner_->PostTask(
           FROM_HERE, base::BindOnce(&VideoEncoder::EncodePending, this));
@@ -897,16 +972,18 @@ class FFMpegMediaFileWriter::VideoEncoder
 
   void Detach() {
     std::unique_ptr<VideoFrame> last;
+    base::TimeTicks last_time;
     {
       base::AutoLock lock(pending_lock_);
       last = std::move(pending_frame_);
+      last_time = pending_time_;
     }
     {
       base::AutoLock encode(encode_lock_);
       // The newest picture was handed over before the file closed: it
       // belongs to the file, so it is encoded here rather than dropped.
       if (core_ && last)
-        Encode(*last);
+        Encode(*last, last_time);
       core_ = nullptr;
     }
     base::AutoLock lock(pending_lock_);
@@ -925,18 +1002,20 @@ class FFMpegMediaFileWriter::VideoEncoder
     base::AutoLock encode(encode_lock_);
     while (core_) {
       std::unique_ptr<VideoFrame> frame;
+      base::TimeTicks time;
       {
         base::AutoLock lock(pending_lock_);
         frame = std::move(pending_frame_);
+        time = pending_time_;
       }
       if (!frame)
         return;
-      Encode(*frame);
+      Encode(*frame, time);
     }
   }
 
   // Under `encode_lock_`, with a core.
-  void Encode(const VideoFrame& frame) {
+  void Encode(const VideoFrame& frame, base::TimeTicks time) {
     if (frame.Width() != core_->video_width() ||
         frame.Height() != core_->video_height()) {
       return;  // not this file's size
@@ -944,12 +1023,14 @@ class FFMpegMediaFileWriter::VideoEncoder
     scoped_refptr<VideoFrameBuffer> buffer = frame.Buffer();
     scoped_refptr<I420Buffer> i420 = buffer ? buffer->ToI420() : nullptr;
     if (i420)
-      core_->EncodeVideo(i420.get());
+      core_->EncodeVideo(i420.get(), time);
   }
 
   scoped_refptr<Core> core_;
   scoped_refptr<base::SingleThreadTaskRunner> task_runner_;
   std::unique_ptr<VideoFrame> pending_frame_;
+  // The pending picture's capture time.
+  base::TimeTicks pending_time_;
   bool ready_ = false;
   base::Lock encode_lock_;
   base::Lock pending_lock_;
@@ -972,16 +1053,22 @@ class FFMpegMediaFileWriter::AudioEncoder
   void OnAudioFrame(const scoped_refptr<base::RefCountedBytes>& pcm,
                     int32_t frames,
                     int32_t sample_rate,
-                    int32_t channels) {
+                    int32_t channels,
+                    base::TimeTicks time) {
     scoped_refptr<base::SingleThreadTaskRunner> runner;
+    scoped_refptr<Core> core;
     {
       base::AutoLock lock(lock_);
       if (!ready_)
         return;
       runner = task_runner_;
+      core = core_;
     }
-    if (!runner || !pcm)
+    if (!runner || !pcm || !core)
       return;
+    // Stamped in the order the blocks come, before any is encoded.
+    if (channels == core->audio_channels())
+      core->StampSound(time, frames, sample_rate);
     runner->PostTask(FROM_HERE, base::BindOnce(&AudioEncoder::Append, this, pcm,
                                                frames, sample_rate, channels));
   }
@@ -1085,8 +1172,8 @@ bool FFMpegMediaFileWriter::Initialize(const MediaRecordFileParams& params,
 }
 
 void FFMpegMediaFileWriter::OnVideoFrame(const VideoFrame& frame,
-                                         const base::TimeTicks& /*time*/) {
-  video_->OnVideoFrame(frame);
+                                         const base::TimeTicks& time) {
+  video_->OnVideoFrame(frame, time);
 }
 
 void FFMpegMediaFileWriter::OnAudioFrame(
@@ -1094,8 +1181,8 @@ void FFMpegMediaFileWriter::OnAudioFrame(
     int32_t frames,
     int32_t sample_rate,
     int32_t channels,
-    const base::TimeTicks& /*time*/) {
-  audio_->OnAudioFrame(pcm, frames, sample_rate, channels);
+    const base::TimeTicks& time) {
+  audio_->OnAudioFrame(pcm, frames, sample_rate, channels, time);
 }
 
 void FFMpegMediaFileWriter::OnEncodedVideoFrame(

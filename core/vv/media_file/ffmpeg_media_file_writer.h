@@ -7,8 +7,13 @@
 // the video encoder on writer pool B's, the audio encoder on writer pool
 // A's; frames may come from any thread and never wait for encoding. Only
 // the newest picture waits while one is encoded (faster pictures are
-// dropped); every sound block is queued. Timestamps count encoded pictures
-// and samples from 0; capture times are ignored.
+// dropped); every sound block is queued. Sound timestamps count samples;
+// a picture is stamped with its capture time on the sound's clock (where
+// the sound played when it was taken, from the blocks' capture times), so
+// dropped pictures leave gaps and sound and picture stay together under
+// load. A picture without a time follows the last one by one frame, and
+// the sound starts where its first block's time falls after the first
+// picture's.
 //
 // A writer for encoded pictures (`encoded_video` set) has no video encoder:
 // each H.264 access unit is copied into the file on the multiplexer's

@@ -233,6 +233,23 @@ class FFMpegMediaFileWriterTest : public testing::Test {
         base::BindRepeating([](Reports* r) { ++r->splits; }, reports));
   }
 
+  // A writer whose file `path` of `kind` is open; null when it did not
+  // open.
+  std::unique_ptr<FFMpegMediaFileWriter> OpenWriter(
+      Reports* reports,
+      const std::string& path,
+      int32_t kind,
+      const MediaRecordFormat& format) {
+    auto writer = MakeWriter(reports);
+    MediaRecordFileParams params;
+    params.path = path;
+    params.kind = kind;
+    if (!writer->Initialize(params, format, OpenedInto(reports)))
+      return nullptr;
+    reports->opened_event.Wait();
+    return reports->opened_result == 0 ? std::move(writer) : nullptr;
+  }
+
   static MediaFileWriter::OpenedCallback OpenedInto(Reports* reports) {
     return base::BindOnce(
         [](Reports* r, const std::string&, int32_t result) {
@@ -381,13 +398,8 @@ TEST_F(FFMpegMediaFileWriterTest, ASlowRecordingPlaysToItsLastPicture) {
     SCOPED_TRACE(c.name);
     Reports reports;
     const std::string path = PathOf(c.name);
-    auto writer = MakeWriter(&reports);
-    MediaRecordFileParams params;
-    params.path = path;
-    params.kind = c.kind;
-    ASSERT_TRUE(writer->Initialize(params, c.format, OpenedInto(&reports)));
-    reports.opened_event.Wait();
-    ASSERT_EQ(0, reports.opened_result);
+    auto writer = OpenWriter(&reports, path, c.kind, c.format);
+    ASSERT_TRUE(writer);
     Feed(writer.get(), c.format, double(kPictures) / c.format.frame_rate,
          kGrey);
     writer.reset();
@@ -400,6 +412,73 @@ TEST_F(FFMpegMediaFileWriterTest, ASlowRecordingPlaysToItsLastPicture) {
     EXPECT_NEAR(kGrey[0], media.points[0][0], 20) << "the last picture shows";
     EXPECT_NEAR(double(kPictures) / c.format.frame_rate, media.video_seconds,
                 0.5 / c.format.frame_rate);
+  }
+}
+
+TEST_F(FFMpegMediaFileWriterTest, PicturesStayWithTheSoundWhenSomeAreDropped) {
+  // Six seconds taken on a loaded machine: the sound's blocks all arrive,
+  // but from second 1 to 4 only every third picture reaches the encoder.
+  struct Case {
+    int32_t kind;
+    MediaRecordFormat format;
+    const char* name;
+    // When the sound starts after the first picture.
+    double sound_delay;
+  } kCases[] = {
+      {0, {44100, 1, 15, 320, 240}, "load.mp4", 0},
+      {1, {44100, 1, 30, 320, 240}, "load.flv", 0},
+      {0, {48000, 2, 15, 320, 240}, "late_sound.mp4", 0.5},
+  };
+  constexpr double kSeconds = 6;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reports reports;
+    const std::string path = PathOf(c.name);
+    auto writer = OpenWriter(&reports, path, c.kind, c.format);
+    ASSERT_TRUE(writer);
+    const base::TimeTicks start =
+        base::TimeTicks() + base::TimeDelta::FromSeconds(100);
+    const auto at = [&](double seconds) {
+      return start +
+             base::TimeDelta::FromMicroseconds(std::llround(seconds * 1000000));
+    };
+    const int block = c.format.sample_rate / 100;
+    const int pictures = static_cast<int>(kSeconds * c.format.frame_rate);
+    int64_t samples = 0;
+    int given = 0;
+    for (int i = 0; i < pictures; ++i) {
+      const double taken = double(i) / c.format.frame_rate;
+      const bool dropped = taken >= 1 && taken < 4 && i % 3 != 0;
+      if (!dropped) {
+        writer->OnVideoFrame(VideoFrame(Picture(320, 240, kRedY, kRedU, kRedV),
+                                        kVideoRotation_0, 0),
+                             at(taken));
+        ++given;
+      }
+      // The sound up to the next picture.
+      const double next = double(i + 1) / c.format.frame_rate;
+      while (c.sound_delay + double(samples) / c.format.sample_rate < next) {
+        writer->OnAudioFrame(
+            SineBlock(block, c.format.sample_rate, c.format.channels, 440,
+                      samples),
+            block, c.format.sample_rate, c.format.channels,
+            at(c.sound_delay + double(samples) / c.format.sample_rate));
+        samples += block;
+      }
+      writer->FlushForTesting();
+    }
+    writer.reset();
+    WaitForMultiplexer();
+
+    const ProbedMedia media = ProbeMediaFile(path);
+    ASSERT_TRUE(media.opened);
+    EXPECT_NEAR(given, media.video_frames, 1);
+    const PacketEnds ends = ProbePacketEnds(path);
+    ASSERT_GT(ends.video, 0) << "ffprobe reads the pictures";
+    ASSERT_GT(ends.audio, 0) << "ffprobe reads the sound";
+    EXPECT_NEAR(kSeconds, ends.video, 0.1);
+    EXPECT_NEAR(ends.audio, ends.video, 0.1)
+        << "sound and picture end together";
   }
 }
 

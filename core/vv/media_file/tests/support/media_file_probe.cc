@@ -1,7 +1,9 @@
 #include "core/vv/media_file/tests/support/media_file_probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "core/vv/video/video_frame_buffer.h"
@@ -221,9 +223,9 @@ scoped_refptr<base::RefCountedBytes> SineBlock(int frames,
   return block;
 }
 
-std::string RunFfprobe(const std::string& path) {
-  const std::string command =
-      "ffprobe -v error -show_streams -show_format '" + path + "' 2>/dev/null";
+namespace {
+
+std::string RunCommand(const std::string& command) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe)
@@ -234,6 +236,48 @@ std::string RunFfprobe(const std::string& path) {
     output.append(chunk, got);
   pclose(pipe);
   return output;
+}
+
+}  // namespace
+
+std::string RunFfprobe(const std::string& path) {
+  return RunCommand("ffprobe -v error -show_streams -show_format '" + path +
+                    "' 2>/dev/null");
+}
+
+PacketEnds ProbePacketEnds(const std::string& path) {
+  // One "type,time,duration" line per packet.
+  const std::string lines = RunCommand(
+      "ffprobe -v error -show_entries packet=codec_type,pts_time,duration_time "
+      "-of csv=p=0 '" +
+      path + "' 2>/dev/null");
+  PacketEnds ends;
+  size_t start = 0;
+  while (start < lines.size()) {
+    size_t end = lines.find('\n', start);
+    if (end == std::string::npos)
+      end = lines.size();
+    const std::string line = lines.substr(start, end - start);
+    start = end + 1;
+    const size_t first = line.find(',');
+    const size_t second =
+        first == std::string::npos ? first : line.find(',', first + 1);
+    if (second == std::string::npos)
+      continue;
+    const std::string type = line.substr(0, first);
+    char* rest = nullptr;
+    const std::string time_text = line.substr(first + 1, second - first - 1);
+    const double time = std::strtod(time_text.c_str(), &rest);
+    if (rest == time_text.c_str())
+      continue;
+    const double duration = std::strtod(line.c_str() + second + 1, nullptr);
+    double* slot = type == "video"   ? &ends.video
+                   : type == "audio" ? &ends.audio
+                                     : nullptr;
+    if (slot)
+      *slot = std::max(*slot, time + duration);
+  }
+  return ends;
 }
 
 }  // namespace vv

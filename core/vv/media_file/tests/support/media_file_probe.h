@@ -70,6 +70,15 @@ scoped_refptr<base::RefCountedBytes> SineBlock(int frames,
 // `ffprobe -show_streams -show_format` output, empty when it cannot run.
 std::string RunFfprobe(const std::string& path);
 
+// Where the last video and the last audio packet end (time plus duration,
+// in seconds), as `ffprobe -show_packets` reads them; -1 for a stream
+// without packets or a file ffprobe cannot read.
+struct PacketEnds {
+  double video = -1;
+  double audio = -1;
+};
+PacketEnds ProbePacketEnds(const std::string& path);
+
 }  // namespace vv
 
 #endif  // CORE_VV_MEDIA_FILE_TESTS_SUPPORT_MEDIA_FILE_PROBE_H_
