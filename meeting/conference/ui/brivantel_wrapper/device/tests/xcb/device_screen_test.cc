@@ -131,6 +131,29 @@ TEST_F(DeviceScreenTest, TheDockedTreeLiesInTheFunctionPanel) {
     EXPECT_FALSE(local.isEmpty()) << row->text(0).toStdString();
     EXPECT_TRUE(column.contains(global)) << row->text(0).toStdString();
   }
+  // The rows' "+" and "⋮" buttons lie whole inside their column and the
+  // panel: the style's padding does not widen them past it.
+  const int buttons_left =
+      tree->viewport()
+          ->mapToGlobal(QPoint(tree->columnViewportPosition(1), 0))
+          .x();
+  int seen = 0;
+  for (QPushButton* button : tree->findChildren<QPushButton*>()) {
+    if ((button->objectName() != "add_device_button" &&
+         button->objectName() != "more_device_button") ||
+        !button->isVisible())
+      continue;
+    ++seen;
+    const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(column.contains(global))
+        << button->objectName().toStdString() << " at " << global.x() << " "
+        << global.width() << " wide, column to " << column.right();
+    EXPECT_GE(global.left(), buttons_left)
+        << button->objectName().toStdString();
+    EXPECT_LE(global.right(), buttons_left + tree->columnWidth(1))
+        << button->objectName().toStdString();
+  }
+  EXPECT_GT(seen, 0);
   // The grab shows the tree where it is: not the frame's video area.
   const QImage grab = GrabScreen(column);
   EXPECT_FALSE(grab.isNull());
