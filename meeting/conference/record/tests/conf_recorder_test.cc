@@ -3,15 +3,21 @@
 #include "meeting/conference/record/record_thread.h"
 
 #include <map>
+#include <mutex>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/kit/base/bind.h"
+#include "core/kit/base/file_util.h"
+#include "core/kit/base/logging.h"
 #include "core/kit/base/scoped_temp_dir.h"
 #include "core/kit/base/simple_test_tick_clock.h"
 #include "core/kit/base/thread.h"
 #include "core/kit/base/waitable_event.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/record/record_format.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
 
 namespace rec {
@@ -103,6 +109,62 @@ TEST_F(ConfRecorderTest, OpenedAndReleasedAtOnce) {
   EXPECT_EQ(summary["time_index"][0]["offset"], 84);
   EXPECT_EQ(summary["no_key"].size(), 0u);
   EXPECT_EQ(summary["start_time"], kStart);
+}
+
+std::mutex g_errors_lock;
+std::vector<std::string>* g_errors = nullptr;
+
+bool KeepErrors(logging::LogSeverity severity,
+                const char*,
+                int,
+                size_t start,
+                const std::string& text) {
+  std::lock_guard<std::mutex> hold(g_errors_lock);
+  if (g_errors && severity >= logging::LOG_ERROR)
+    g_errors->push_back(text.substr(start));
+  return false;
+}
+
+// The recorder's file is its own while it records: a second recorder does
+// not empty it, and at its end the recorder tells when its path no longer
+// names the file it wrote (moved away, something else in its place).
+TEST_F(ConfRecorderTest, TheRecordBeingWrittenIsTheRecordersOwn) {
+  std::vector<std::string> errors;
+  {
+    std::lock_guard<std::mutex> hold(g_errors_lock);
+    g_errors = &errors;
+  }
+  const logging::LogMessageHandlerFunction previous =
+      logging::GetLogMessageHandler();
+  logging::SetLogMessageHandler(&KeepErrors);
+
+  auto recorder = Make();
+  ASSERT_EQ(recorder->Open(path_), 0);
+  Flush();
+  std::string before;
+  ASSERT_TRUE(base::ReadFileToString(path_, &before));
+  auto second = Make();
+  EXPECT_EQ(second->Open(path_), -1);
+  std::string after;
+  ASSERT_TRUE(base::ReadFileToString(path_, &after));
+  EXPECT_EQ(after, before);
+  second = nullptr;
+
+  const base::FilePath moved = dir_.GetPath().Append("moved.emvx");
+  ASSERT_TRUE(base::Move(path_, moved));
+  ASSERT_TRUE(base::WriteFile(path_, std::string("someone else's")));
+  Flush();
+  recorder = nullptr;
+  Flush();
+  logging::SetLogMessageHandler(previous);
+  std::lock_guard<std::mutex> hold(g_errors_lock);
+  g_errors = nullptr;
+  ASSERT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+  EXPECT_NE(errors[1].find("replaced or removed while it was recorded"),
+            std::string::npos);
+  bool tables_missing = true;
+  EXPECT_TRUE(CheckRecordFile(moved, &tables_missing));
+  EXPECT_FALSE(tables_missing);
 }
 
 TEST_F(ConfRecorderTest, EndInALaterSecondMakesATimeIndexEntry) {
