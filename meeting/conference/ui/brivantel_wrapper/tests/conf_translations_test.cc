@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/scoped_temp_dir.h"
 #include "gtest/gtest.h"
 #include "meeting/common/error_text.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_hot_keys.h"
 
 namespace conf {
 namespace {
@@ -164,6 +168,35 @@ TEST_F(ConfTranslationsTest, MissingFilesLeaveTheSourceTexts) {
   translators.Load(BuiltResources(), "zh-CN");
   translators.Remove();
   EXPECT_EQ(GetErrorText(-2004), QString("Password error"));
+}
+
+// The title bar's room mode, every hot key's label, the audio settings'
+// options and Qt's own dialogs' texts read in Chinese in both Chinese
+// languages.
+TEST_F(ConfTranslationsTest, TitleHotKeysOptionsAndQtDialogsAreChinese) {
+  std::vector<std::pair<const char*, const char*>> texts = {
+      {"QObject", "Free speech mode"}, {"QObject", "Unified management mode"},
+      {"QObject", "Opus codec"},       {"QObject", "Default mode"},
+      {"QObject", "Adaptive mode"},    {"QObject", "Stereo"},
+      {"QObject", "Left top"},         {"QFileDialog", "Look in:"},
+      {"QFileDialog", "File &name:"},  {"QFontDialog", "&Underline"},
+      {"QFontDialog", "Stri&keout"},
+  };
+  for (int type = 0; type < kHotkeyCount; ++type)
+    texts.emplace_back("QObject", HotkeyLabel(type));
+  for (const char* language : {"zh-CN", "zh-TW"}) {
+    SCOPED_TRACE(language);
+    ConfTranslators translators;
+    translators.Load(BuiltResources(), language);
+    for (const auto& [context, source] : texts) {
+      const QString text = QCoreApplication::translate(context, source);
+      EXPECT_NE(text.toStdString(), std::string(source)) << context;
+      EXPECT_TRUE(std::any_of(text.begin(), text.end(),
+                              [](QChar c) { return c.unicode() >= 0x4E00; }))
+          << source << " -> " << text.toStdString();
+    }
+    translators.Remove();
+  }
 }
 
 }  // namespace

@@ -61,6 +61,246 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Opus codec</source>
+        <translation>Opus codec</translation>
+    </message>
+    <message>
+        <source>ISAC codec</source>
+        <translation>ISAC codec</translation>
+    </message>
+    <message>
+        <source>Speex codec</source>
+        <translation>Speex codec</translation>
+    </message>
+    <message>
+        <source>ILBC codec</source>
+        <translation>ILBC codec</translation>
+    </message>
+    <message>
+        <source>L16 codec</source>
+        <translation>L16 codec</translation>
+    </message>
+    <message>
+        <source>60 ms</source>
+        <translation>60 ms</translation>
+    </message>
+    <message>
+        <source>90 ms</source>
+        <translation>90 ms</translation>
+    </message>
+    <message>
+        <source>120 ms</source>
+        <translation>120 ms</translation>
+    </message>
+    <message>
+        <source>Default mode</source>
+        <translation>Default mode</translation>
+    </message>
+    <message>
+        <source>Adaptive mode</source>
+        <translation>Adaptive mode</translation>
+    </message>
+    <message>
+        <source>Reliable mode</source>
+        <translation>Reliable mode</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (%3 frame)(%4 format)</source>
+        <translation>%1 * %2 (%3 frame)(%4 format)</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2 (4:3)(%3 frame)(%4 format)</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2 (16:9)(%3 frame)(%4 format)</translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation>No text</translation>
+    </message>
+    <message>
+        <source>Show video name</source>
+        <translation>Show video name</translation>
+    </message>
+    <message>
+        <source>Left top</source>
+        <translation>Left top</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>Top center</translation>
+    </message>
+    <message>
+        <source>Right top</source>
+        <translation>Right top</translation>
+    </message>
+    <message>
+        <source>Left center</source>
+        <translation>Left center</translation>
+    </message>
+    <message>
+        <source>Right center</source>
+        <translation>Right center</translation>
+    </message>
+    <message>
+        <source>Left bottom</source>
+        <translation>Left bottom</translation>
+    </message>
+    <message>
+        <source>Bottom center</source>
+        <translation>Bottom center</translation>
+    </message>
+    <message>
+        <source>Right bottom</source>
+        <translation>Right bottom</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion fill</source>
+        <translation>Adaptive proportion fill</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion</source>
+        <translation>Adaptive proportion</translation>
+    </message>
+    <message>
+        <source>Adaptive window fill</source>
+        <translation>Adaptive window fill</translation>
+    </message>
+    <message>
+        <source>Low bitstream</source>
+        <translation>Low bitstream</translation>
+    </message>
+    <message>
+        <source>Moderate bitstream</source>
+        <translation>Moderate bitstream</translation>
+    </message>
+    <message>
+        <source>High bitstream</source>
+        <translation>High bitstream</translation>
+    </message>
+    <message>
+        <source>Maintain frame rate</source>
+        <translation>Maintain frame rate</translation>
+    </message>
+    <message>
+        <source>Maintain resolution</source>
+        <translation>Maintain resolution</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Constant bitstream</source>
+        <translation>Constant bitstream</translation>
+    </message>
+    <message>
+        <source>Constant mass</source>
+        <translation>Constant mass</translation>
+    </message>
+    <message>
+        <source>Select all user</source>
+        <translation>Select all user</translation>
+    </message>
+    <message>
+        <source>Select all speaker</source>
+        <translation>Select all speaker</translation>
+    </message>
+    <message>
+        <source>Custom selection</source>
+        <translation>Custom selection</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>Voting</translation>
+    </message>
+    <message>
+        <source>Vote end</source>
+        <translation>Vote end</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel speak:</source>
+        <translation>Apply/Cancel speak:</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel keynote:</source>
+        <translation>Apply/Cancel keynote:</translation>
+    </message>
+    <message>
+        <source>Local mute/Cancel mute:</source>
+        <translation>Local mute/Cancel mute:</translation>
+    </message>
+    <message>
+        <source>Share/Cancel video:</source>
+        <translation>Share/Cancel video:</translation>
+    </message>
+    <message>
+        <source>Start/Stop screen share:</source>
+        <translation>Start/Stop screen share:</translation>
+    </message>
+    <message>
+        <source>Start/Stop record:</source>
+        <translation>Start/Stop record:</translation>
+    </message>
+    <message>
+        <source>Start/Stop video tour:</source>
+        <translation>Start/Stop video tour:</translation>
+    </message>
+    <message>
+        <source>Switch video screen:</source>
+        <translation>Switch video screen:</translation>
+    </message>
+    <message>
+        <source>Switch whiteboard:</source>
+        <translation>Switch whiteboard:</translation>
+    </message>
+    <message>
+        <source>Switch media player:</source>
+        <translation>Switch media player:</translation>
+    </message>
+    <message>
+        <source>Switch file share:</source>
+        <translation>Switch file share:</translation>
+    </message>
+    <message>
+        <source>Switch video layout:</source>
+        <translation>Switch video layout:</translation>
+    </message>
+    <message>
+        <source>Switch fullscreen:</source>
+        <translation>Switch fullscreen:</translation>
+    </message>
+    <message>
+        <source>Switch main video:</source>
+        <translation>Switch main video:</translation>
+    </message>
+    <message>
+        <source>Free speech mode</source>
+        <translation>Free speech mode</translation>
+    </message>
+    <message>
+        <source>Unified management mode</source>
+        <translation>Unified management mode</translation>
+    </message>
+    <message>
+        <source>%1(%2) - %3</source>
+        <translation>%1(%2) - %3</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>Error</translation>
     </message>

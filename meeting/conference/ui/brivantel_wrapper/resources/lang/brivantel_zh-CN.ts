@@ -61,6 +61,246 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Opus codec</source>
+        <translation>Opus 编码</translation>
+    </message>
+    <message>
+        <source>ISAC codec</source>
+        <translation>ISAC 编码</translation>
+    </message>
+    <message>
+        <source>Speex codec</source>
+        <translation>Speex 编码</translation>
+    </message>
+    <message>
+        <source>ILBC codec</source>
+        <translation>ILBC 编码</translation>
+    </message>
+    <message>
+        <source>L16 codec</source>
+        <translation>L16 编码</translation>
+    </message>
+    <message>
+        <source>60 ms</source>
+        <translation>60 毫秒</translation>
+    </message>
+    <message>
+        <source>90 ms</source>
+        <translation>90 毫秒</translation>
+    </message>
+    <message>
+        <source>120 ms</source>
+        <translation>120 毫秒</translation>
+    </message>
+    <message>
+        <source>Default mode</source>
+        <translation>默认模式</translation>
+    </message>
+    <message>
+        <source>Adaptive mode</source>
+        <translation>自适应模式</translation>
+    </message>
+    <message>
+        <source>Reliable mode</source>
+        <translation>可靠模式</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (%3 frame)(%4 format)</source>
+        <translation>%1 * %2（%3 帧）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2（4:3）（%3 帧）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2（16:9）（%3 帧）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation>不显示文字</translation>
+    </message>
+    <message>
+        <source>Show video name</source>
+        <translation>显示视频名称</translation>
+    </message>
+    <message>
+        <source>Left top</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>上方居中</translation>
+    </message>
+    <message>
+        <source>Right top</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Left center</source>
+        <translation>左侧居中</translation>
+    </message>
+    <message>
+        <source>Right center</source>
+        <translation>右侧居中</translation>
+    </message>
+    <message>
+        <source>Left bottom</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Bottom center</source>
+        <translation>下方居中</translation>
+    </message>
+    <message>
+        <source>Right bottom</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion fill</source>
+        <translation>按比例自适应填充</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion</source>
+        <translation>按比例自适应</translation>
+    </message>
+    <message>
+        <source>Adaptive window fill</source>
+        <translation>自适应窗口填充</translation>
+    </message>
+    <message>
+        <source>Low bitstream</source>
+        <translation>低码流</translation>
+    </message>
+    <message>
+        <source>Moderate bitstream</source>
+        <translation>中码流</translation>
+    </message>
+    <message>
+        <source>High bitstream</source>
+        <translation>高码流</translation>
+    </message>
+    <message>
+        <source>Maintain frame rate</source>
+        <translation>保持帧率</translation>
+    </message>
+    <message>
+        <source>Maintain resolution</source>
+        <translation>保持分辨率</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Constant bitstream</source>
+        <translation>固定码率</translation>
+    </message>
+    <message>
+        <source>Constant mass</source>
+        <translation>固定质量</translation>
+    </message>
+    <message>
+        <source>Select all user</source>
+        <translation>选择全部用户</translation>
+    </message>
+    <message>
+        <source>Select all speaker</source>
+        <translation>选择全部发言人</translation>
+    </message>
+    <message>
+        <source>Custom selection</source>
+        <translation>自定义选择</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>单声道</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>立体声</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>投票中</translation>
+    </message>
+    <message>
+        <source>Vote end</source>
+        <translation>投票结束</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel speak:</source>
+        <translation>申请/取消发言：</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel keynote:</source>
+        <translation>申请/取消主讲：</translation>
+    </message>
+    <message>
+        <source>Local mute/Cancel mute:</source>
+        <translation>本地静音/取消静音：</translation>
+    </message>
+    <message>
+        <source>Share/Cancel video:</source>
+        <translation>共享/取消视频：</translation>
+    </message>
+    <message>
+        <source>Start/Stop screen share:</source>
+        <translation>开始/停止屏幕共享：</translation>
+    </message>
+    <message>
+        <source>Start/Stop record:</source>
+        <translation>开始/停止录制：</translation>
+    </message>
+    <message>
+        <source>Start/Stop video tour:</source>
+        <translation>开始/停止视频轮巡：</translation>
+    </message>
+    <message>
+        <source>Switch video screen:</source>
+        <translation>切换到视频画面：</translation>
+    </message>
+    <message>
+        <source>Switch whiteboard:</source>
+        <translation>切换到白板：</translation>
+    </message>
+    <message>
+        <source>Switch media player:</source>
+        <translation>切换到媒体播放器：</translation>
+    </message>
+    <message>
+        <source>Switch file share:</source>
+        <translation>切换到文件共享：</translation>
+    </message>
+    <message>
+        <source>Switch video layout:</source>
+        <translation>切换视频布局：</translation>
+    </message>
+    <message>
+        <source>Switch fullscreen:</source>
+        <translation>切换全屏：</translation>
+    </message>
+    <message>
+        <source>Switch main video:</source>
+        <translation>切换主视频：</translation>
+    </message>
+    <message>
+        <source>Free speech mode</source>
+        <translation>自由发言模式</translation>
+    </message>
+    <message>
+        <source>Unified management mode</source>
+        <translation>统一管理模式</translation>
+    </message>
+    <message>
+        <source>%1(%2) - %3</source>
+        <translation>%1（%2）- %3</translation>
+    </message>
+    <message>
         <source>Init data error!</source>
         <translation>初始化数据错误！</translation>
     </message>

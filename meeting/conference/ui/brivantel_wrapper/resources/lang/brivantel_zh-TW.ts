@@ -61,6 +61,246 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Opus codec</source>
+        <translation>Opus 編碼</translation>
+    </message>
+    <message>
+        <source>ISAC codec</source>
+        <translation>ISAC 編碼</translation>
+    </message>
+    <message>
+        <source>Speex codec</source>
+        <translation>Speex 編碼</translation>
+    </message>
+    <message>
+        <source>ILBC codec</source>
+        <translation>ILBC 編碼</translation>
+    </message>
+    <message>
+        <source>L16 codec</source>
+        <translation>L16 編碼</translation>
+    </message>
+    <message>
+        <source>60 ms</source>
+        <translation>60 毫秒</translation>
+    </message>
+    <message>
+        <source>90 ms</source>
+        <translation>90 毫秒</translation>
+    </message>
+    <message>
+        <source>120 ms</source>
+        <translation>120 毫秒</translation>
+    </message>
+    <message>
+        <source>Default mode</source>
+        <translation>預設模式</translation>
+    </message>
+    <message>
+        <source>Adaptive mode</source>
+        <translation>自適應模式</translation>
+    </message>
+    <message>
+        <source>Reliable mode</source>
+        <translation>可靠模式</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (%3 frame)(%4 format)</source>
+        <translation>%1 * %2（%3 幀）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (4:3)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2（4:3）（%3 幀）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>%1 * %2 (16:9)(%3 frame)(%4 format)</source>
+        <translation>%1 * %2（16:9）（%3 幀）（%4 格式）</translation>
+    </message>
+    <message>
+        <source>No text</source>
+        <translation>不顯示文字</translation>
+    </message>
+    <message>
+        <source>Show video name</source>
+        <translation>顯示視訊名稱</translation>
+    </message>
+    <message>
+        <source>Left top</source>
+        <translation>左上</translation>
+    </message>
+    <message>
+        <source>Top center</source>
+        <translation>上方置中</translation>
+    </message>
+    <message>
+        <source>Right top</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Left center</source>
+        <translation>左側置中</translation>
+    </message>
+    <message>
+        <source>Right center</source>
+        <translation>右側置中</translation>
+    </message>
+    <message>
+        <source>Left bottom</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Bottom center</source>
+        <translation>下方置中</translation>
+    </message>
+    <message>
+        <source>Right bottom</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion fill</source>
+        <translation>按比例自適應填充</translation>
+    </message>
+    <message>
+        <source>Adaptive proportion</source>
+        <translation>按比例自適應</translation>
+    </message>
+    <message>
+        <source>Adaptive window fill</source>
+        <translation>自適應視窗填充</translation>
+    </message>
+    <message>
+        <source>Low bitstream</source>
+        <translation>低碼流</translation>
+    </message>
+    <message>
+        <source>Moderate bitstream</source>
+        <translation>中碼流</translation>
+    </message>
+    <message>
+        <source>High bitstream</source>
+        <translation>高碼流</translation>
+    </message>
+    <message>
+        <source>Maintain frame rate</source>
+        <translation>保持幀率</translation>
+    </message>
+    <message>
+        <source>Maintain resolution</source>
+        <translation>保持解析度</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Constant bitstream</source>
+        <translation>固定碼率</translation>
+    </message>
+    <message>
+        <source>Constant mass</source>
+        <translation>固定品質</translation>
+    </message>
+    <message>
+        <source>Select all user</source>
+        <translation>選擇全部使用者</translation>
+    </message>
+    <message>
+        <source>Select all speaker</source>
+        <translation>選擇全部發言人</translation>
+    </message>
+    <message>
+        <source>Custom selection</source>
+        <translation>自訂選擇</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>單聲道</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>立體聲</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>Voting</source>
+        <translation>投票中</translation>
+    </message>
+    <message>
+        <source>Vote end</source>
+        <translation>投票結束</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel speak:</source>
+        <translation>申請/取消發言：</translation>
+    </message>
+    <message>
+        <source>Apply/Cancel keynote:</source>
+        <translation>申請/取消主講：</translation>
+    </message>
+    <message>
+        <source>Local mute/Cancel mute:</source>
+        <translation>本機靜音/取消靜音：</translation>
+    </message>
+    <message>
+        <source>Share/Cancel video:</source>
+        <translation>共享/取消視訊：</translation>
+    </message>
+    <message>
+        <source>Start/Stop screen share:</source>
+        <translation>開始/停止螢幕共享：</translation>
+    </message>
+    <message>
+        <source>Start/Stop record:</source>
+        <translation>開始/停止錄製：</translation>
+    </message>
+    <message>
+        <source>Start/Stop video tour:</source>
+        <translation>開始/停止視訊輪巡：</translation>
+    </message>
+    <message>
+        <source>Switch video screen:</source>
+        <translation>切換到視訊畫面：</translation>
+    </message>
+    <message>
+        <source>Switch whiteboard:</source>
+        <translation>切換到白板：</translation>
+    </message>
+    <message>
+        <source>Switch media player:</source>
+        <translation>切換到媒體播放器：</translation>
+    </message>
+    <message>
+        <source>Switch file share:</source>
+        <translation>切換到檔案共享：</translation>
+    </message>
+    <message>
+        <source>Switch video layout:</source>
+        <translation>切換視訊佈局：</translation>
+    </message>
+    <message>
+        <source>Switch fullscreen:</source>
+        <translation>切換全螢幕：</translation>
+    </message>
+    <message>
+        <source>Switch main video:</source>
+        <translation>切換主視訊：</translation>
+    </message>
+    <message>
+        <source>Free speech mode</source>
+        <translation>自由發言模式</translation>
+    </message>
+    <message>
+        <source>Unified management mode</source>
+        <translation>統一管理模式</translation>
+    </message>
+    <message>
+        <source>%1(%2) - %3</source>
+        <translation>%1（%2）- %3</translation>
+    </message>
+    <message>
         <source>Init data error!</source>
         <translation>初始化資料錯誤！</translation>
     </message>
