@@ -29,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +143,13 @@ class DialogAnswers {
       if (!widget->isVisible())
         continue;
       if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        // Qt's dialog answers a missing file with a box of its own and
+        // stays open: the test would wait for good.
+        if (!QFileInfo::exists(path_)) {
+          ADD_FAILURE() << "no file to open at " << path_.toStdString();
+          dialog->reject();
+          return;
+        }
         widgets_testing::ChooseInFileDialog(dialog, path_);
         static_cast<QDialog*>(dialog)->accept();
         file_answered_ = true;
@@ -638,8 +646,8 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
 }
 
 // The more menu's "Save" proposes the document's name with ".ewb" and
-// saves into a folder of that name inside the chosen one; the file opens
-// again with the same pages. A ".png" writes one picture per page.
+// writes the file chosen, which opens again with the same pages. A ".png"
+// writes one picture per page beside it.
 TEST_F(WhiteboardWindowDocumentsRoomTest,
        TheMoreMenuSavesTheDocumentAndPictures) {
   ASSERT_NO_FATAL_FAILURE(ShowWindowWithBob());
@@ -663,13 +671,13 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
   const auto save = [&] { return PickFromMoreMenu("Save"); };
   ASSERT_TRUE(save()) << "the more menu offered no Save";
   EXPECT_EQ(proposed, "Lesson 3.ewb");
-  const QString ewb = chosen_folder + "/Lesson 3/Lesson 3.ewb";
+  const QString ewb = chosen_folder + "/Lesson 3.ewb";
   EXPECT_TRUE(Until([&] { return QFileInfo(ewb).size() > 0; }))
       << ewb.toStdString();
 
   suffix = ".png";
   ASSERT_TRUE(save());
-  const QDir pictures(chosen_folder + "/Lesson 3");
+  const QDir pictures(chosen_folder);
   QStringList names;
   EXPECT_TRUE(Until([&] {
     names = pictures.entryList({"*.png"}, QDir::Files, QDir::Name);
