@@ -349,8 +349,22 @@ class MainframeOpenboxTest : public testing::Test {
   static bool Activate(QWidget* window) {
     window->raise();
     window->activateWindow();
-    return PumpUntil([&] { return window->isActiveWindow(); },
-                     base::TimeDelta::FromSeconds(10));
+    if (PumpUntil([&] { return window->isActiveWindow(); },
+                  base::TimeDelta::FromSeconds(10))) {
+      return true;
+    }
+    // What holds the activation instead, for the failure's reader.
+    auto name = [](const QWidget* widget) -> std::string {
+      if (!widget)
+        return "none";
+      return std::string(widget->metaObject()->className()) + " \"" +
+             widget->windowTitle().toStdString() + "\"";
+    };
+    ADD_FAILURE() << name(window) << " did not become active; active: "
+                  << name(QApplication::activeWindow())
+                  << ", modal: " << name(QApplication::activeModalWidget())
+                  << ", popup: " << name(QApplication::activePopupWidget());
+    return false;
   }
 
   ConfDataCenter* center() { return env_->center(); }
@@ -789,8 +803,9 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
     EXPECT_TRUE(PumpUntil([&] { return spies[type]->count() == 1; },
                           base::TimeDelta::FromSeconds(10)));
     for (int other = 0; other < kHotkeyCount; ++other) {
-      if (spies[other] && other != type)
+      if (spies[other] && other != type) {
         EXPECT_LE(spies[other]->count(), 1) << other;
+      }
     }
     switch (type) {
       case HOTKEY_APPLY_SPEAK:
@@ -817,8 +832,9 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
     }
   }
   for (int type = 0; type < kHotkeyCount; ++type) {
-    if (spies[type])
+    if (spies[type]) {
       EXPECT_EQ(1, spies[type]->count()) << type;
+    }
   }
 }
 
