@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -19,12 +20,12 @@
 #include "input/input_injector.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/xvfb_environment.h"
 
 namespace conf {
 
@@ -128,8 +129,13 @@ TEST_F(VideoInteractionX11Test,
     FlushDeletes();
     return ConfVideoToolWindow::Count() == 0;
   }));
-  // A click again, and the close button.
-  Click(rect.center());
+  // A click again, and the close button. The strip's time is no longer
+  // than a double click's: at the same spot this click could end a double
+  // click, which pops the video out instead, so it lands beyond the
+  // double click's distance.
+  const int beyond =
+      QGuiApplication::styleHints()->mouseDoubleClickDistance() + 4;
+  Click(rect.center() + QPoint(beyond, beyond));
   strip = StripOf(bob);
   ASSERT_NE(strip, nullptr);
   auto* close = strip->findChild<QPushButton*>("close_video_button");
