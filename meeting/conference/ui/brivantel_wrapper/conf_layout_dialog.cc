@@ -1,11 +1,14 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -52,6 +55,23 @@ QPushButton* MakeLayoutButton(const LayoutButton& spec,
   button->setCheckable(true);
   button->setChecked(checked);
   return button;
+}
+
+// The style sheet draws the chosen layout's caption bold, beside its
+// picture, inside 10 pixels of padding and a border of up to two, and its
+// minimum width replaces the button's own when it polishes the button: once
+// polished, each layout button keeps room for its caption in bold, so that
+// choosing a layout cuts no caption.
+void KeepRoomForBoldCaptions(QWidget* dialog) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (!button->isCheckable())
+      continue;
+    QFont bold = button->font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(button->text()) +
+                     button->iconSize().width() + 8 + 2 * 10 + 2 * 2;
+    button->setMinimumWidth(std::max(button->minimumWidth(), need));
+  }
 }
 
 ConfControlCenter* LayoutDialogControlCenter() {
@@ -129,10 +149,15 @@ void ConfLayoutDialog::SetupContent(QWidget* workspace) {
   for (int i = 0; i < screens; ++i)
     AddScreenPage(i);
   list->setCurrentRow(0);
+  // Polished now, so that the size its opener asks for before showing it
+  // already holds the captions.
+  ensurePolished();
+  KeepRoomForBoldCaptions(this);
 }
 
 void ConfLayoutDialog::showEvent(QShowEvent* event) {
   CustomDialog::showEvent(event);
+  KeepRoomForBoldCaptions(this);
   // Not adjustSize(), which keeps a window within two thirds of the
   // screen: the whole screen's available area is the bound.
   QSize wanted = sizeHint().expandedTo(minimumSizeHint());
