@@ -24,6 +24,7 @@ constexpr size_t kVersionBytes = 127;
 
 constexpr int32_t kRoleListener = 1;
 constexpr int32_t kRoleSilent = 6;
+constexpr int32_t kRoleTempAdministrator = 2;
 
 constexpr uint32_t kMicrophoneMutedFlag = 1u << 17;
 constexpr uint32_t kSpeakerMutedFlag = 1u << 18;
@@ -115,10 +116,17 @@ EntryConfInfo ConfControlCenter::MakeEntryRecord(uint32_t room_id) {
   info.token = CutOnCharacter(parameters.room_token, kTokenBytes);
   info.password = CutOnCharacter(parameters.room_password, kPasswordBytes);
   info.account = CutOnCharacter(parameters.account, kAccountBytes);
-  info.nickname = CutOnCharacter(parameters.account_name, kNicknameBytes);
+  // A move between the venue and a group keeps the name the user chose
+  // and the own video as it was.
+  const std::optional<ConfDataCenter::CarriedOwnState>& carried =
+      data_center->carried_own_state();
+  info.nickname = CutOnCharacter(
+      carried ? carried->nickname : parameters.account_name, kNicknameBytes);
   info.role = static_cast<uint32_t>(parameters.account_role_type);
   const ConfSettingData* settings = data_center->settings();
-  const bool share_video = settings && settings->general.auto_share_video;
+  const bool share_video = carried
+                               ? carried->video_shared
+                               : settings && settings->general.auto_share_video;
   info.video_closed =
       parameters.account_role_type == kRoleListener || !share_video ? 1 : 0;
   info.use_tcp = parameters.tcp ? 1 : 0;
@@ -171,6 +179,11 @@ void ConfControlCenter::EnterConference(bool is_first_enter) {
     AudioInputMute(true, false);
   }
 
+  // What the user took along from the room left for this one.
+  const std::optional<ConfDataCenter::CarriedOwnState> carried =
+      data_center->carried_own_state();
+  data_center->carried_own_state().reset();
+
   // What follows reads the own record; the engine makes it before it
   // reports an entry, so without one there is nothing to report or apply.
   if (own) {
@@ -179,7 +192,19 @@ void ConfControlCenter::EnterConference(bool is_first_enter) {
     if (role != kRoleListener) {
       if (role != kRoleSilent)
         ApplyForSpeechOnEntry(this, *own);
-      ShareVideo(settings && settings->general.auto_share_video);
+      ShareVideo(carried ? carried->video_shared
+                         : settings && settings->general.auto_share_video);
+    }
+    // Back in the main venue the user asks for the temporary administrator
+    // right held there before, with the code that gained it; the room
+    // judges whether it still grants it.
+    if (carried && data_center->IsCurrentRoom()) {
+      const std::string& code = data_center->temp_administrator_code();
+      if (data_center->venue_temp_administrator() && !code.empty() &&
+          role != kRoleTempAdministrator) {
+        ApplyTempAdministratorWithPassword(code);
+      }
+      data_center->set_venue_temp_administrator(false);
     }
   }
   data_center->SetConferenceEntered(true);

@@ -14,6 +14,8 @@ namespace conf {
 namespace {
 
 constexpr int kFailed = -2000;
+// The role of a temporary administrator in an attendee record.
+constexpr uint32_t kTempAdministratorRole = 2;
 
 // The room shows a screen share: the primary frame's layout keys then
 // leave the layout alone. No run state counts as no share.
@@ -92,6 +94,16 @@ int ConfControlCenter::MoveAccountToGroup(const std::string& account,
 
 void ConfControlCenter::PrepareJoinGroupDiscussion(uint32_t group_id) {
   ConfDataCenter* data_center = DataCenter();
+  // The user takes the own name and video along; the main venue's
+  // temporary administrator right waits for the return there.
+  if (const std::optional<QConfAttendee> own = SelfAttendee()) {
+    data_center->carried_own_state() = ConfDataCenter::CarriedOwnState{
+        own->Get().name(), !own->Get().video_closed()};
+    if (data_center->IsCurrentRoom()) {
+      data_center->set_venue_temp_administrator(own->Get().role() ==
+                                                kTempAdministratorRole);
+    }
+  }
   data_center->set_switching_room(true);
   ExitConference(false);
   emit sig_PrepareJoinGroupDiscussion(group_id);

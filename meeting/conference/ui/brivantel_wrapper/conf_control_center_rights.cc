@@ -244,8 +244,13 @@ int ConfControlCenter::ApplyTempAdministrator(bool apply) {
 int ConfControlCenter::ApplyTempAdministratorWithPassword(
     const std::string& password) {
   Business* business = EngineBusiness();
+  if (!business)
+    return common::FAILED;
+  // Kept for the return from a discussion group, where the main venue is
+  // asked again.
+  DataCenter()->set_temp_administrator_code(password);
   // The business module sends only the password's digest.
-  return business ? business->ApplyTempAdministrator(password) : common::FAILED;
+  return business->ApplyTempAdministrator(password);
 }
 
 bool ConfControlCenter::ToggleApplySpeak() {

@@ -354,6 +354,31 @@ class ConfDataCenter : public ConfWrapperHost,
   bool switching_room() const { return switching_room_; }
   void set_returned_to_venue(bool returned) { returned_to_venue_ = returned; }
   bool returned_to_venue() const { return returned_to_venue_; }
+  // What the user holds in a room and takes along to the next one: taken
+  // as the room is left for a group or for the main venue, given again at
+  // the entry there.
+  struct CarriedOwnState {
+    std::string nickname;
+    bool video_shared = false;
+  };
+  std::optional<CarriedOwnState>& carried_own_state() {
+    return carried_own_state_;
+  }
+  // The temporary administrator right is the main venue's: noted as the
+  // venue is left and asked for again, with the code the user applied
+  // with, when the venue takes the user back.
+  void set_venue_temp_administrator(bool held) {
+    venue_temp_administrator_ = held;
+  }
+  bool venue_temp_administrator() const { return venue_temp_administrator_; }
+  // The code of the user's last application for the temporary
+  // administrator right.
+  void set_temp_administrator_code(const std::string& code) {
+    temp_administrator_code_ = code;
+  }
+  const std::string& temp_administrator_code() const {
+    return temp_administrator_code_;
+  }
   // How many users want the engine's auxiliary server session; 0 again
   // with the per-conference state.
   int32_t& auxiliary_session_users() { return auxiliary_session_users_; }
@@ -788,6 +813,9 @@ class ConfDataCenter : public ConfWrapperHost,
   std::unique_ptr<SerialPortEnumerator> serial_ports_;
   bool switching_room_ = false;
   bool returned_to_venue_ = false;
+  std::optional<CarriedOwnState> carried_own_state_;
+  bool venue_temp_administrator_ = false;
+  std::string temp_administrator_code_;
   int32_t auxiliary_session_users_ = 0;
   uint32_t entering_room_id_ = 0;
   bool own_move_requested_ = false;

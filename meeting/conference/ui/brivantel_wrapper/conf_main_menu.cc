@@ -190,14 +190,12 @@ void ConfMainMenu::ApplyTempAdministrator() {
   dialog.SetButtonTexts(QObject::tr("OK"), QObject::tr("Cancel"));
   if (dialog.exec() != QDialog::Accepted)
     return;
-  ConfBusinessWrapper* wrapper =
-      ConfDataCenter::GetInstance(true)->business_wrapper();
-  Business* business = wrapper ? wrapper->business() : nullptr;
-  if (!business)
+  ConfControlCenter* cc = ConfDataCenter::GetInstance(true)->control_center();
+  if (!cc)
     return;
   // The code goes as typed, an empty one too: the server judges it.
   const int32_t result =
-      business->ApplyTempAdministrator(dialog.GetText().toStdString());
+      cc->ApplyTempAdministratorWithPassword(dialog.GetText().toStdString());
   if (result != 0) {
     MessagePromptWidget::Prompt(
         QObject::tr("Error"),

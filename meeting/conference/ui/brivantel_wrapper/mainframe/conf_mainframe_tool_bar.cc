@@ -278,15 +278,6 @@ void ConfMainframeToolBar::UpdateMeetingTime() {
     meeting_time_label_->setText(meeting_timer_->Tick());
 }
 
-void ConfMainframeToolBar::StopMeetingTime() {
-  if (!meeting_timer_)
-    return;
-  meeting_timer_->stop();
-  delete meeting_timer_;
-  meeting_timer_ = nullptr;
-  meeting_time_label_->hide();
-}
-
 void ConfMainframeToolBar::OnEndConferenceCountDown(int remaining_seconds) {
   if (remaining_seconds == 0)
     return;
@@ -319,8 +310,9 @@ void ConfMainframeToolBar::StopCountDown() {
 }
 
 void ConfMainframeToolBar::OnPrepareJoinGroupDiscussion(uint32_t /*group_id*/) {
+  // The meeting goes on in the groups: its time keeps counting through the
+  // moves.
   StopCountDown();
-  StopMeetingTime();
 }
 
 void ConfMainframeToolBar::SetNetworkSignal(bool has_signal) {

@@ -55,7 +55,6 @@ class ConfMainframeToolBar : public BaseWidget,
   void StopAnimations();
 
   void StartMeetingTime();
-  void StopMeetingTime();
   void StopCountDown();
   // The clocks' steps (the timers' timeouts).
   void UpdateMeetingTime();

@@ -91,7 +91,9 @@ class GroupRoomsEndToEndTest : public testing::Test {
     room_.conference_id = kVenue;
     room_.password = "secret";
     room_.free_speech = true;
-    room_.roles["chair"] = 4;
+    room_.admin_code = kAdminCode;
+    if (chair_role_ != 0)
+      room_.roles["chair"] = chair_role_;
     room_.roles[kDave.account] = 4;
     server_ = std::make_unique<testserver::TestServer>(room_);
     std::string error;
@@ -308,6 +310,17 @@ class GroupRoomsEndToEndTest : public testing::Test {
         "the main venue.");
   }
 
+  // Dave starts a discussion with chair alone in red, moved at once and
+  // free to return.
+  void DaveMovesChairIntoRed() {
+    const json groups =
+        json::array({{{"id", kRed}, {"name", "Red"}, {"accounts", {"chair"}}}});
+    PeerStep("dave", {{"op", "start_group"},
+                      {"groups", groups},
+                      {"auto_move", true},
+                      {"allow_return", true}});
+  }
+
   // Chair's dialog, open and past its first query in `state`.
   Dialog* OpenDialog(int state) {
     cc()->ShowGroupDiscussionDialog();
@@ -319,6 +332,9 @@ class GroupRoomsEndToEndTest : public testing::Test {
     return dialog;
   }
 
+  static constexpr char kAdminCode[] = "4321";
+  // Chair's role in the room: a group manager unless a test says otherwise.
+  uint32_t chair_role_ = 4;
   testserver::RoomDescription room_;
   std::unique_ptr<testserver::TestServer> server_;
   std::unique_ptr<MainframeTestEnv> env_;
@@ -497,12 +513,7 @@ TEST_F(GroupRoomsEndToEndTest, RefusedEntriesLeadBackOrEndTheConference) {
   // Red's room turns chair away once: chair, moved at once, is told and
   // brought back to the main venue, where it is told once more.
   ASSERT_TRUE(server_->FailNextGroupEntry(kRoomMissing));
-  const json groups =
-      json::array({{{"id", kRed}, {"name", "Red"}, {"accounts", {"chair"}}}});
-  PeerStep("dave", {{"op", "start_group"},
-                    {"groups", groups},
-                    {"auto_move", true},
-                    {"allow_return", true}});
+  DaveMovesChairIntoRed();
   EXPECT_TRUE(PumpUntil([] {
     return ToastShows(
         QObject::tr("Enter group discussion failure! %1(Error code %2)")
@@ -538,6 +549,64 @@ TEST_F(GroupRoomsEndToEndTest, RefusedEntriesLeadBackOrEndTheConference) {
                 .arg(kRoomMissing),
             text);
   EXPECT_TRUE(PumpUntil([&] { return center()->leaving_conference(); }));
+}
+
+// Chair as an ordinary attendee, who gains the temporary administrator
+// right with the room's code.
+class GroupReturnTest : public GroupRoomsEndToEndTest {
+ protected:
+  GroupReturnTest() { chair_role_ = 0; }
+
+  // The servers' record of chair, in whichever room it sits.
+  std::optional<conf::ConfAttendee> ChairRecord() {
+    return server_->FindAttendee("chair");
+  }
+};
+
+TEST_F(GroupReturnTest, WhatTheUserHadInTheVenueIsTheirsAgainOnReturn) {
+  StartPeer(kDave);
+  ASSERT_FALSE(HasFailure());
+  // In the venue chair becomes a temporary administrator, takes another
+  // name and shares its video.
+  constexpr uint32_t kTempAdministrator = 2;
+  ASSERT_EQ(0, cc()->ApplyTempAdministratorWithPassword(kAdminCode));
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<QConfAttendee> own =
+        center()->FindAttendee(center()->GetSelfAccount());
+    return own && own->Get().role() == kTempAdministrator;
+  }));
+  ASSERT_EQ(0, cc()->ChangeNickname("Chairwoman"));
+  ASSERT_EQ(0, cc()->ShareVideo(true));
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::optional<QConfAttendee> own =
+        center()->FindAttendee(center()->GetSelfAccount());
+    return own && own->Get().name() == "Chairwoman" &&
+           !own->Get().video_closed();
+  }));
+
+  // Dave moves chair into red: chair keeps its name and its video there.
+  DaveMovesChairIntoRed();
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kRed); }));
+  std::optional<conf::ConfAttendee> record = ChairRecord();
+  ASSERT_TRUE(record);
+  EXPECT_EQ("Chairwoman", record->name());
+  EXPECT_FALSE(record->video_closed());
+
+  // The end of the discussion brings chair back as it was in the venue:
+  // the venue grants the right again to the code chair applied with.
+  PeerStep("dave", {{"op", "stop_group"}});
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kVenue); }));
+  EXPECT_TRUE(PumpUntil([&] {
+    record = ChairRecord();
+    return record && record->role() == kTempAdministrator;
+  }));
+  ASSERT_TRUE(record);
+  EXPECT_EQ("Chairwoman", record->name());
+  EXPECT_FALSE(record->video_closed());
+  const std::optional<QConfAttendee> own =
+      center()->FindAttendee(center()->GetSelfAccount());
+  ASSERT_TRUE(own);
+  EXPECT_EQ("Chairwoman", own->Get().name());
 }
 
 }  // namespace

@@ -498,8 +498,9 @@ TEST_F(BarsRoomTest, ToolBarClocks) {
   EXPECT_EQ(bar->findChildren<ConfCountDownTimer*>().size(), 1);
   bar->UpdateCountDown();
   EXPECT_EQ(remain->text(), "Countdown to the end of the meeting: 01:29");
-  // The meeting time counts from the entry; a group preparation hides both
-  // clocks and the next entry counts from zero.
+  // The meeting time counts from the entry; a group preparation hides the
+  // count-down, while the meeting's time goes on through the group and
+  // back in the venue.
   emit cc()->sig_EnterConference(false);
   EXPECT_FALSE(meeting->isHidden());
   bar->UpdateMeetingTime();
@@ -507,11 +508,12 @@ TEST_F(BarsRoomTest, ToolBarClocks) {
   EXPECT_EQ(meeting->text(), "00:02");
   emit cc()->sig_PrepareJoinGroupDiscussion(7);
   EXPECT_TRUE(remain->isHidden());
-  EXPECT_TRUE(meeting->isHidden());
+  EXPECT_FALSE(meeting->isHidden());
+  bar->UpdateMeetingTime();
   emit cc()->sig_EnterConference(false);
   EXPECT_FALSE(meeting->isHidden());
   bar->UpdateMeetingTime();
-  EXPECT_EQ(meeting->text(), "00:01");
+  EXPECT_EQ(meeting->text(), "00:04");
   bar->StopCountDown();
 }
 
