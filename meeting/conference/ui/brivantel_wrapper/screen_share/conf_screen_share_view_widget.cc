@@ -142,8 +142,14 @@ void ConfScreenShareViewWidget::CloseWidget() {
 
 void ConfScreenShareViewWidget::closeEvent(QCloseEvent* event) {
   if (!closing_ && !sharers_.empty()) {
-    // Hidden only: the share goes on and can be opened again.
+    // Hidden only: the share goes on and can be opened again. The control
+    // center takes the view back, which shows the main window again.
     event->ignore();
+    ConfDataCenter* center = ConfDataCenter::GetInstance(false);
+    if (ConfControlCenter* control =
+            center ? center->control_center() : nullptr) {
+      control->ScreenShareHideView(GetFirstSharer(), true);
+    }
     hide();
     return;
   }

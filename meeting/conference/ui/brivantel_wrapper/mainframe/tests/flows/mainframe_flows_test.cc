@@ -29,6 +29,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_window_set.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
@@ -456,6 +457,21 @@ TEST_F(MainframeFlowsTest, AnotherParticipantsShareGoesToTheViewer) {
                 "the 'screen sharing' button to view it.")),
             1u);
   EXPECT_EQ(PromptCount(unavailable), 0u);
+
+  // Opened, the viewer takes the main window's place; closed by the
+  // window manager, it hands the place back while the share goes on.
+  frame_->show();
+  OpenOthersScreenShare("bob");
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(frame_->isVisible());
+  view->close();
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_TRUE(frame_->isVisible()) << "the main window shows again";
+  EXPECT_EQ(view->sharers().count("bob"), 1u);
+  // Opened again, it takes the place again.
+  OpenOthersScreenShare("bob");
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(frame_->isVisible());
   delete view;
   Finish();
 }
