@@ -60,9 +60,14 @@ std::string FileUrl(const base::FilePath& path) {
   return url;
 }
 
+// The setting that refuses what a document links to (pictures, frames,
+// sections, by any URL, local files too): a document is converted from what
+// it holds, never from what it names.
+constexpr char kRefuseLinksSetting[] = "BlockUntrustedRefererLinks";
+
 // The profile's settings, written before LibreOffice first starts with it:
 // the highest macro security level, and macros off outright, so that no
-// document's macro runs while it is converted.
+// document's macro runs while it is converted; and links refused.
 constexpr char kProfileSettings[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
@@ -74,7 +79,57 @@ constexpr char kProfileSettings[] =
     "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
     "<prop oor:name=\"DisableMacrosExecution\" oor:op=\"fuse\">"
     "<value>true</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+    "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\">"
+    "<value>true</value></prop></item>\n"
     "</oor:items>\n";
+
+// Runs |argv| with its output on the null device; whether it exited 0.
+bool RunsCleanly(const std::vector<const char*>& argv) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> arguments;
+  for (const char* argument : argv)
+    arguments.push_back(const_cast<char*>(argument));
+  arguments.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, arguments[0], &actions, nullptr,
+                                  arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0)
+    return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR)
+      return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The words that start a program in a network namespace of its own (only
+// a loopback that is down: no address reaches anything), found once: a
+// user namespace mapped to the caller, which an unprivileged user may make
+// where the system allows it, else a bare network namespace, which needs
+// root. Empty where neither works: the refused links then stand alone.
+const std::vector<std::string>& NoNetworkPrefix() {
+  static const std::vector<std::string> prefix = [] {
+    for (const char* program : {"/usr/bin/unshare", "/bin/unshare"}) {
+      if (access(program, X_OK) != 0)
+        continue;
+      for (const char* options : {"-rn", "-n"}) {
+        if (RunsCleanly({program, options, "--", "/bin/true"}))
+          return std::vector<std::string>{program, options, "--"};
+      }
+      break;
+    }
+    LOG(WARNING) << "no network namespace for the office conversions";
+    return std::vector<std::string>();
+  }();
+  return prefix;
+}
 
 base::FilePath AbsolutePath(const base::FilePath& path) {
   if (path.IsAbsolute())
@@ -153,8 +208,11 @@ bool Zt_OleDispatchDriver::EnsureProfile() {
   const base::FilePath profile = ProfileFolder(work_folder_);
   const base::FilePath settings =
       profile.Append("user").Append("registrymodifications.xcu");
-  if (base::PathExists(settings))
+  std::string existing;
+  if (base::ReadFileToString(settings, &existing) &&
+      existing.find(kRefuseLinksSetting) != std::string::npos) {
     return true;
+  }
   if (!base::CreateDirectory(profile.Append("user")))
     return false;
   chmod(profile.value().c_str(), 0700);
@@ -188,23 +246,30 @@ base::FilePath Zt_OleDispatchDriver::Convert(const base::FilePath& source,
       absolute.empty() || !EnsureProfile()) {
     Throw(kNotStarted);
   }
+  // Checked here: behind the namespace's program a failed start would read
+  // as a failed conversion.
+  if (access(program.value().c_str(), X_OK) != 0)
+    Throw(kNotStarted);
   std::string pattern =
       work_folder_.Append(std::string(kExportPrefix) + "XXXXXX").value();
   if (!mkdtemp(&pattern[0]))
     Throw(kNotStarted);
   const base::FilePath folder(pattern);
-  const std::vector<std::string> arguments = {
-      program.value(),
-      "-env:UserInstallation=" + FileUrl(ProfileFolder(work_folder_)),
-      "--headless",
-      "--norestore",
-      "--nolockcheck",
-      "--convert-to",
-      filter,
-      "--outdir",
-      folder.value(),
-      absolute.value(),
-  };
+  std::vector<std::string> arguments = NoNetworkPrefix();
+  arguments.insert(
+      arguments.end(),
+      {
+          program.value(),
+          "-env:UserInstallation=" + FileUrl(ProfileFolder(work_folder_)),
+          "--headless",
+          "--norestore",
+          "--nolockcheck",
+          "--convert-to",
+          filter,
+          "--outdir",
+          folder.value(),
+          absolute.value(),
+      });
   try {
     Run(arguments);
   } catch (OleError*) {

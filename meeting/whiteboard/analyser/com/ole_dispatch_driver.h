@@ -6,7 +6,10 @@
 // as a child process in its own process group: an argument vector (no
 // shell), standard input from the null device, its output kept to the first
 // 64 KiB for the log. The profile lives in the work folder, is made once and
-// reused, and keeps document macros from running. A conversion that passes
+// reused, keeps document macros from running and refuses every link a
+// document makes (linked pictures, local or remote). The child runs in a
+// network namespace of its own (`unshare -rn`, else `unshare -n` as root,
+// where either works), so nothing a document names reaches the network. A conversion that passes
 // the time limit, or whose cancel check answers true (asked every 100 ms),
 // ends the child's whole process group.
 //

@@ -1,10 +1,16 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_enumerator.h"
@@ -14,6 +20,7 @@
 #include "base/string_split.h"
 #include "base/string_util.h"
 #include "base/time.h"
+#include "core/jbase/png_codec.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/analyser/com/exported_pdf.h"
 #include "meeting/whiteboard/analyser/com/office_servers.h"
@@ -216,6 +223,7 @@ TEST_F(ConversionJobTest, ArgumentsProfileAndInput) {
       &settings));
   EXPECT_NE(std::string::npos, settings.find("MacroSecurityLevel"));
   EXPECT_NE(std::string::npos, settings.find("DisableMacrosExecution"));
+  EXPECT_NE(std::string::npos, settings.find("BlockUntrustedRefererLinks"));
 
   Zt_OleDispatchDriver::DeleteConverted(written);
   EXPECT_FALSE(base::PathExists(written.DirName()));
@@ -269,6 +277,163 @@ TEST(RealConversionTest, EachSheetIsOnePage) {
   EXPECT_FALSE(exported.RenderPng(3, gfx::Size(10, 10), nullptr));
   EXPECT_FALSE(base::PathExists(home.GetPath().Append(".config/libreoffice")));
   Zt_OleDispatchDriver::DeleteConverted(pdf);
+}
+
+// A picture server on loopback: answers every request with |png| and
+// counts the connections it accepted.
+class PictureServer {
+ public:
+  explicit PictureServer(std::vector<uint8_t> png) : png_(std::move(png)) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (listener_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address),
+                    &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~PictureServer() {
+    stop_ = true;
+    if (thread_.joinable())
+      thread_.join();
+    if (listener_ >= 0)
+      close(listener_);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd watched = {listener_, POLLIN, 0};
+      if (poll(&watched, 1, 20) <= 0)
+        continue;
+      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0)
+        continue;
+      ++connections_;
+      std::string request;
+      char buffer[4096];
+      pollfd readable = {client, POLLIN, 0};
+      while (request.find("\r\n\r\n") == std::string::npos &&
+             poll(&readable, 1, 2000) > 0) {
+        const ssize_t got = read(client, buffer, sizeof(buffer));
+        if (got <= 0)
+          break;
+        request.append(buffer, got);
+      }
+      const std::string head =
+          "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+          "Connection: close\r\nContent-Length: " +
+          std::to_string(png_.size()) + "\r\n\r\n";
+      std::string reply = head + std::string(png_.begin(), png_.end());
+      if (write(client, reply.data(), reply.size()) < 0) {
+      }
+      close(client);
+    }
+  }
+
+  std::vector<uint8_t> png_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+// A flat text document named .docx whose one picture, nearly the whole
+// page, is the link |href| and nothing held in the document.
+std::string LinkedPictureDocument(const std::string& href) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<office:document "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:"
+         "1.0\" office:version=\"1.3\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+         "<office:body><office:text><text:p><draw:frame draw:name=\"p\" "
+         "text:anchor-type=\"as-char\" svg:width=\"17cm\" "
+         "svg:height=\"24cm\"><draw:image xlink:href=\"" +
+         href +
+         "\" xlink:type=\"simple\" xlink:show=\"embed\" "
+         "xlink:actuate=\"onLoad\"/></draw:frame></text:p></office:text>"
+         "</office:body></office:document>\n";
+}
+
+// A document's linked picture, on a loopback server or a local file beside
+// none of the document's, is neither fetched nor shown on its page.
+TEST(RealConversionTest, LinkedPicturesAreNeitherFetchedNorShown) {
+  base::ScopedTempDir home;
+  ASSERT_TRUE(home.CreateUniqueTempDir());
+  const uint32_t kRed = 0xFF0000;
+  std::vector<uint8_t> red(64 * 64 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) {
+    red[i] = 0xFF;
+    red[i + 3] = 0xFF;
+  }
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(base::PngCodec::Encode(red.data(), base::PngCodec::FORMAT_RGBA,
+                                     gfx::Size(64, 64), 64 * 4, true, {},
+                                     &png));
+  const base::FilePath pictures = home.GetPath().Append("Pictures");
+  ASSERT_TRUE(base::CreateDirectory(pictures));
+  const base::FilePath holiday = pictures.Append("holiday.png");
+  ASSERT_TRUE(base::WriteFile(holiday, std::string(png.begin(), png.end())));
+  PictureServer server(png);
+  ASSERT_GT(server.port(), 0);
+
+  const char* old_home = getenv("HOME");
+  const std::string saved = old_home ? old_home : "";
+  setenv("HOME", home.GetPath().value().c_str(), 1);
+  const base::FilePath work = home.GetPath().Append("work");
+  ASSERT_TRUE(base::CreateDirectory(work));
+  const base::FilePath documents = home.GetPath().Append("documents");
+  ASSERT_TRUE(base::CreateDirectory(documents));
+  const struct {
+    const char* name;
+    std::string href;
+  } cases[] = {
+      {"local.docx", "file://" + holiday.value()},
+      {"remote.docx",
+       "http://127.0.0.1:" + std::to_string(server.port()) + "/x.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const base::FilePath source = documents.Append(c.name);
+    ASSERT_TRUE(base::WriteFile(source, LinkedPictureDocument(c.href)));
+    Zt_OleDispatchDriver driver;
+    ASSERT_TRUE(driver.CreateDispatch("Word.Application"));
+    driver.set_work_folder(work);
+    base::FilePath pdf;
+    try {
+      pdf = driver.ConvertToPdf(source);
+    } catch (OleError* error) {
+      ADD_FAILURE() << error->message << " " << driver.output();
+      delete error;
+    }
+    if (pdf.empty())
+      continue;
+    ExportedPdf exported;
+    ASSERT_TRUE(exported.Open(pdf));
+    ASSERT_EQ(1, exported.page_count());
+    std::vector<uint8_t> page;
+    ASSERT_TRUE(exported.RenderPng(0, exported.PageSize(0), &page));
+    const uint32_t centre = test::PngCentre(page, nullptr, nullptr);
+    EXPECT_NE(0xFFFFFFFFu, centre);
+    EXPECT_FALSE(test::NearColour(centre, kRed)) << "the picture is shown";
+    Zt_OleDispatchDriver::DeleteConverted(pdf);
+  }
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_EQ(0, server.connections()) << "the converter asked the server";
 }
 
 TEST(ExportedPdfTest, BlankAndBrokenFiles) {
