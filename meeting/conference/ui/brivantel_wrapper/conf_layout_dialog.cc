@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -161,9 +162,16 @@ void ConfLayoutDialog::showEvent(QShowEvent* event) {
   // Not adjustSize(), which keeps a window within two thirds of the
   // screen: the whole screen's available area is the bound.
   QSize wanted = sizeHint().expandedTo(minimumSizeHint());
-  if (QScreen* screen = this->screen())
+  QScreen* screen = this->screen();
+  if (screen)
     wanted = wanted.boundedTo(screen->availableGeometry().size());
   resize(wanted);
+  // Grown to its captions, it stays within the screen's available area.
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    move(std::clamp(x(), area.left(), area.right() + 1 - wanted.width()),
+         std::clamp(y(), area.top(), area.bottom() + 1 - wanted.height()));
+  }
 }
 
 void ConfLayoutDialog::AddScreenPage(int screen_index) {
