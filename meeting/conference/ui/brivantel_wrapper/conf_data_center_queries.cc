@@ -233,6 +233,16 @@ QString ConfDataCenter::GetRoomTitle() {
   QString room, mode, own;
   if (in_room) {
     room = QString::fromStdString(engine->GetConfAttribute().Get().name());
+    // A discussion group's room is titled with the group's name.
+    const uint32_t room_id = engine->GetConfRunState().Get().value1();
+    if (const std::optional<QConfGroup> group =
+            vote_group_records_.GetCurrentGroup();
+        group && !IsStartupRoomId(room_id)) {
+      for (const ConfGroup_Grouping& grouping : (*group)->grouping_list()) {
+        if (grouping.group_id() == room_id && !grouping.name().empty())
+          room = QString::fromStdString(grouping.name());
+      }
+    }
     mode = engine->GetConfRunState().Get().mode_flags() & kFreeSpeechMode
                ? QueryText("Free speech mode")
                : QueryText("Unified management mode");

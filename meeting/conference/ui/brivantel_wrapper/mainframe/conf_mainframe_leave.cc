@@ -167,6 +167,9 @@ void ConfMainframe::OnConferenceEntered(bool is_first_enter) {
     ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"),
                     QObject::tr("You have entered the group discussion."));
   }
+  // Each room has its own title: a group's is the group's name.
+  if (is_primary())
+    RefreshTitle();
   RefreshSubtitle();
   CheckEndConferenceCountDown();
   CheckVoting();

@@ -591,6 +591,12 @@ TEST_F(GroupReturnTest, WhatTheUserHadInTheVenueIsTheirsAgainOnReturn) {
   ASSERT_TRUE(record);
   EXPECT_EQ("Chairwoman", record->name());
   EXPECT_FALSE(record->video_closed());
+  // The frame is titled with the group's name.
+  const QString mode = QObject::tr("Free speech mode");
+  EXPECT_TRUE(PumpUntil([&] {
+    return frame_->windowTitle() ==
+           QObject::tr("%1(%2) - %3").arg("Red", mode, "Chairwoman");
+  })) << frame_->windowTitle().toStdString();
 
   // The end of the discussion brings chair back as it was in the venue:
   // the venue grants the right again to the code chair applied with.
@@ -607,6 +613,9 @@ TEST_F(GroupReturnTest, WhatTheUserHadInTheVenueIsTheirsAgainOnReturn) {
       center()->FindAttendee(center()->GetSelfAccount());
   ASSERT_TRUE(own);
   EXPECT_EQ("Chairwoman", own->Get().name());
+  EXPECT_EQ(QObject::tr("%1(%2) - %3")
+                .arg(QString::fromStdString(room_.name), mode, "Chairwoman"),
+            frame_->windowTitle());
 }
 
 }  // namespace
