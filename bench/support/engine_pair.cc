@@ -25,6 +25,17 @@ constexpr base::TimeDelta kAnswerTimeout = base::TimeDelta::FromSeconds(60);
 // How often a local wait looks at its deadline.
 constexpr base::TimeDelta kWatchdogPeriod = base::TimeDelta::FromSeconds(1);
 
+// False when the session refused an option.
+bool ApplyTuning(aio::Session* session, const Transport& transport) {
+  if (!transport.tuning)
+    return true;
+  const Transport::RudpTuning& t = *transport.tuning;
+  return session->SetTuning1(t.kcp_mode) == 0 &&
+         session->SetTuning2(t.flush_on_timer) == 0 &&
+         session->SetTuning3(t.ack_no_delay) == 0 &&
+         session->SetTuning4(t.stream_mode) == 0;
+}
+
 }  // namespace
 
 int BatchFor(int64_t size) {
@@ -192,7 +203,7 @@ uint16_t PairHandler::Listen(size_t index) {
     scoped_refptr<aio::Session>& listener = listeners_[index];
     listener = service_->GetServiceImpl()->CreateSession(
         transport.drive, true, transport.socket_kind, 0);
-    if (!listener)
+    if (!listener || !ApplyTuning(listener.get(), transport))
       return;
     if (transport.socket_kind == aio::kSocketTcp) {
       if (listener->ListenOnPort(0, 10) != 0)
@@ -217,6 +228,8 @@ bool PairHandler::Connect(size_t index, uint16_t port) {
     const Transport& transport = transports_[index];
     sessions_[index] = service_->GetServiceImpl()->CreateSession(
         transport.drive, true, transport.socket_kind, 0);
+    if (sessions_[index] && !ApplyTuning(sessions_[index].get(), transport))
+      sessions_[index] = nullptr;
     if (sessions_[index]) {
       sessions_[index]->Connect(
           net::IPEndPoint(net::IPAddress::IPv4Localhost(), port),

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,25 @@ uint16_t FreeUdpPort();
 // sessions. TCP sessions listen on a port the system picks; any other kind
 // listens on a free UDP port.
 struct Transport {
+  // Reliable-UDP connection options set on the listener and on the client
+  // session before they listen or connect (connections take them then).
+  struct RudpTuning {
+    int32_t kcp_mode = 1;
+    bool flush_on_timer = true;
+    bool ack_no_delay = false;
+    bool stream_mode = true;
+  };
+
+  Transport() = default;
+  Transport(int drive_index,
+            int kind,
+            std::optional<RudpTuning> options = std::nullopt)
+      : drive(drive_index), socket_kind(kind), tuning(options) {}
+
   int drive = 0;
   int socket_kind = 0;
+  // Absent leaves the transport's defaults.
+  std::optional<RudpTuning> tuning;
 };
 
 struct EnginePairConfig {

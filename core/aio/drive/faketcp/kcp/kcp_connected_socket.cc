@@ -355,7 +355,9 @@ void KcpConnectedSocket::UpdateStep() {
     return;
   kcp_->current = Now32();
   ikcp_flush(kcp_);
-  FeedSends();
+  // Sends fed here leave with the next step, unless sends flush at once.
+  if (FeedSends() && !(options_.flags & KcpSocketOptions::kFlushOnTimer))
+    ikcp_flush(kcp_);
   if (KcpIdle())
     return;
   Arm(kcp_->interval);
@@ -493,12 +495,36 @@ void KcpConnectedSocket::Input(const MultiplexerPacket& packet) {
       packet.PayloadSize() == 0)
     return;
   kcp_->current = Now32();
+  // Acknowledging at once answers the datagrams already waiting for this
+  // thread with one acknowledgement datagram rather than one each: a burst
+  // of a full window acknowledged datagram by datagram overflows the
+  // sender's 64-KiB socket buffer, and every acknowledgement lost there
+  // holds the sender's window shut. A closed peer window still acknowledges
+  // at once inside the core.
   ikcp_input(kcp_, reinterpret_cast<const char*>(packet.PayloadData()),
-             static_cast<long>(packet.PayloadSize()),
-             (options_.flags & KcpSocketOptions::kAckNoDelay) ? 1 : 0);
+             static_cast<long>(packet.PayloadSize()), 0);
+  if ((options_.flags & KcpSocketOptions::kAckNoDelay) && kcp_->ackcount > 0 &&
+      !ack_flush_posted_) {
+    ack_flush_posted_ = true;
+    manager_->PostAckFlush(this);
+  }
+  // When sends flush at once, the room that acknowledgements open takes the
+  // sends waiting for it now rather than at the next update step: a full
+  // window would otherwise stand still for an interval each time.
+  if (!(options_.flags & KcpSocketOptions::kFlushOnTimer) &&
+      !send_queue_.empty() && FeedSends())
+    FlushAfterFeed();
   if (!manager_->IsArmed(this))
     Arm(kcp_->interval);
   DeliverReceives();
+}
+
+void KcpConnectedSocket::FlushPendingAcks() {
+  ack_flush_posted_ = false;
+  if (state_ != kConnected || !kcp_ || kcp_->ackcount == 0)
+    return;
+  kcp_->current = Now32();
+  ikcp_flush_ack(kcp_);
 }
 
 int KcpConnectedSocket::Output(const char* buf, int len, ikcpcb*, void* user) {

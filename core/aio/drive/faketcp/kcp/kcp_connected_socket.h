@@ -45,6 +45,9 @@ class KcpConnectionHost {
   virtual void ArmTimer(KcpConnectedSocket* connection) = 0;
   virtual void UnlinkTimer(KcpConnectedSocket* connection) = 0;
   virtual bool IsArmed(const KcpConnectedSocket* connection) const = 0;
+  // Runs the connection's `FlushPendingAcks` on the manager's thread once
+  // the work queued there so far has run.
+  virtual void PostAckFlush(KcpConnectedSocket* connection) = 0;
   // May be null.
   virtual KcpPeerRegistry* registry() const = 0;
 
@@ -121,6 +124,9 @@ class KcpConnectedSocket {
   void DoConnectS(const KcpHandShake& handshake);
   // The deadline has passed.
   void OnTimer();
+  // Sends the acknowledgements that input left pending (acknowledge at
+  // once).
+  void FlushPendingAcks();
   // One DoClose request while closing.
   void SendCloseRequest();
 
@@ -183,6 +189,8 @@ class KcpConnectedSocket {
   std::deque<std::unique_ptr<IoECompletionItem>> send_queue_;
   std::deque<std::unique_ptr<IoECompletionItem>> receive_queue_;
   scoped_refptr<IoEMessageCenter> centre_;
+  // An acknowledgement flush is posted and has not run yet.
+  bool ack_flush_posted_ = false;
 };
 
 }  // namespace aio

@@ -356,6 +356,18 @@ void KcpSocketManager::DoIncomingUdpData(
   }
 }
 
+void KcpSocketManager::PostAckFlush(KcpConnectedSocket* connection) {
+  // By id: the connection may be gone when the task runs.
+  Post(FROM_HERE,
+       base::BindOnce(&KcpSocketManager::DoFlushAcks, base::Unretained(this),
+                      connection->conversation()));
+}
+
+void KcpSocketManager::DoFlushAcks(uint32_t id) {
+  if (KcpConnectedSocket* connection = Find(id))
+    connection->FlushPendingAcks();
+}
+
 void KcpSocketManager::Tick() {
   in_tick_ = true;
   const int64_t now = base::NowMilliseconds();

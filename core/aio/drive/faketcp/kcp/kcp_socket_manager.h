@@ -86,6 +86,7 @@ class KcpSocketManager : public KcpConnectionHost {
   void ArmTimer(KcpConnectedSocket* connection) override;
   void UnlinkTimer(KcpConnectedSocket* connection) override;
   bool IsArmed(const KcpConnectedSocket* connection) const override;
+  void PostAckFlush(KcpConnectedSocket* connection) override;
 
  private:
   struct TimerList {
@@ -132,6 +133,7 @@ class KcpSocketManager : public KcpConnectionHost {
   void DoIncomingUdpData(uint32_t id,
                          scoped_refptr<Multiplexer> multiplexer,
                          std::unique_ptr<MultiplexerPacket> packet);
+  void DoFlushAcks(uint32_t id);
   void Tick();
   void Insert(TimerList* list, KcpConnectedSocket* connection, bool sorted);
   void Remove(TimerList* list, KcpConnectedSocket* connection);
