@@ -71,6 +71,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/custom_dialog.h"
@@ -497,6 +498,26 @@ TEST_P(LookTest, EveryWindowReads) {
     more_watch->close();
   if (more_watch)
     delete more_watch.data();
+
+  // The vote dialog's form of a new vote, as "More functions" opens it for
+  // the room's chair: its options' remove buttons show their picture, its
+  // round buttons and boxes their state.
+  InstallVoteDialogMaker(true);
+  center->control_center()->ShowVoteDialog();
+  ConfVoteDialog* vote = ConfVoteDialog::instance();
+  ASSERT_NE(vote, nullptr);
+  QPointer<ConfVoteDialog> vote_watch = vote;
+  QPushButton* new_vote = vote->button(ConfVoteDialog::kNewButton);
+  ASSERT_NE(new_vote, nullptr);
+  new_vote->click();
+  ASSERT_EQ(vote->mode(), 1);
+  CheckWindow(vote, "vote form");
+  EXPECT_FALSE(
+      vote->findChildren<QPushButton*>("remove_option_button").isEmpty());
+  SaveScreen(name + "_vote_form");
+  vote->close();
+  ASSERT_TRUE(WaitFor([&] { return vote_watch.isNull(); }));
+  InstallVoteDialogMaker(false);
 
   // The "System setting" dialog over the frame, as the main menu opens it:
   // every page it offers, scrolled through in steps of a view's height.
