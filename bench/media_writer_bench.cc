@@ -2,7 +2,9 @@
 // 1280 x 720 I420 with 48 kHz stereo sound into an mp4, through the writer
 // (its three threads, every picture encoded) and through the same encoder
 // settings called in one loop. Goal: the writer at most 1.2 times the
-// direct path.
+// direct path. Both arms report wall time ("Time") and the CPU time of the
+// whole process, every thread of the writer and of the encoders included
+// ("CPU").
 
 #include <cmath>
 #include <cstdio>
@@ -112,7 +114,10 @@ void BM_RecordingThroughTheWriter(benchmark::State& state) {
   pictures.clear();  // through the library that made them
   std::remove(OutputPath("writer").c_str());
 }
-BENCHMARK(BM_RecordingThroughTheWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordingThroughTheWriter)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void WriteAll(AVCodecContext* codec, AVStream* stream, AVFormatContext* out) {
   AVPacket* packet = av_packet_alloc();
@@ -217,7 +222,10 @@ void BM_RecordingWithFFmpegDirectly(benchmark::State& state) {
   pictures.clear();  // through the library that made them
   std::remove(OutputPath("direct").c_str());
 }
-BENCHMARK(BM_RecordingWithFFmpegDirectly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordingWithFFmpegDirectly)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

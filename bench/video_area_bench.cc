@@ -3,18 +3,26 @@
 // cell, and a source that this benchmark feeds with 640 x 360 pictures at
 // 30 a second from a thread of its own, as the video module's sources are
 // fed from the media threads) switched between the 5 x 5 layout (code 19)
-// and the free layout (code 13) and back, beside the same switches of a
-// panel whose 25 cells show no video (no renderer, no source): what the
-// renderers and the sources add. One switch is the layout call and the Qt
-// events it leaves behind (moves, resizes, repaints).
+// and the layout of one large cell ringed by the others (code 5) and back,
+// beside the same switches of a panel whose 25 cells show no video (no
+// renderer, no source): what the renderers and the sources add. The two
+// layouts place every cell differently (checked before timing; the free
+// layout would lay 25 cells out as 5 x 5 again and move nothing), so one
+// switch is the layout call and the Qt events it leaves behind: every cell
+// moved and resized, and the window painted.
 //
 // Argument: 1 with videos, 0 without. Reported as "median_ms" and "p95_ms"
-// of the switches. The goal: a median under 50 ms on the Release tree, and
-// the videos at most double it.
+// of the switches, and "paints" per switch (widget paint events). The goal:
+// a median under 50 ms on the Release tree, and the videos at most double
+// it.
 #include <stdlib.h>
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QRect>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -101,6 +109,29 @@ class Feeder {
   std::thread thread_;
 };
 
+// Counts the paint events of every widget of the program.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintCounter() override {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+  int64_t paints() const { return paints_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints_;
+    return false;
+  }
+
+ private:
+  int64_t paints_ = 0;
+};
+
+constexpr int kGridLayout = 19;
+constexpr int kRingLayout = 5;
+
 // The data center with a started engine (its renderers), made once.
 conf::ConfDataCenter* StartedDataCenter() {
   static conf::ConfDataCenter* center = [] {
@@ -150,18 +181,34 @@ void BM_VideoAreaLayoutSwitch(benchmark::State& state) {
   if (videos)
     feeder = std::make_unique<Feeder>(sources);
   QCoreApplication::processEvents();
+  panel->SetScreenLayout(kRingLayout);
+  QCoreApplication::processEvents();
+  const std::vector<QRect> ring = window.CellRects();
+  panel->SetScreenLayout(kGridLayout);
+  QCoreApplication::processEvents();
+  const std::vector<QRect> grid = window.CellRects();
+  CHECK_EQ(ring.size(), grid.size());
+  for (size_t i = 0; i < grid.size(); ++i)
+    CHECK(ring[i] != grid[i]) << "cell " << i << " stays in place";
+  CHECK_EQ(kCells, window.NonEmptyCells());
 
+  PaintCounter counter;
   bench::LatencySamples samples;
-  int code = 13;
+  int code = kRingLayout;
   for (auto _ : state) {
     const base::TimeTicks start = base::TimeTicks::Now();
     panel->SetScreenLayout(code);
     QCoreApplication::processEvents();
     samples.Add(base::TimeTicks::Now() - start);
-    code = code == 13 ? 19 : 13;
+    code = code == kRingLayout ? kGridLayout : kRingLayout;
   }
+  const int64_t paints = counter.paints();
   feeder.reset();
   samples.Report(state);
+  state.counters["paints"] = benchmark::Counter(
+      static_cast<double>(paints) /
+      static_cast<double>(
+          std::max<benchmark::IterationCount>(1, state.iterations())));
 }
 BENCHMARK(BM_VideoAreaLayoutSwitch)
     ->Arg(0)
