@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -11,6 +14,19 @@
 
 namespace vv {
 namespace {
+
+// The workers still running, abandoned or not. Never destroyed: an
+// abandoned worker may end after the statics.
+struct WorkerCount {
+  std::mutex lock;
+  std::condition_variable none;
+  int running = 0;
+};
+
+WorkerCount& Workers() {
+  static WorkerCount* const workers = new WorkerCount;
+  return *workers;
+}
 
 // The plug-in instance of every IP camera controller.
 class SharedInstance {
@@ -25,9 +41,10 @@ class SharedInstance {
     return instance_;
   }
 
-  // At exit.
+  // At exit; a worker still in a call keeps the instance.
   ~SharedInstance() {
-    if (instance_)
+    std::lock_guard<std::mutex> hold(Workers().lock);
+    if (instance_ && !Workers().running)
       base::DestroyComponentInstance(base::COMPONENT_ONVIF, instance_);
   }
 
@@ -43,70 +60,136 @@ OnvifPluginInstance* TheInstance() {
 
 }  // namespace
 
-IPCameraPTZ::IPCameraPTZ(const IPCameraPTZParams& params, Observer* observer)
-    : PTZControllerBase(observer) {
-  if (!ptz_runner())
-    return;
-  // The task may use the controller unguarded: destruction waits for it.
-  ptz_runner()->PostTask(
-      FROM_HERE, base::BindOnce(&IPCameraPTZ::Open, base::Unretained(this),
-                                std::make_unique<IPCameraPTZParams>(params)));
-}
+struct IPCameraPTZ::Shared {
+  Shared(scoped_refptr<PTZObserverList> observers, PTZInterface* source)
+      : observers(std::move(observers)), source(source) {}
 
-IPCameraPTZ::~IPCameraPTZ() {
-  FinishOnPtzThread(FROM_HERE,
-                    base::BindOnce(
-                        [](IPCameraPTZ* self) {
-                          if (!self->handle_)
-                            return;
-                          if (OnvifPluginInstance* instance = TheInstance()) {
-                            instance->operations->ptz_close(instance,
-                                                            self->handle_);
-                          }
-                          self->handle_ = 0;
-                        },
-                        base::Unretained(this)));
-}
+  struct Pending {
+    bool motion;
+    Call call;
+  };
 
-void IPCameraPTZ::Open(std::unique_ptr<IPCameraPTZParams> params) {
+  // Tells `method` unless the controller is gone; `lock` is held, so no
+  // report starts once the destructor has marked it.
+  template <typename Method, typename... Args>
+  void TellLocked(const base::Location& from_here,
+                  Method method,
+                  Args... args) {
+    if (!abandoned)
+      observers->Notify(from_here, method, source, args...);
+  }
+
+  // The worker's whole life.
+  void Run(std::unique_ptr<IPCameraPTZParams> params);
+
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<Pending> pending;
+  // Operations replaced by newer ones before they began, to be answered.
+  size_t dropped = 0;
+  bool abandoned = false;
+  const scoped_refptr<PTZObserverList> observers;
+  // The reports' sender; never used after the controller is gone.
+  PTZInterface* const source;
+};
+
+void IPCameraPTZ::Shared::Run(std::unique_ptr<IPCameraPTZParams> params) {
+  int32_t handle = 0;
   if (OnvifPluginInstance* instance = TheInstance()) {
     instance->operations->ptz_open(instance, params->host.c_str(), params->port,
                                    params->user.c_str(),
-                                   params->password.c_str(), &handle_);
+                                   params->password.c_str(), &handle);
   }
-  // The login goes with the task.
+  // The login goes with the open.
   explicit_bzero(params->password.data(), params->password.size());
-  observers()->Notify(FROM_HERE, &Observer::OnPTZOpened,
-                      static_cast<PTZInterface*>(this), handle_ ? 0 : -1);
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    TellLocked(FROM_HERE, &Observer::OnPTZOpened, handle ? 0 : -1);
+  }
+  for (;;) {
+    Call call;
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      wake.wait(hold,
+                [this] { return abandoned || !pending.empty() || dropped; });
+      if (abandoned)
+        break;
+      // After the open, as a sent operation would be.
+      for (; dropped; --dropped)
+        TellLocked(FROM_HERE, &Observer::OnPTZResponse);
+      if (pending.empty())
+        continue;
+      call = std::move(pending.front().call);
+      pending.pop_front();
+    }
+    if (OnvifPluginInstance* instance = TheInstance())
+      std::move(call).Run(instance, handle);
+    std::lock_guard<std::mutex> hold(lock);
+    TellLocked(FROM_HERE, &Observer::OnPTZResponse);
+  }
+  OnvifPluginInstance* instance = handle ? TheInstance() : nullptr;
+  if (instance)
+    instance->operations->ptz_close(instance, handle);
+  std::lock_guard<std::mutex> hold(Workers().lock);
+  if (--Workers().running == 0)
+    Workers().none.notify_all();
 }
 
-void IPCameraPTZ::Post(const base::Location& from_here, Call call) {
-  if (!ptz_runner())
-    return;
-  ptz_runner()->PostTask(
-      from_here, base::BindOnce(
-                     [](IPCameraPTZ* self, Call call) {
-                       if (OnvifPluginInstance* instance = TheInstance())
-                         std::move(call).Run(instance, self->handle_);
-                       self->observers()->Notify(
-                           FROM_HERE, &Observer::OnPTZResponse,
-                           static_cast<PTZInterface*>(self));
-                     },
-                     base::Unretained(this), std::move(call)));
+IPCameraPTZ::IPCameraPTZ(const IPCameraPTZParams& params, Observer* observer)
+    : PTZControllerBase(observer, /*on_ptz_thread=*/false),
+      shared_(std::make_shared<Shared>(observers(), this)) {
+  {
+    std::lock_guard<std::mutex> hold(Workers().lock);
+    ++Workers().running;
+  }
+  worker_ = std::thread(&Shared::Run, shared_,
+                        std::make_unique<IPCameraPTZParams>(params));
+}
+
+IPCameraPTZ::~IPCameraPTZ() {
+  std::deque<Shared::Pending> dropped;
+  {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    shared_->abandoned = true;
+    dropped.swap(shared_->pending);
+  }
+  shared_->wake.notify_one();
+  // The worker ends by itself once its call, if any, returns.
+  worker_.detach();
+}
+
+void IPCameraPTZ::Post(bool motion, Call call) {
+  {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    std::deque<Shared::Pending>& pending = shared_->pending;
+    const size_t presets =
+        std::count_if(pending.begin(), pending.end(),
+                      [](const Shared::Pending& p) { return !p.motion; });
+    // The waiting motion, or the oldest preset when they are many.
+    auto older = std::find_if(
+        pending.begin(), pending.end(),
+        [motion](const Shared::Pending& p) { return p.motion == motion; });
+    if (older != pending.end() && (motion || presets >= kMaxPendingPresets)) {
+      pending.erase(older);
+      ++shared_->dropped;
+    }
+    pending.push_back({motion, std::move(call)});
+  }
+  shared_->wake.notify_one();
 }
 
 void IPCameraPTZ::StartMove(int32_t direction, const PTZSpeed& speed) {
-  Post(FROM_HERE, base::BindOnce(
-                      [](int32_t direction, PTZSpeed speed,
-                         OnvifPluginInstance* instance, int32_t handle) {
-                        instance->operations->ptz_move(
-                            instance, handle, direction, speed.pan, speed.tilt);
-                      },
-                      direction, speed));
+  Post(true, base::BindOnce(
+                 [](int32_t direction, PTZSpeed speed,
+                    OnvifPluginInstance* instance, int32_t handle) {
+                   instance->operations->ptz_move(instance, handle, direction,
+                                                  speed.pan, speed.tilt);
+                 },
+                 direction, speed));
 }
 
 void IPCameraPTZ::StartZoomOut(int32_t speed) {
-  Post(FROM_HERE,
+  Post(true,
        base::BindOnce(
            [](int32_t speed, OnvifPluginInstance* instance, int32_t handle) {
              instance->operations->ptz_zoom_out(instance, handle, speed);
@@ -115,7 +198,7 @@ void IPCameraPTZ::StartZoomOut(int32_t speed) {
 }
 
 void IPCameraPTZ::StartZoomIn(int32_t speed) {
-  Post(FROM_HERE,
+  Post(true,
        base::BindOnce(
            [](int32_t speed, OnvifPluginInstance* instance, int32_t handle) {
              instance->operations->ptz_zoom_in(instance, handle, speed);
@@ -124,38 +207,43 @@ void IPCameraPTZ::StartZoomIn(int32_t speed) {
 }
 
 void IPCameraPTZ::Stop() {
-  Post(FROM_HERE,
-       base::BindOnce([](OnvifPluginInstance* instance, int32_t handle) {
+  Post(true, base::BindOnce([](OnvifPluginInstance* instance, int32_t handle) {
          instance->operations->ptz_stop(instance, handle);
        }));
 }
 
 void IPCameraPTZ::SetPreset(const std::string& token, const std::string& name) {
   // Copies: the caller's strings may go at once.
-  Post(FROM_HERE, base::BindOnce(
-                      [](std::string token, std::string name,
-                         OnvifPluginInstance* instance, int32_t handle) {
-                        instance->operations->ptz_set_preset(
-                            instance, handle, token.c_str(), name.c_str());
-                      },
-                      token, name));
+  Post(false, base::BindOnce(
+                  [](std::string token, std::string name,
+                     OnvifPluginInstance* instance, int32_t handle) {
+                    instance->operations->ptz_set_preset(
+                        instance, handle, token.c_str(), name.c_str());
+                  },
+                  token, name));
 }
 
 void IPCameraPTZ::GotoPreset(const std::string& token,
                              const std::string& name) {
-  Post(FROM_HERE, base::BindOnce(
-                      [](std::string token, std::string name,
-                         OnvifPluginInstance* instance, int32_t handle) {
-                        instance->operations->ptz_goto_preset(
-                            instance, handle, token.c_str(), name.c_str());
-                      },
-                      token, name));
+  Post(false, base::BindOnce(
+                  [](std::string token, std::string name,
+                     OnvifPluginInstance* instance, int32_t handle) {
+                    instance->operations->ptz_goto_preset(
+                        instance, handle, token.c_str(), name.c_str());
+                  },
+                  token, name));
 }
 
 std::unique_ptr<PTZInterface> CreateIPCameraPTZ(
     const IPCameraPTZParams& params,
     PTZInterface::Observer* observer) {
   return std::make_unique<IPCameraPTZ>(params, observer);
+}
+
+bool WaitForIPCameraPTZWorkers(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> hold(Workers().lock);
+  return Workers().none.wait_for(hold, timeout,
+                                 [] { return Workers().running == 0; });
 }
 
 }  // namespace vv

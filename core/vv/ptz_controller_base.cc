@@ -10,11 +10,12 @@
 
 namespace vv {
 
-PTZControllerBase::PTZControllerBase(Observer* observer)
+PTZControllerBase::PTZControllerBase(Observer* observer, bool on_ptz_thread)
     : observers_(base::MakeRefCounted<PTZObserverList>()) {
   if (observer)
     observers_->AddObserver(observer);
-  ptz_runner_ = GetSerialThreadPool()->RegisterModule(this);
+  if (on_ptz_thread)
+    ptz_runner_ = GetSerialThreadPool()->RegisterModule(this);
 }
 
 PTZControllerBase::~PTZControllerBase() {

@@ -1,7 +1,8 @@
 // PTZControllerBase: what every PTZ controller of the process shares, serial
-// or IP: its thread-safe observer list and its registration on the PTZ
-// thread (the camera control pool's one thread), where all its work runs in
-// posting order. GetPTZType is 1 for every controller.
+// or IP: its thread-safe observer list and, for a controller that asks for
+// it, its registration on the PTZ thread (the camera control pool's one
+// thread), where all its work runs in posting order. GetPTZType is 1 for
+// every controller.
 //
 // Made and destroyed on a thread with a task runner, never on the PTZ
 // thread. A subclass's destructor calls FinishOnPtzThread before its own
@@ -31,8 +32,9 @@ class PTZControllerBase : public PTZInterface {
  protected:
   // `observer` (may be null) is added, on the calling thread, before the
   // controller registers on the PTZ thread, so it hears everything the
-  // controller's first task reports.
-  explicit PTZControllerBase(Observer* observer);
+  // controller's first task reports. Without `on_ptz_thread` the subclass
+  // runs its work elsewhere and ptz_runner() stays null.
+  explicit PTZControllerBase(Observer* observer, bool on_ptz_thread = true);
   ~PTZControllerBase() override;
 
   // Posts `last` from `from_here` to the PTZ thread, waits for it (so every

@@ -1,6 +1,7 @@
 // The IP camera PTZ over a stand-in plug-in beside this program, which
 // records each call: the handle that the open gives is what every later
 // call uses, and it is closed only when the open gave one.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ TEST(IPCameraPTZWithoutInstanceTest, CallsAreSkippedAndTheOpenFails) {
   EXPECT_EQ(log.WaitFor(2),
             (std::vector<std::string>{"opened -1", "response"}));
   ptz.reset();
+  ASSERT_TRUE(WaitForIPCameraPTZWorkers(std::chrono::seconds(30)));
   EXPECT_EQ(TakeFakeLog(), "CreateInstance refused\nCreateInstance refused\n");
   onvif::test::FakeAllowInstances(true);
 }
@@ -70,15 +72,21 @@ class IPCameraPTZFakePluginTest : public testing::Test {
 TEST_F(IPCameraPTZFakePluginTest, EveryCallUsesTheOpenedHandle) {
   onvif::test::FakePtzHandle(5);
   std::unique_ptr<PTZInterface> ptz = Create(&log_);
+  // Each after the one before has been answered: a waiting motion is
+  // replaced by a newer one.
   ptz->StartMove(kPTZDownLeft, {10, 20});
+  log_.WaitFor(2);
   ptz->StartZoomOut(2);
+  log_.WaitFor(3);
   ptz->StartZoomIn(3);
+  log_.WaitFor(4);
   ptz->Stop();
   ptz->SetPreset("tok", "name");
   ptz->GotoPreset("tok", "name");
   ptz->Power(false);
   EXPECT_EQ(log_.WaitFor(7).size(), 7u);
   ptz.reset();
+  ASSERT_TRUE(WaitForIPCameraPTZWorkers(std::chrono::seconds(30)));
   EXPECT_EQ(Calls(),
             "PtzOpen 10.0.0.5 8080 admin secret\n"
             "PtzMove 5 6 10 20\n"
@@ -102,6 +110,8 @@ TEST_F(IPCameraPTZFakePluginTest, DestroyedAtOnceClosesWhatOpened) {
     SCOPED_TRACE(c.handle);
     onvif::test::FakePtzHandle(c.handle);
     Create(&log_).reset();
+    // The worker ends by itself.
+    ASSERT_TRUE(WaitForIPCameraPTZWorkers(std::chrono::seconds(30)));
     EXPECT_EQ(Calls(), c.calls);
   }
 }
@@ -113,6 +123,7 @@ TEST_F(IPCameraPTZFakePluginTest, AFailedOpenPassesHandleZeroOn) {
   EXPECT_EQ(log_.WaitFor(2),
             (std::vector<std::string>{"opened -1", "response"}));
   ptz.reset();
+  ASSERT_TRUE(WaitForIPCameraPTZWorkers(std::chrono::seconds(30)));
   EXPECT_EQ(Calls(), "PtzOpen 10.0.0.5 8080 admin secret\nPtzStop 0\n");
 }
 

@@ -479,8 +479,12 @@ TEST_F(PtzModuleNetworkCameraTest, CommandsReachTheCameraWithItsLogin) {
   ASSERT_EQ(0, ptz_->OpenCameraPtz("9", Camera(onvif::test::kCameraPassword)));
   EXPECT_EQ(-1, ptz_->OpenCameraPtz("9", Camera(onvif::test::kCameraPassword)));
   EXPECT_EQ(log_.WaitFor(1), (Lines{"opened 9 0"}));
+  // Each motion after the one before has been answered: a waiting one is
+  // replaced by a newer one.
   EXPECT_EQ(0, ptz_->StartMove("9", vv::kPTZUp, 63));
+  log_.WaitFor(2);
   EXPECT_EQ(0, ptz_->StartZoomIn("9", 7));
+  log_.WaitFor(3);
   EXPECT_EQ(0, ptz_->Stop("9"));
   EXPECT_EQ(0, ptz_->SetPreset("9", 4, 0));
   EXPECT_EQ(0, ptz_->GotoPreset("9", 4, 0));
