@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include "widgets/desktop_helpers.h"
@@ -13,6 +15,7 @@ ConfScreenShareObjectButton::ConfScreenShareObjectButton(int type,
                                                          int id,
                                                          QWidget* parent)
     : QPushButton(parent), type_(type), id_(id) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(10);
   layout->setContentsMargins(10, 10, 10, 10);
@@ -38,6 +41,33 @@ void ConfScreenShareObjectButton::SetThumbnail(const QPixmap& pixmap) {
 
 void ConfScreenShareObjectButton::SetTitle(const QString& title) {
   setText(ElideText(font(), title, width() - 20));
+}
+
+QRect ConfScreenShareObjectButton::CaptionRect() const {
+  // Below the thumbnail's place in the layout, within the margins.
+  const int top = 10 + kThumbnailHeight + 4;
+  return QRect(10, top, width() - 20, height() - top - 4);
+}
+
+QSize ConfScreenShareObjectButton::sizeHint() const {
+  return QSize(kWidth, kHeight);
+}
+
+QSize ConfScreenShareObjectButton::minimumSizeHint() const {
+  return sizeHint();
+}
+
+void ConfScreenShareObjectButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  const QString caption = option.text;
+  option.text.clear();
+  option.icon = QIcon();
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+  painter.drawItemText(CaptionRect(), Qt::AlignHCenter | Qt::AlignVCenter,
+                       option.palette, isEnabled(), caption,
+                       QPalette::ButtonText);
 }
 
 void ConfScreenShareObjectButton::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,7 +1,7 @@
 // ConfScreenShareObjectButton: one checkable source of the screen-share
 // selection dialog, a screen or an application window, with its live
-// thumbnail above its title. A double click asks to share it at once.
-// UI thread only.
+// thumbnail above its title (the button's text). A double click asks to share
+// it at once. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SCREEN_SHARE_CONF_SCREEN_SHARE_OBJECT_BUTTON_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SCREEN_SHARE_CONF_SCREEN_SHARE_OBJECT_BUTTON_H_
 
@@ -37,12 +37,22 @@ class ConfScreenShareObjectButton : public QPushButton {
   void SetThumbnail(const QPixmap& pixmap);
   // The text cut at the right to the button's width less 20 pixels.
   void SetTitle(const QString& title);
+  // Where the title is drawn: under the thumbnail, inside the button.
+  QRect CaptionRect() const;
+
+  // Always the button's own size, whatever a style sheet asks of push
+  // buttons: the thumbnail and its caption need the whole of it.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void sig_Select(QAbstractButton* button);
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The styled button without its label, and the title in the caption
+  // rectangle: a push button would centre the title behind the thumbnail.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   const int type_;

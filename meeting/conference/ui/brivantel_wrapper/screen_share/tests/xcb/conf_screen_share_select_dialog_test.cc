@@ -210,6 +210,50 @@ TEST_F(SelectDialogTest, OffersTheScreenAndOtherProgramsWindowsLive) {
   }));
 }
 
+TEST_F(SelectDialogTest, TheDesktopShowsWholeWithItsCaptionAndStartShareFits) {
+  Open();
+  ASSERT_TRUE(PumpUntil([&] {
+    return Buttons(0).size() == 1 && !Thumbnail(Buttons(0)[0]).isNull();
+  }));
+  ConfScreenShareObjectButton* desktop = Buttons(0)[0];
+  // The button keeps its size under the theme's push-button rules, and
+  // the thumbnail and the caption lie inside it, one above the other.
+  EXPECT_EQ(QSize(ConfScreenShareObjectButton::kWidth,
+                  ConfScreenShareObjectButton::kHeight),
+            desktop->size());
+  const QRect picture = desktop->thumbnail()->geometry();
+  EXPECT_EQ(QSize(ConfScreenShareObjectButton::kThumbnailWidth,
+                  ConfScreenShareObjectButton::kThumbnailHeight),
+            picture.size());
+  const QRect caption = desktop->CaptionRect();
+  EXPECT_TRUE(desktop->rect().contains(picture));
+  EXPECT_TRUE(desktop->rect().contains(caption));
+  EXPECT_FALSE(caption.intersects(picture));
+  EXPECT_GE(caption.height(), desktop->fontMetrics().height());
+  EXPECT_LE(desktop->fontMetrics().horizontalAdvance(desktop->text()),
+            caption.width());
+  // The 16:9 screen's thumbnail is as wide as its place.
+  const QPixmap thumbnail = Thumbnail(desktop);
+  EXPECT_EQ(ConfScreenShareObjectButton::kThumbnailWidth, thumbnail.width());
+  EXPECT_NEAR(ConfScreenShareObjectButton::kThumbnailWidth * 720 / 1280,
+              thumbnail.height(), 1);
+  // On the framebuffer the caption's row is not the button's plain colour:
+  // the title is drawn there.
+  const QImage shot = dialog_->grab().toImage();
+  const QPoint origin = desktop->mapTo(dialog_.get(), QPoint(0, 0));
+  const QRect row = caption.translated(origin);
+  const QRgb plain = shot.pixel(row.left() + 1, row.top() + 1);
+  int inked = 0;
+  for (int x = row.left(); x <= row.right(); ++x) {
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      inked += shot.pixel(x, y) != plain ? 1 : 0;
+  }
+  EXPECT_GT(inked, 20) << "the caption shows";
+  // "Start share" shows whole.
+  QPushButton* start = Push("save_btn");
+  EXPECT_GE(start->width(), start->sizeHint().width());
+}
+
 TEST_F(SelectDialogTest, AFifthSourceStartsARowAndClosedWindowsLeaveTheGrid) {
   std::vector<uint32_t> windows;
   for (int i = 0; i < 5; ++i) {
