@@ -17,6 +17,7 @@
 
 #include "meeting/conference/common/conf_attribute_setting.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
@@ -29,6 +30,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
 #include "widgets/message_prompt_widget.h"
+#include "widgets/peer_text.h"
 
 namespace conf {
 namespace {
@@ -42,6 +44,8 @@ constexpr int32_t kLockAttribute = 0;
 constexpr int32_t kAllMuteAttribute = 6;
 constexpr int32_t kForcedSyncAttribute = 9;
 constexpr int kSearchMaxLength = 32;
+// How long an arrival in the waiting room is told.
+constexpr int kWaitingArrivalToastMs = 5000;
 
 ConfParticipantsWindow*& ParticipantsInstance() {
   static ConfParticipantsWindow* instance = nullptr;
@@ -530,8 +534,17 @@ void ConfParticipantsWindow::OnWaitingAttendeeChanged(
     const std::string& name,
     bool left,
     int32_t /*value*/) {
+  // An arrival is told, as the small count on the button goes unseen.
+  const bool arrived =
+      !left && waiting_room_page_->waiting_list()->FindRow(account) < 0;
   waiting_room_page_->UpdateWaitingAttendee(account, name, !left);
   UpdateWaitingRoomCount();
+  if (arrived) {
+    ShowToast(QObject::tr("%1 is waiting in the waiting room.")
+                  .arg(IsolatedPeerText(
+                      QString::fromStdString(name.empty() ? account : name))),
+              nullptr, kWaitingArrivalToastMs);
+  }
 }
 
 void ConfParticipantsWindow::OnGetWaitingListResult(

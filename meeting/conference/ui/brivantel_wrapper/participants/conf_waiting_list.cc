@@ -17,7 +17,8 @@ ConfWaitingList::ConfWaitingList(QWidget* parent) : QTableWidget(parent) {
   setColumnWidth(1, kButtonColumnWidth);
   columns->hide();
   QHeaderView* rows = verticalHeader();
-  rows->setVisible(true);
+  // Row numbers say nothing here.
+  rows->setVisible(false);
   rows->setSectionResizeMode(QHeaderView::Fixed);
   rows->setDefaultAlignment(Qt::AlignCenter);
   rows->setHighlightSections(false);
@@ -62,7 +63,14 @@ void ConfWaitingList::AddWaitingAttendee(const std::string& account,
   name_item->setData(Qt::UserRole, QString::fromStdString(account));
   setItem(row, 0, name_item);
   setItem(row, 1, new QTableWidgetItem());
-  setCellWidget(row, 1, new WaitingListOperationWidget(account, this));
+  auto* buttons = new WaitingListOperationWidget(account, this);
+  setCellWidget(row, 1, buttons);
+  // The buttons show their texts whole, in any language and font.
+  const QSize wanted = buttons->sizeHint();
+  if (wanted.width() > columnWidth(1))
+    setColumnWidth(1, wanted.width());
+  if (wanted.height() > rowHeight(row))
+    setRowHeight(row, wanted.height());
 }
 
 void ConfWaitingList::RemoveWaitingAttendee(const std::string& account) {

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr int kComboWidth = 100;
 constexpr int kComboVisibleItems = 6;
 constexpr int kTextHeight = 28;
+constexpr int kTextLines = 3;
 
 }  // namespace
 
@@ -66,10 +70,14 @@ void ConfWaitingRoomPage::InitUI() {
   bottom->addWidget(combo, 0);
   auto* text = new QTextEdit();
   text->setObjectName(QStringLiteral("waiting_room_text"));
-  text->setFixedHeight(kTextHeight);
+  // Room for a few lines of a message, wide as the row allows.
+  text->setFixedHeight(std::max(
+      kTextHeight,
+      text->fontMetrics().lineSpacing() * kTextLines + 2 * text->frameWidth() +
+          static_cast<int>(2 * text->document()->documentMargin())));
   // Only plain text is typed, pasted and sent.
   text->setAcceptRichText(false);
-  bottom->addWidget(text, 0);
+  bottom->addWidget(text, 1);
   auto* send = new QPushButton(QObject::tr("Send"), this);
   send->setObjectName(QStringLiteral("send_button"));
   group_->addButton(send, kSendButton);

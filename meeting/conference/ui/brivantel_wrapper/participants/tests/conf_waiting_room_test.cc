@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidgetItem>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/waiting_list_operation_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_tool_tip.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -200,6 +203,28 @@ TEST_F(WaitingRoomTest, RowsFollowArrivalsAnswersAndDepartures) {
   EXPECT_EQ((std::vector<std::string>{""}), ComboAccounts());
   EXPECT_TRUE(window()->waiting_room_button()->isHidden());
   room_->KillPeer("erin");
+}
+
+TEST_F(WaitingRoomTest, AnArrivalIsToldAndItsRowShowsItsButtonsWhole) {
+  CloseNotices();
+  ASSERT_TRUE(Wait("dave", "Dave"));
+  // The host is told of the arrival, the name in its isolate.
+  const QString told = QObject::tr("%1 is waiting in the waiting room.")
+                           .arg(QString::fromUtf8("\u2068Dave\u2069"));
+  EXPECT_TRUE(PumpUntil([&] { return ToastShows(told); }));
+  // No row numbers; each row's buttons fit their cell, texts whole.
+  EXPECT_TRUE(list()->verticalHeader()->isHidden());
+  WaitingListOperationWidget* buttons = Buttons("dave");
+  ASSERT_NE(nullptr, buttons);
+  const QSize reject = buttons->reject_button()->sizeHint();
+  const QSize allow = buttons->allow_button()->sizeHint();
+  EXPECT_GE(list()->columnWidth(1), reject.width() + allow.width());
+  EXPECT_GE(list()->rowHeight(list()->FindRow("dave")),
+            std::max(reject.height(), allow.height()));
+  // The message box holds a few lines.
+  EXPECT_GE(text_edit()->height(),
+            text_edit()->fontMetrics().lineSpacing() * 3);
+  room_->KillPeer("dave");
 }
 
 TEST_F(WaitingRoomTest, AllowAllAndRejectAllAnswerEveryRow) {

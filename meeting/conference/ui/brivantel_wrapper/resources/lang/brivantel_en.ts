@@ -2199,6 +2199,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Waiting room(%1)</translation>
     </message>
     <message>
+        <source>%1 is waiting in the waiting room.</source>
+        <translation>%1 is waiting in the waiting room.</translation>
+    </message>
+    <message>
         <source>Conference authority</source>
         <translation>Conference authority</translation>
     </message>

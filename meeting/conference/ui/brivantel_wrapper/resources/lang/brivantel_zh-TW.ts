@@ -2199,6 +2199,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>等候室(%1)</translation>
     </message>
     <message>
+        <source>%1 is waiting in the waiting room.</source>
+        <translation>%1 正在等候室中等待。</translation>
+    </message>
+    <message>
         <source>Conference authority</source>
         <translation>會議權限</translation>
     </message>
