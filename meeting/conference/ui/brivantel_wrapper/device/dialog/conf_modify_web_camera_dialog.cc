@@ -4,12 +4,17 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegExp>
 #include <QRegExpValidator>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+#include <set>
+#include <string>
 
 #include "base/bind.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
@@ -29,6 +34,12 @@ constexpr int kWebCameraDialogWidth = 420;
 const char kWebCameraPortPattern[] =
     "^([1-9]\\d{0,3})|([1-5]\\d{4})|(6[0-4]\\d{3})|(65[0-4]\\d{2})|"
     "(655[0-2]\\d)|(6553[0-5])$";
+
+// Where a search probes when no settings are loaded: the WS-Discovery
+// multicast group and port.
+constexpr char kDefaultScanAddress[] = "239.255.255.250";
+constexpr uint16_t kDefaultScanPort = 3702;
+constexpr int kFoundPortRole = Qt::UserRole + 1;
 
 ConfDataCenter* WebCameraCenter() {
   return ConfDataCenter::GetInstance(true);
@@ -66,7 +77,9 @@ ConfModifyWebCameraDialog::~ConfModifyWebCameraDialog() {
   ConfDataCenter* center = WebCameraCenter();
   if (ConfWebCameraWrapper* wrapper = center->web_camera_wrapper())
     wrapper->RemoveObserver(this);
-  if (busy_)
+  if (searching_)
+    StopSearching();
+  else if (busy_)
     AbandonConnection();
   if (entry_ && !entry_->remembered)
     center->RemoveExternalDevice(entry_->id);
@@ -130,6 +143,32 @@ void ConfModifyWebCameraDialog::SetupContent(QWidget* workspace) {
                      !entry_ || entry_->cache == 0},
                     {QT_TRANSLATE_NOOP("QObject", "Disable audio"),
                      kDisableAudio, !entry_ || entry_->disable_audio}});
+
+  auto* search_row = new QHBoxLayout();
+  search_row->setSpacing(10);
+  search_row->setContentsMargins(0, 0, 0, 0);
+  search_button_ = new QPushButton(QObject::tr("Search"), workspace);
+  search_button_->setObjectName(QStringLiteral("search_btn"));
+  search_button_->setAutoDefault(false);
+  // A kept camera's address and port stay as they are.
+  search_button_->setEnabled(!kept);
+  QObject::connect(search_button_, &QPushButton::clicked, this,
+                   [this] { OnSearch(); });
+  search_row->addWidget(search_button_);
+  search_status_ = new QLabel(workspace);
+  search_status_->setObjectName(QStringLiteral("search_status_label"));
+  search_row->addWidget(search_status_, 1);
+  column->addLayout(search_row);
+  found_list_ = new QListWidget(workspace);
+  found_list_->setObjectName(QStringLiteral("found_camera_list"));
+  found_list_->setMaximumHeight(100);
+  found_list_->hide();
+  QObject::connect(found_list_, &QListWidget::itemClicked, this,
+                   [this](QListWidgetItem* item) { OnCameraChosen(item); });
+  QObject::connect(found_list_, &QListWidget::itemActivated, this,
+                   [this](QListWidgetItem* item) { OnCameraChosen(item); });
+  column->addWidget(found_list_);
+
   AddEntryButtonRow(column, workspace, buttons_, kept, kSave, kCancel);
 
   name_edit->setFocus(Qt::OtherFocusReason);
@@ -310,7 +349,97 @@ void ConfModifyWebCameraDialog::CloseCamera() {
   }
 }
 
+void ConfModifyWebCameraDialog::OnSearch() {
+  if (searching_ || busy_)
+    return;
+  IPCamera* camera = Camera();
+  std::string address = kDefaultScanAddress;
+  uint16_t port = kDefaultScanPort;
+  if (ConfSettingData* settings = WebCameraCenter()->settings()) {
+    address = settings->external_device.webcamera.scan.ip;
+    port = settings->external_device.webcamera.scan.port;
+  }
+  found_list_->clear();
+  found_list_->hide();
+  const int32_t result =
+      camera
+          ? camera->SearchCameras(
+                base::BindRepeating(&ConfModifyWebCameraDialog::OnSearchResult,
+                                    weak_factory_.GetWeakPtr()),
+                address + ":" + std::to_string(port))
+          : -1;
+  if (result != 0) {
+    search_status_->clear();
+    ShowEntryError(
+        this,
+        ErrorCodeText(
+            QT_TRANSLATE_NOOP("QObject",
+                              "Web camera search failed! %1(Error code %2)"),
+            result),
+        true);
+    return;
+  }
+  SetSearching(true);
+}
+
+void ConfModifyWebCameraDialog::OnSearchResult(
+    const IPCameraSearchResult& result) {
+  if (!searching_)
+    return;
+  SetSearching(false);
+  // A camera answering on several addresses of one host is listed once.
+  std::set<std::string> hosts;
+  if (result.result == 0) {
+    for (const IPCameraEntry& camera : result.cameras) {
+      if (camera.address.empty() || !hosts.insert(camera.address).second)
+        continue;
+      auto* item = new QListWidgetItem(QString::fromStdString(camera.address) +
+                                           QLatin1Char(':') +
+                                           QString::number(camera.port),
+                                       found_list_);
+      item->setData(Qt::UserRole, QString::fromStdString(camera.address));
+      item->setData(kFoundPortRole, camera.port);
+    }
+  }
+  if (found_list_->count() == 0) {
+    search_status_->setText(QObject::tr("No web camera was found."));
+    return;
+  }
+  search_status_->clear();
+  found_list_->show();
+}
+
+void ConfModifyWebCameraDialog::OnCameraChosen(QListWidgetItem* item) {
+  if (!item || busy_ || searching_)
+    return;
+  auto* address = findChild<QLineEdit*>(QStringLiteral("address_edit"));
+  auto* port = findChild<QLineEdit*>(QStringLiteral("port_edit"));
+  if (!address || !port || address->isReadOnly())
+    return;
+  address->setText(item->data(Qt::UserRole).toString());
+  port->setText(QString::number(item->data(kFoundPortRole).toInt()));
+}
+
+void ConfModifyWebCameraDialog::StopSearching() {
+  if (IPCamera* camera = Camera())
+    camera->StopSearch();
+  SetSearching(false);
+  search_status_->clear();
+}
+
+void ConfModifyWebCameraDialog::SetSearching(bool searching) {
+  searching_ = searching;
+  search_button_->setEnabled(!searching);
+  search_status_->setText(searching ? QObject::tr("Searching...") : QString());
+  // The module answers one request at a time.
+  SetEntryButtonsEnabled(buttons_, {kSave}, !searching && !busy_);
+}
+
 void ConfModifyWebCameraDialog::OnCancel() {
+  if (searching_) {
+    StopSearching();
+    return;
+  }
   IPCamera* camera = Camera();
   if (camera && camera->IsSearching()) {
     camera->StopSearch();
@@ -325,6 +454,10 @@ void ConfModifyWebCameraDialog::OnCancel() {
 }
 
 bool ConfModifyWebCameraDialog::AllowEscapeClose() {
+  if (searching_) {
+    StopSearching();
+    return true;
+  }
   IPCamera* camera = Camera();
   if (camera && camera->IsSearching()) {
     camera->StopSearch();
@@ -344,6 +477,8 @@ void ConfModifyWebCameraDialog::SetBusy(bool busy) {
   }
   SetEntryButtonsEnabled(
       buttons_, {kLowDelay, kAutoConnect, kDisableAudio, kSave}, !busy);
+  if (search_button_ && !(entry_ && entry_->remembered))
+    search_button_->setEnabled(!busy);
 }
 
 }  // namespace conf

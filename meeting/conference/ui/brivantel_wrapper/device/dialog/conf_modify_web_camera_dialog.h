@@ -12,6 +12,12 @@
 // dialog and no camera stays open without its entry. The password is only
 // shown masked and never logged.
 //
+// "Search" looks for cameras at the settings' scan address and port on the
+// module's search thread; the answer comes back on the UI thread and lists
+// each found host once as address:port, and choosing one fills the address
+// and port. A search shows that it runs and says when it found none;
+// Cancel, Escape and closing the dialog stop it, and its answer is dropped.
+//
 // UI thread only; run modally by its opener.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_DIALOG_CONF_MODIFY_WEB_CAMERA_DIALOG_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_DIALOG_CONF_MODIFY_WEB_CAMERA_DIALOG_H_
@@ -23,6 +29,10 @@
 #include "widgets/custom_dialog.h"
 
 class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 
 namespace conf {
 
@@ -51,6 +61,7 @@ class ConfModifyWebCameraDialog : public CustomDialog,
 
   ExternalDeviceEntry* entry() const { return entry_; }
   bool busy() const { return busy_; }
+  bool searching() const { return searching_; }
 
   // ConfWebCameraWrapper::Observer:
   void OnConnected(int32_t device_id, int32_t error) override;
@@ -63,6 +74,12 @@ class ConfModifyWebCameraDialog : public CustomDialog,
   void OnConnect();
   void OnCancel();
   void OnGetInfoResult(const IPCameraSearchResult& result);
+  void OnSearch();
+  void OnSearchResult(const IPCameraSearchResult& result);
+  void OnCameraChosen(QListWidgetItem* item);
+  // Stops a running search; its answer never comes.
+  void StopSearching();
+  void SetSearching(bool searching);
   void SetBusy(bool busy);
   // Stops the outstanding request or closes the camera being connected.
   void AbandonConnection();
@@ -73,6 +90,10 @@ class ConfModifyWebCameraDialog : public CustomDialog,
   QButtonGroup* buttons_ = nullptr;
   ExternalDeviceEntry* entry_ = nullptr;
   bool busy_ = false;
+  bool searching_ = false;
+  QPushButton* search_button_ = nullptr;
+  QLabel* search_status_ = nullptr;
+  QListWidget* found_list_ = nullptr;
   // What the running information request was made with; it becomes the
   // entry's address and login when the camera answers.
   std::string requested_address_;

@@ -3443,6 +3443,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Get web camera info failure! %1(Error code %2)</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>No web camera was found.</source>
+        <translation>No web camera was found.</translation>
+    </message>
+    <message>
+        <source>Web camera search failed! %1(Error code %2)</source>
+        <translation>Web camera search failed! %1(Error code %2)</translation>
+    </message>
+    <message>
         <source>Connect web camera device failure!</source>
         <translation>Connect web camera device failure!</translation>
     </message>

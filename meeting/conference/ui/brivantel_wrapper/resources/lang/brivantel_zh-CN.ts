@@ -3443,6 +3443,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>获取网络摄像头信息失败！%1(错误码 %2)</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>正在搜索...</translation>
+    </message>
+    <message>
+        <source>No web camera was found.</source>
+        <translation>未找到网络摄像头。</translation>
+    </message>
+    <message>
+        <source>Web camera search failed! %1(Error code %2)</source>
+        <translation>搜索网络摄像头失败！%1(错误码 %2)</translation>
+    </message>
+    <message>
         <source>Connect web camera device failure!</source>
         <translation>连接网络摄像头设备失败！</translation>
     </message>

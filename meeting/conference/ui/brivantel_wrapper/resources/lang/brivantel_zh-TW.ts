@@ -3443,6 +3443,22 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>取得網路攝影機資訊失敗！%1(錯誤碼 %2)</translation>
     </message>
     <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>正在搜尋...</translation>
+    </message>
+    <message>
+        <source>No web camera was found.</source>
+        <translation>找不到網路攝影機。</translation>
+    </message>
+    <message>
+        <source>Web camera search failed! %1(Error code %2)</source>
+        <translation>搜尋網路攝影機失敗！%1(錯誤碼 %2)</translation>
+    </message>
+    <message>
         <source>Connect web camera device failure!</source>
         <translation>連線網路攝影機裝置失敗！</translation>
     </message>

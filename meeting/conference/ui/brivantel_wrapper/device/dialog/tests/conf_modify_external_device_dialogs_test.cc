@@ -11,11 +11,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QTest>
 #include <QTextEdit>
 
+#include "base/bind.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/media_player/tests/support/login_http_server.h"
 #include "gtest/gtest.h"
@@ -116,6 +118,12 @@ class ConfModifyExternalDeviceDialogsTest : public AvRoomEnteredTest {
   IPCameraModule* Cameras() {
     return dynamic_cast<IPCameraModule*>(
         SharedData::Instance()->module(HubModuleKind::kIPCamera));
+  }
+  // Searches of the web camera dialog probe the camera's discovery port.
+  void ScanAt(const onvif::test::OnvifTestCamera& camera) {
+    settings()->external_device.webcamera.scan.ip = "127.0.0.1";
+    settings()->external_device.webcamera.scan.port =
+        static_cast<uint16_t>(camera.discovery_port());
   }
   size_t ExternalCount() {
     return settings()->external_device.device_list.size();
@@ -285,6 +293,127 @@ TEST_F(ConfModifyExternalDeviceDialogsTest, AWebCameraConnectsAndIsKept) {
   kept->opened = true;
   center()->RemoveExternalDevice(id);
   EXPECT_EQ(module->camera_count(), 0u);
+}
+
+TEST_F(ConfModifyExternalDeviceDialogsTest,
+       AWebCameraSearchListsTheHostsFoundAndFillsTheChosenOne) {
+  struct Case {
+    const char* name;
+    int probe_matches;
+    int listed;
+    const char* status;
+  } const kCases[] = {
+      // One host named twice in the answer is listed once.
+      {"found", 2, 1, ""},
+      {"none", 0, 0, "No web camera was found."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    onvif::test::CameraDescription description =
+        onvif::test::CameraWithProfiles(1);
+    description.probe_matches = c.probe_matches;
+    auto camera = onvif::test::StartCamera(description);
+    ASSERT_TRUE(camera);
+    ScanAt(*camera);
+    auto dialog = std::make_unique<ConfModifyWebCameraDialog>(-1, nullptr);
+    dialog->show();
+    auto* list = dialog->findChild<QListWidget*>("found_camera_list");
+    auto* status = dialog->findChild<QLabel*>("search_status_label");
+    QPushButton* search = Button(dialog.get(), "search_btn");
+    ASSERT_TRUE(list && status && search);
+    EXPECT_EQ(search->text(), "Search");
+    EXPECT_FALSE(list->isVisible());
+
+    search->click();
+    EXPECT_TRUE(dialog->searching());
+    EXPECT_EQ(status->text(), "Searching...");
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_FALSE(Button(dialog.get(), "save_btn")->isEnabled());
+    EXPECT_TRUE(Button(dialog.get(), "cancel_btn")->isEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->searching(); }));
+    EXPECT_FALSE(Cameras()->IsSearching());
+    EXPECT_FALSE(camera->RequestsOf("Probe").empty());
+    EXPECT_EQ(status->text(), c.status);
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_TRUE(Button(dialog.get(), "save_btn")->isEnabled());
+    ASSERT_EQ(list->count(), c.listed);
+    EXPECT_EQ(list->isVisible(), c.listed > 0);
+    if (c.listed == 0)
+      continue;
+
+    const QString found = "127.0.0.1:" + QString::number(camera->http_port());
+    EXPECT_EQ(list->item(0)->text(), found);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(Line(dialog.get(), "address_edit")->text(), "127.0.0.1");
+    EXPECT_EQ(Line(dialog.get(), "port_edit")->text(),
+              QString::number(camera->http_port()));
+  }
+}
+
+TEST_F(ConfModifyExternalDeviceDialogsTest,
+       AWebCameraSearchStopsWithCancelEscapeOrTheDialog) {
+  auto camera = onvif::test::StartCamera(onvif::test::CameraWithProfiles(1));
+  ASSERT_TRUE(camera);
+  ScanAt(*camera);
+  IPCameraModule* module = Cameras();
+  ASSERT_NE(module, nullptr);
+  auto dialog = std::make_unique<ConfModifyWebCameraDialog>(-1, nullptr);
+  dialog->show();
+  QPushButton* search = Button(dialog.get(), "search_btn");
+
+  // While another request is pending the module refuses the search.
+  bool described = false;
+  ASSERT_EQ(0, module->GetCameraInfo(
+                   "127.0.0.1", camera->http_port(),
+                   base::BindRepeating(
+                       [](bool* described, const IPCameraSearchResult&) {
+                         *described = true;
+                       },
+                       &described)));
+  EXPECT_TRUE(CloseMessageBoxDuring([&] {
+                search->click();
+              }).startsWith("Web camera search failed!"));
+  EXPECT_FALSE(dialog->searching());
+  EXPECT_TRUE(search->isEnabled());
+  ASSERT_TRUE(PumpUntil([&] { return described; }));
+
+  // Cancel stops the search and keeps the dialog open.
+  search->click();
+  ASSERT_TRUE(module->IsSearching());
+  Button(dialog.get(), "cancel_btn")->click();
+  EXPECT_FALSE(dialog->searching());
+  EXPECT_FALSE(module->IsSearching());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(search->isEnabled());
+
+  // Escape stops it and closes the dialog.
+  search->click();
+  ASSERT_TRUE(module->IsSearching());
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->searching());
+  EXPECT_FALSE(module->IsSearching());
+  EXPECT_FALSE(dialog->isVisible());
+
+  // The dialog going away during a search stops it at once.
+  dialog->show();
+  search->click();
+  ASSERT_TRUE(module->IsSearching());
+  dialog.reset();
+  EXPECT_FALSE(module->IsSearching());
+
+  // The search thread runs searches in order: once a later one has
+  // answered, the abandoned ones' answers came back and were dropped.
+  bool answered = false;
+  ASSERT_EQ(0, module->SearchCameras(
+                   base::BindRepeating(
+                       [](bool* answered, const IPCameraSearchResult& result) {
+                         EXPECT_EQ(result.result, 0);
+                         *answered = true;
+                       },
+                       &answered),
+                   camera->DiscoveryTarget()));
+  EXPECT_TRUE(PumpUntil([&] { return answered; }));
 }
 
 TEST_F(ConfModifyExternalDeviceDialogsTest, ANetworkStreamConnectsAndIsKept) {
