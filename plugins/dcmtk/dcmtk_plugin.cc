@@ -1,8 +1,9 @@
-// The "dcmtk" plug-in: DicomPlugin instances over DCMTK. A file is read
-// whole with all its frames; its size is checked from the data set before
-// any pixel is decoded. Monochrome images are output as displayed
-// (MONOCHROME1 inverted) through the file's first VOI window, else the
-// minimum-maximum window; colour images are turned into grey with DCMTK's
+// The "dcmtk" plug-in: DicomPlugin instances over DCMTK. A file is first
+// walked header by header for how deep its sequences nest (DCMTK's reader
+// recurses), then read whole with all its frames; its size is checked from
+// the data set before any pixel is decoded. Monochrome images are output as
+// displayed (MONOCHROME1 inverted) through the file's first VOI window, else
+// the minimum-maximum window; colour images are turned into grey with DCMTK's
 // default weights. Each frame handed out is a new 8-bit copy.
 #include <dcmtk/config/osconfig.h>
 
@@ -21,8 +22,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "meeting/whiteboard/renderer/dicom_plugin.h"
 
@@ -66,6 +70,250 @@ bool SizeIsAccepted(DcmDataset* dataset) {
   return true;
 }
 
+// The deepest nesting of sequences a file may have. DCMTK reads each
+// sequence and item by recursion, so a file of thousands of nested
+// sequences would overflow the reading thread's stack; real files nest a
+// handful deep.
+constexpr int kLargestSequenceDepth = 32;
+
+// Reads the element headers of a DICOM file, skipping every value, to find
+// how deep its sequences nest before DCMTK reads it. The structure follows
+// the file's transfer syntax (the meta group always explicit little
+// endian); a value in implicit VR, or of VR UN, that starts with an item is
+// a sequence too, as DCMTK reads it. Encapsulated pixel data's items are
+// fragments, not nesting. A deflated data set cannot be walked without
+// inflating it and is left to DCMTK.
+class NestingScan {
+ public:
+  explicit NestingScan(FILE* file) : file_(file) {}
+
+  // False when sequences nest deeper than kLargestSequenceDepth or an
+  // element's header cannot be read as DICOM; a file that ends inside an
+  // element or a container has been walked as far as DCMTK could read it.
+  bool Acceptable() {
+    uint8_t head[132];
+    if (fread(head, 1, sizeof(head), file_) == sizeof(head) &&
+        std::memcmp(head + 128, "DICM", 4) == 0) {
+      position_ = 132;
+      if (!ReadMeta())
+        return false;
+    } else {
+      // No preamble: the data set starts the file, explicit or implicit as
+      // its first element reads.
+      position_ = 0;
+      uint8_t first[6];
+      if (!Seek(0) || fread(first, 1, sizeof(first), file_) != sizeof(first))
+        return true;
+      explicit_ = IsVr(first[4], first[5]);
+      if (!Seek(0))
+        return false;
+    }
+    if (deflated_)
+      return true;
+    return Walk();
+  }
+
+ private:
+  struct Container {
+    // Where a defined-length container ends; UINT64_MAX for undefined.
+    uint64_t end;
+    bool sequence;
+  };
+
+  static bool IsVr(uint8_t a, uint8_t b) {
+    return a >= 'A' && a <= 'Z' && b >= 'A' && b <= 'Z';
+  }
+  static bool LongVr(const char* vr) {
+    static const char* const kLong[] = {"OB", "OD", "OF", "OL", "OV",
+                                        "OW", "SQ", "SV", "UC", "UN",
+                                        "UR", "UT", "UV"};
+    for (const char* name : kLong) {
+      if (std::memcmp(vr, name, 2) == 0)
+        return true;
+    }
+    return false;
+  }
+
+  bool Seek(uint64_t position) {
+    if (position > uint64_t{INT64_MAX} ||
+        fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) {
+      return false;
+    }
+    position_ = position;
+    return true;
+  }
+  // Reads |count| bytes; false at the file's end.
+  bool Read(void* destination, size_t count) {
+    if (fread(destination, 1, count, file_) != count)
+      return false;
+    position_ += count;
+    return true;
+  }
+  uint16_t U16(const uint8_t* bytes) const {
+    return big_endian_ ? static_cast<uint16_t>(bytes[0] << 8 | bytes[1])
+                       : static_cast<uint16_t>(bytes[1] << 8 | bytes[0]);
+  }
+  uint32_t U32(const uint8_t* bytes) const {
+    return big_endian_ ? uint32_t{U16(bytes)} << 16 | U16(bytes + 2)
+                       : uint32_t{U16(bytes + 2)} << 16 | U16(bytes);
+  }
+
+  // The meta group, explicit little endian: only the transfer syntax
+  // matters.
+  bool ReadMeta() {
+    for (;;) {
+      uint8_t header[8];
+      const uint64_t start = position_;
+      if (!Read(header, sizeof(header)))
+        return true;
+      if (U16(header) != 0x0002)
+        return Seek(start);
+      if (!IsVr(header[4], header[5]))
+        return false;
+      uint64_t length = U16(header + 6);
+      if (LongVr(reinterpret_cast<const char*>(header + 4))) {
+        uint8_t wide[4];
+        if (!Read(wide, sizeof(wide)))
+          return true;
+        length = U32(wide);
+      }
+      if (length == 0xFFFFFFFFu)
+        return false;
+      if (U16(header + 2) == 0x0010 && length <= 64) {
+        char uid[65] = {};
+        if (!Read(uid, static_cast<size_t>(length)))
+          return true;
+        std::string syntax(uid, static_cast<size_t>(length));
+        while (!syntax.empty() &&
+               (syntax.back() == '\0' || syntax.back() == ' '))
+          syntax.pop_back();
+        explicit_ = syntax != "1.2.840.10008.1.2";
+        big_endian_ = false;
+        deflated_ = syntax == "1.2.840.10008.1.2.1.99";
+        next_big_endian_ = syntax == "1.2.840.10008.1.2.2";
+      } else if (!Seek(position_ + length)) {
+        return false;
+      }
+    }
+  }
+
+  bool Walk() {
+    big_endian_ = next_big_endian_;
+    std::vector<Container> open;
+    int sequences = 0;
+    // Inside encapsulated pixel data: items are fragments until the
+    // sequence delimiter.
+    bool fragments = false;
+    for (;;) {
+      while (!open.empty() && open.back().end != UINT64_MAX &&
+             position_ >= open.back().end) {
+        sequences -= open.back().sequence ? 1 : 0;
+        open.pop_back();
+      }
+      uint8_t header[8];
+      if (!Read(header, sizeof(header)))
+        return true;
+      const uint16_t group = U16(header);
+      const uint16_t element = U16(header + 2);
+      if (group == 0xFFFE) {
+        const uint32_t length = U32(header + 4);
+        if (element == 0xE000) {
+          if (fragments) {
+            if (length == 0xFFFFFFFFu || !Seek(position_ + length))
+              return false;
+            continue;
+          }
+          open.push_back(
+              {length == 0xFFFFFFFFu ? UINT64_MAX : position_ + length, false});
+        } else if (element == 0xE00D || element == 0xE0DD) {
+          if (fragments && element == 0xE0DD) {
+            fragments = false;
+            continue;
+          }
+          // A delimiter closes the undefined-length container it ends (and
+          // any defined ones a broken file left open within it).
+          const bool sequence = element == 0xE0DD;
+          while (!open.empty() && open.back().end != UINT64_MAX) {
+            sequences -= open.back().sequence ? 1 : 0;
+            open.pop_back();
+          }
+          if (!open.empty() && open.back().sequence == sequence) {
+            sequences -= sequence ? 1 : 0;
+            open.pop_back();
+          }
+        }
+        continue;
+      }
+      uint64_t length = 0;
+      char vr[2] = {'U', 'N'};
+      bool known_vr = false;
+      if (explicit_) {
+        if (!IsVr(header[4], header[5]))
+          return false;
+        vr[0] = static_cast<char>(header[4]);
+        vr[1] = static_cast<char>(header[5]);
+        known_vr = true;
+        length = U16(header + 6);
+        if (LongVr(vr)) {
+          uint8_t wide[4];
+          if (!Read(wide, sizeof(wide)))
+            return true;
+          length = U32(wide);
+        }
+      } else {
+        length = U32(header + 4);
+      }
+      const bool sq = known_vr && std::memcmp(vr, "SQ", 2) == 0;
+      const bool opaque = !known_vr || std::memcmp(vr, "UN", 2) == 0;
+      if (length == 0xFFFFFFFFu) {
+        if (group == 0x7FE0 && element == 0x0010 && !sq) {
+          fragments = true;
+          continue;
+        }
+        if (!sq && !opaque)
+          return false;
+        open.push_back({UINT64_MAX, true});
+      } else if (sq || (opaque && length >= 8 && StartsWithItem())) {
+        open.push_back({position_ + length, true});
+      } else {
+        if (!Seek(position_ + length))
+          return false;
+        continue;
+      }
+      if (++sequences > kLargestSequenceDepth)
+        return false;
+    }
+  }
+
+  // Whether the value at the current position starts with an item tag; the
+  // position stays.
+  bool StartsWithItem() {
+    uint8_t tag[4];
+    const uint64_t start = position_;
+    const bool item =
+        Read(tag, sizeof(tag)) && U16(tag) == 0xFFFE && U16(tag + 2) == 0xE000;
+    return Seek(start) && item;
+  }
+
+  FILE* file_;
+  uint64_t position_ = 0;
+  bool explicit_ = true;
+  bool big_endian_ = false;
+  bool next_big_endian_ = false;
+  bool deflated_ = false;
+};
+
+// Whether the file at |path| is within the nesting DCMTK can read safely.
+bool NestingIsAccepted(const char* path) {
+  FILE* file = fopen(path, "rb");
+  if (!file)
+    return false;
+  NestingScan scan(file);
+  const bool accepted = scan.Acceptable();
+  fclose(file);
+  return accepted;
+}
+
 class DcmtkDicomPlugin final : public DicomPlugin {
  public:
   DcmtkDicomPlugin() = default;
@@ -74,6 +322,8 @@ class DcmtkDicomPlugin final : public DicomPlugin {
   bool Open(const char* path) override {
     Close();
     if (!path)
+      return false;
+    if (!NestingIsAccepted(path))
       return false;
     auto file = std::make_unique<DcmFileFormat>();
     if (file->loadFile(path).bad())

@@ -1,6 +1,7 @@
 // The "dcmtk" plug-in beside the test program, through DicomPlugin.
 #include "meeting/whiteboard/renderer/dicom_plugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -226,6 +227,88 @@ TEST_F(DicomPluginTest, UnusableFilesAreRefused) {
     EXPECT_EQ(nullptr, plugin->GetFrame(0));
   }
   EXPECT_FALSE(plugin->Open(nullptr));
+}
+
+// Bytes of explicit little endian elements.
+void PutTag(std::vector<uint8_t>* out, uint16_t group, uint16_t element) {
+  for (uint16_t half : {group, element}) {
+    out->push_back(static_cast<uint8_t>(half & 0xFF));
+    out->push_back(static_cast<uint8_t>(half >> 8));
+  }
+}
+void Put32(std::vector<uint8_t>* out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8)
+    out->push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Sequences |depth| deep, each of one item holding the next, as one
+// element (0040,0275); with |defined| every length is stated, else each
+// sequence and item ends with its delimiter.
+std::vector<uint8_t> NestedSequences(int depth, bool defined) {
+  // The lengths of each level's sequence and item values, innermost first:
+  // an item holds the next sequence (12 bytes of header), a sequence its
+  // item (8 bytes).
+  std::vector<uint32_t> item_lengths(depth);
+  uint32_t inner = 0;
+  for (int level = 0; level < depth; ++level) {
+    item_lengths[level] = inner;
+    inner = 12 + 8 + item_lengths[level];
+  }
+  std::vector<uint8_t> out;
+  for (int level = depth - 1; level >= 0; --level) {
+    PutTag(&out, 0x0040, 0x0275);
+    out.insert(out.end(), {'S', 'Q', 0, 0});
+    Put32(&out, defined ? 8 + item_lengths[level] : 0xFFFFFFFFu);
+    PutTag(&out, 0xFFFE, 0xE000);
+    Put32(&out, defined ? item_lengths[level] : 0xFFFFFFFFu);
+  }
+  for (int level = 0; level < depth && !defined; ++level) {
+    PutTag(&out, 0xFFFE, 0xE00D);
+    Put32(&out, 0);
+    PutTag(&out, 0xFFFE, 0xE0DD);
+    Put32(&out, 0);
+  }
+  return out;
+}
+
+// A file whose sequences nest thousands deep is refused before DCMTK's
+// recursive reader would overflow the stack; a few levels still open.
+TEST_F(DicomPluginTest, DeeplyNestedSequencesAreRefused) {
+  const std::string good = Path("good.dcm");
+  ASSERT_TRUE(WriteDicom(good, testing::ThreeFrameLayout()));
+  const std::vector<uint8_t> bytes = testing::ReadBytes(good);
+  // The nesting goes in before the pixel data, where its tag belongs.
+  const uint8_t pixel_tag[] = {0xE0, 0x7F, 0x10, 0x00};
+  const auto pixels = std::search(bytes.begin(), bytes.end(),
+                                  std::begin(pixel_tag), std::end(pixel_tag));
+  ASSERT_NE(bytes.end(), pixels);
+  const struct {
+    const char* name;
+    int depth;
+    bool defined;
+    bool opens;
+  } cases[] = {
+      {"shallow_undefined.dcm", 6, false, true},
+      {"shallow_defined.dcm", 6, true, true},
+      {"deep_undefined.dcm", 20000, false, false},
+      {"deep_defined.dcm", 20000, true, false},
+  };
+  DicomPluginHolder holder;
+  DicomPlugin* plugin = holder.get();
+  ASSERT_NE(nullptr, plugin);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file(bytes.begin(), pixels);
+    const std::vector<uint8_t> nested = NestedSequences(c.depth, c.defined);
+    file.insert(file.end(), nested.begin(), nested.end());
+    file.insert(file.end(), pixels, bytes.end());
+    FILE* out = fopen(Path(c.name).c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    ASSERT_EQ(file.size(), fwrite(file.data(), 1, file.size(), out));
+    fclose(out);
+    EXPECT_EQ(c.opens, plugin->Open(Path(c.name).c_str()));
+    EXPECT_EQ(c.opens ? 3 : 0, plugin->GetFrameCount());
+  }
 }
 
 }  // namespace dicom_plugin_test
