@@ -4,13 +4,20 @@
 // pictures encoded by the engine's own send stream, its packets bundled
 // per frame as the recorder writes them (the word of frame kind << 16 |
 // number, then the bundle). One iteration plays the whole session, from
-// its key frame. The manager gets the objects as the play centre hands them
-// on: slices of the play buffer whose block holds them all; its arm should
-// stay within 1.1 times the direct one. The copied arm hands the
-// same objects as bytes valid for the call only, which the manager copies.
+// its key frame, into a fresh manager (and so a fresh receive stream) or,
+// in the direct arm, a fresh receive stream, and ends when every picture of
+// the session has reached the renderer: decoding is inside the timing, and
+// no iteration replays pictures a stream has already seen. The direct arm
+// splits each bundle into its packets inside the timing, as the manager
+// must. The manager gets the objects as the play centre hands them on:
+// slices of the play buffer whose block holds them all; its arm should
+// stay within 1.1 times the direct one. The copied arm hands the same
+// objects as bytes valid for the call only, which the manager copies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -113,6 +120,14 @@ class CountingRenderer : public vv::VideoRenderInterface {
   void OnFrame(const vv::VideoFrame&) override {
     std::lock_guard<std::mutex> hold(mutex_);
     ++frames_;
+    arrived_.notify_all();
+  }
+  // Waits until `count` pictures have arrived in all; false when they do
+  // not within a ceiling that only a broken path reaches.
+  bool WaitFor(int count) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    return arrived_.wait_for(hold, std::chrono::seconds(30),
+                             [&] { return frames_ >= count; });
   }
   void OnDiscardedFrame() override {}
   int Redraw() override { return 0; }
@@ -144,6 +159,7 @@ class CountingRenderer : public vv::VideoRenderInterface {
 
  private:
   std::mutex mutex_;
+  std::condition_variable arrived_;
   int frames_ = 0;
 };
 
@@ -232,15 +248,26 @@ Setup& TheSetup() {
   return *setup;
 }
 
-void Report(benchmark::State& state, const Setup& setup, int frames) {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// `rendered`: the pictures that reached the renderers over all iterations.
+void Report(benchmark::State& state, const Setup& setup, int64_t rendered) {
   state.SetItemsProcessed(state.iterations() *
                           static_cast<int64_t>(setup.objects.size()));
   state.counters["objects"] = static_cast<double>(setup.objects.size());
-  state.counters["rendered"] = frames;
+  state.counters["rendered_per_play"] =
+      static_cast<double>(rendered) /
+      static_cast<double>(
+          std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
-// Plays the session through a manager with a subscribed renderer, handing
-// each object on with `hand`.
+// Plays the session through a fresh manager with a subscribed renderer per
+// iteration, handing each object on with `hand`, until every picture was
+// rendered. Making the manager is timed; taking it down is not.
 template <typename Hand>
 void PlayThroughManager(benchmark::State& state, Hand hand) {
   Setup& setup = TheSetup();
@@ -248,29 +275,41 @@ void PlayThroughManager(benchmark::State& state, Hand hand) {
     state.SkipWithError("no session was recorded");
     return;
   }
+  const int pictures = static_cast<int>(setup.objects.size());
   play::PlayShared shared;
   shared.set_video_engine_maker([&setup] {
     return std::unique_ptr<vv::VideoEngineInterface>(
         new vv::VideoEngine(&setup.engine));
   });
-  CountingRenderer renderer;
   EagerController controller;
-  play::PlayVideoManager manager;
-  if (!manager.SetPlayController(&controller)) {
-    state.SkipWithError("no video engine");
-    return;
-  }
-  conf::VideoRenderSubscription* view = nullptr;
-  manager.OnSessionBegin(1, play::kKindVideo, 0, "sender", "Sender");
-  manager.Subscribe(1, &view);
-  std::unique_ptr<conf::VideoRenderSubscription> owned(view);
-  owned->SetRenderer(&renderer);
+  int64_t rendered = 0;
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    CountingRenderer renderer;
+    auto manager = std::make_unique<play::PlayVideoManager>();
+    if (!manager->SetPlayController(&controller)) {
+      state.SkipWithError("no video engine");
+      return;
+    }
+    conf::VideoRenderSubscription* view = nullptr;
+    manager->OnSessionBegin(1, play::kKindVideo, 0, "sender", "Sender");
+    manager->Subscribe(1, &view);
+    std::unique_ptr<conf::VideoRenderSubscription> owned(view);
+    owned->SetRenderer(&renderer);
     for (size_t i = 0; i < setup.objects.size(); ++i)
-      hand(manager, i);
+      hand(*manager, i);
+    const bool all = renderer.WaitFor(pictures);
+    state.SetIterationTime(Seconds(start));
+    owned->SetRenderer(nullptr);
+    owned.reset();
+    manager.reset();
+    rendered += renderer.frames();
+    if (!all) {
+      state.SkipWithError("not every picture reached the renderer");
+      return;
+    }
   }
-  owned->SetRenderer(nullptr);
-  Report(state, setup, renderer.frames());
+  Report(state, setup, rendered);
 }
 
 void BM_VideoManager720p(benchmark::State& state) {
@@ -289,7 +328,7 @@ void BM_VideoManager720p(benchmark::State& state) {
         object.key);
   });
 }
-BENCHMARK(BM_VideoManager720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoManager720p)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_VideoManagerCopied720p(benchmark::State& state) {
   const Setup& setup = TheSetup();
@@ -300,7 +339,9 @@ void BM_VideoManagerCopied720p(benchmark::State& state) {
                           object.key);
   });
 }
-BENCHMARK(BM_VideoManagerCopied720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoManagerCopied720p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DirectReceiveStream720p(benchmark::State& state) {
   Setup& setup = TheSetup();
@@ -308,36 +349,42 @@ void BM_DirectReceiveStream720p(benchmark::State& state) {
     state.SkipWithError("no session was recorded");
     return;
   }
-  // The same packets, split once outside the timing.
-  std::vector<std::vector<conf::MediaPacket>> frames;
-  for (const RecordedObject& object : setup.objects) {
-    uint16_t value = 0;
-    uint16_t type = 0;
-    conf::ReadRecordWord(object.bytes.data(), object.bytes.size(), &value,
-                         &type);
-    const uint8_t* payload = nullptr;
-    size_t payload_length = 0;
-    conf::ReadRecordPayload(object.bytes.data(), object.bytes.size(), &payload,
-                            &payload_length);
-    auto split = conf::SplitFrameBundle(payload_length, type, value,
-                                        object.key ? 1 : 0, payload);
-    frames.emplace_back(split.begin(), split.end());
-  }
+  const int pictures = static_cast<int>(setup.objects.size());
   vv::VideoEngine video_engine(&setup.engine);
-  CountingRenderer renderer;
-  std::unique_ptr<vv::VideoRecvStreamInterface> receiver =
-      video_engine.CreateRecvStream();
-  receiver->AddOrUpdateVideoSink(&renderer, vv::VideoSinkWants());
+  int64_t rendered = 0;
   for (auto _ : state) {
-    for (const auto& packets : frames) {
-      for (const conf::MediaPacket& packet : packets)
+    const Clock::time_point start = Clock::now();
+    CountingRenderer renderer;
+    std::unique_ptr<vv::VideoRecvStreamInterface> receiver =
+        video_engine.CreateRecvStream();
+    receiver->AddOrUpdateVideoSink(&renderer, vv::VideoSinkWants());
+    for (const RecordedObject& object : setup.objects) {
+      uint16_t value = 0;
+      uint16_t type = 0;
+      conf::ReadRecordWord(object.bytes.data(), object.bytes.size(), &value,
+                           &type);
+      const uint8_t* payload = nullptr;
+      size_t payload_length = 0;
+      conf::ReadRecordPayload(object.bytes.data(), object.bytes.size(),
+                              &payload, &payload_length);
+      for (const conf::MediaPacket& packet : conf::SplitFrameBundle(
+               payload_length, type, value, object.key ? 1 : 0, payload))
         receiver->DeliverPacket(conf::ToEnginePacket(packet));
     }
+    const bool all = renderer.WaitFor(pictures);
+    state.SetIterationTime(Seconds(start));
+    receiver->RemoveVideoSink(&renderer);
+    receiver.reset();
+    rendered += renderer.frames();
+    if (!all) {
+      state.SkipWithError("not every picture reached the renderer");
+      return;
+    }
   }
-  receiver->RemoveVideoSink(&renderer);
-  receiver.reset();
-  Report(state, setup, renderer.frames());
+  Report(state, setup, rendered);
 }
-BENCHMARK(BM_DirectReceiveStream720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectReceiveStream720p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
