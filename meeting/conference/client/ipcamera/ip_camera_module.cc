@@ -1,5 +1,6 @@
 #include "meeting/conference/client/ipcamera/ip_camera_module.h"
 
+#include <thread>
 #include <utility>
 
 #include "base/bind.h"
@@ -49,8 +50,16 @@ IPCameraModule::IPCameraModule(std::unique_ptr<MediaPlayTargets> targets,
       cameras_(targets_.get()) {}
 
 IPCameraModule::~IPCameraModule() {
-  if (search_thread_)
-    search_thread_->Stop();
+  // A search or a description of several SOAP calls may be running there
+  // against a camera that never answers: the thread ends by itself once it
+  // has returned, its answer going nowhere (the searcher is gone), and is
+  // joined away from this thread.
+  if (search_thread_) {
+    search_thread_->StopSoon();
+    std::thread([thread = std::move(search_thread_)] {
+      thread->Stop();
+    }).detach();
+  }
   cameras_.CloseAll();
   searcher_.reset();
 }

@@ -3,12 +3,13 @@
 // support, stream profiles) through the media engine's camera search, one
 // search or description at a time, on a thread of its own
 // ("IPCameraSearcher", made at the first request and kept until the module
-// goes). And it opens a profile's stream of a described camera as a camera
-// and a microphone of the conference, with the same rules as the IP stream
-// module: the picture goes to the video slot and the sound to the voice
-// slot when the camera device reports them (the sound not while the caller
-// disabled it), both are taken back when the camera fails or is closed, and
-// the observers hear the connection result and later errors.
+// goes, which never waits for it). And it opens a profile's stream of a
+// described camera as a camera and a microphone of the conference, with the
+// same rules as the IP stream module: the picture goes to the video slot and
+// the sound to the voice slot when the camera device reports them (the sound
+// not while the caller disabled it), both are taken back when the camera
+// fails or is closed, and the observers hear the connection result and later
+// errors.
 //
 // A request's answer runs the caller's callback on the UI thread; the
 // search counts as running until that callback has returned, so a request
@@ -67,9 +68,9 @@ class IPCameraModule : public HubModule,
                           SearcherFactory searcher_factory = SearcherFactory());
   IPCameraModule(const IPCameraModule&) = delete;
   IPCameraModule& operator=(const IPCameraModule&) = delete;
-  // Stops the search thread (a plug-in call under way finishes first),
-  // takes every camera's media back and closes them; an answer still to
-  // come is dropped.
+  // Leaves the search thread to end by itself without waiting for it (a
+  // plug-in call under way finishes there first), takes every camera's
+  // media back and closes them; an answer still to come is dropped.
   ~IPCameraModule() override;
 
   // The module's own operations, on the media engine's records.

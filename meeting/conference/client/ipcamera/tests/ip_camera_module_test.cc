@@ -6,8 +6,13 @@
 // targets.
 #include "meeting/conference/client/ipcamera/ip_camera_module.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -450,6 +455,39 @@ TEST_F(IPCameraModuleTest, TheModuleGoesWithARequestPending) {
   ASSERT_TRUE(WaitForAnswers(found, 1));
   EXPECT_EQ(1u, found.size());
   EXPECT_EQ(0, found[0].result);
+}
+
+// A camera that takes the connection and never answers holds the
+// description for the plug-in's time-outs; the module goes at once all the
+// same, and the abandoned request never answers.
+TEST_F(IPCameraModuleTest, TheModuleGoesAtOnceWhileACameraNeverAnswers) {
+  // Connections wait in the backlog: taken by the kernel, never answered.
+  const int stalled = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(0, bind(stalled, reinterpret_cast<sockaddr*>(&address), length));
+  ASSERT_EQ(0, listen(stalled, 8));
+  ASSERT_EQ(
+      0, getsockname(stalled, reinterpret_cast<sockaddr*>(&address), &length));
+
+  auto module = std::make_unique<IPCameraModule>(
+      std::make_unique<RecordingTargets>(&targets_));
+  std::vector<IPCameraSearchResult> answers;
+  ASSERT_EQ(0, module->GetCameraInfo("127.0.0.1", ntohs(address.sin_port),
+                                     Keep(&answers)));
+  const auto start = std::chrono::steady_clock::now();
+  module.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // The camera lets go; the request fails there and answers nobody.
+  close(stalled);
+  ASSERT_EQ(
+      0, facade()->SearchCameras(Keep(&answers), camera_->DiscoveryTarget()));
+  ASSERT_TRUE(WaitForAnswers(answers, 1));
+  EXPECT_EQ(1u, answers.size());
+  EXPECT_EQ(0, answers[0].result);
+  EXPECT_FALSE(answers[0].cameras.empty());
 }
 
 }  // namespace
