@@ -763,6 +763,8 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // Recording, live and playback.
   void sig_ConfRecord(bool start);
   void sig_ConfLive(bool start);
+  // A live stream has started (true) or every live stream has stopped.
+  void sig_LiveState(bool live);
   void sig_StartPlayback();
   void sig_StopPlayback();
 

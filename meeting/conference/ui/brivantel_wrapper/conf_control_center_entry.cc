@@ -227,6 +227,7 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
     record->StopSinglePointRecord();
     record->StopScreenStream();
     record->StopMixStream();
+    emit sig_LiveState(false);
   }
   if (ConfMediaPlayerWrapper* wrapper = data_center->media_player_wrapper();
       wrapper && wrapper->media_player()) {

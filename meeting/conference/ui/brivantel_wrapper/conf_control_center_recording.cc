@@ -136,6 +136,7 @@ void ConfControlCenter::ConfLive(bool start) {
     record->StopMixStream();
   }
   emit sig_ConfLive(false);
+  emit sig_LiveState(false);
 }
 
 int ConfControlCenter::StartMixLive(const std::vector<std::string>& accounts) {
@@ -143,9 +144,12 @@ int ConfControlCenter::StartMixLive(const std::vector<std::string>& accounts) {
   Record* record = EngineRecord();
   if (!settings || !record)
     return kRecordNoFileName;
-  return record->StartMixStream(
+  const int code = record->StartMixStream(
       LiveTarget(settings->live.mix.address, settings->live.mix.code),
       MixLiveParameters(*settings, accounts));
+  if (code == 0)
+    emit sig_LiveState(true);
+  return code;
 }
 
 int ConfControlCenter::StartScreenLive() {
@@ -153,9 +157,12 @@ int ConfControlCenter::StartScreenLive() {
   Record* record = EngineRecord();
   if (!settings || !record)
     return kRecordNoFileName;
-  return record->StartScreenStream(
+  const int code = record->StartScreenStream(
       LiveTarget(settings->live.screen.address, settings->live.screen.code),
       ScreenLiveParameters(*settings));
+  if (code == 0)
+    emit sig_LiveState(true);
+  return code;
 }
 
 int ConfControlCenter::StartPlayback(const base::FilePath& file) {

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariant>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -101,6 +102,21 @@ void ConfMainframeToolBar::InitUI() {
   count_down_label_->setObjectName(QStringLiteral("remain_time_label"));
   count_down_label_->hide();
   middle->addWidget(count_down_label_);
+  // What runs in the frame besides the meeting: a video round tour and,
+  // in the primary frame, a live stream, each a marked label while on.
+  auto add_state = [&](const char* name, const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setProperty("running_state", true);
+    label->hide();
+    middle->addWidget(label, 0, Qt::AlignVCenter);
+    return label;
+  };
+  round_tour_label_ =
+      add_state("round_tour_state_label",
+                QStringLiteral("\u25CF ") + QObject::tr("Video round tour"));
+  live_label_ = add_state("live_state_label",
+                          QStringLiteral("\u25CF ") + QObject::tr("Live"));
 
   right->addStretch();
   meeting_time_label_ = new QLabel(this);
@@ -146,7 +162,12 @@ void ConfMainframeToolBar::InitUI() {
             &ConfMainframeToolBar::OnEndConferenceCountDown);
     connect(cc, &CC::sig_PrepareJoinGroupDiscussion, this,
             &ConfMainframeToolBar::OnPrepareJoinGroupDiscussion);
+    connect(cc, &CC::sig_LiveState, live_label_, &QWidget::setVisible);
   }
+  connect(cc, &CC::sig_VideoRoundTour, this, [this](int frame_index, bool on) {
+    if (frame_index == frame_index_)
+      round_tour_label_->setVisible(on);
+  });
   connect(cc, &CC::sig_FullScreenState, this,
           &ConfMainframeToolBar::OnFullScreenState);
   connect(cc, &CC::sig_PinningBar, this, &ConfMainframeToolBar::OnPinningBar);

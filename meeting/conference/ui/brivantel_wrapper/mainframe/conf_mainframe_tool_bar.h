@@ -92,6 +92,8 @@ class ConfMainframeToolBar : public BaseWidget,
   QLabel* count_down_label_ = nullptr;
   ConfTimer* meeting_timer_ = nullptr;
   QLabel* meeting_time_label_ = nullptr;
+  QLabel* round_tour_label_ = nullptr;
+  QLabel* live_label_ = nullptr;
   ConfBarSlider slider_{this};
 };
 

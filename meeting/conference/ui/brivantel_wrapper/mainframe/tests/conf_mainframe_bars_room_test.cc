@@ -1185,6 +1185,33 @@ TEST_F(BarsRecordTest, TheOtherMixedOutputAsksForNoParticipants) {
   }
 }
 
+// A live stream and a video round tour show on the tool bar while they
+// run, as the record button shows a recording.
+TEST_F(BarsRecordTest, TheToolBarShowsALiveStreamAndARoundTour) {
+  ConfMainframeToolBar* bar = tool_bar();
+  auto* live = bar->findChild<QLabel*>("live_state_label");
+  auto* tour = bar->findChild<QLabel*>("round_tour_state_label");
+  ASSERT_TRUE(live && tour);
+  EXPECT_TRUE(live->isHidden());
+  EXPECT_TRUE(tour->isHidden());
+  ConfSettingData* s = center()->settings();
+  s->live.mix.address = "rtmp://127.0.0.1:1/live";
+  s->live.mix.code = "x";
+  ASSERT_EQ(0, cc()->StartMixLive({}));
+  EXPECT_FALSE(live->isHidden());
+  EXPECT_TRUE(live->text().contains(QObject::tr("Live")));
+  cc()->ConfLive(false);
+  EXPECT_TRUE(live->isHidden());
+  // The tour of another frame is not this bar's.
+  emit cc()->sig_VideoRoundTour(1, true);
+  EXPECT_TRUE(tour->isHidden());
+  emit cc()->sig_VideoRoundTour(0, true);
+  EXPECT_FALSE(tour->isHidden());
+  EXPECT_TRUE(tour->text().contains(QObject::tr("Video round tour")));
+  emit cc()->sig_VideoRoundTour(0, false);
+  EXPECT_TRUE(tour->isHidden());
+}
+
 TEST_F(BarsRecordTest, FailuresStopTheirOutputAndTheButtonFollows) {
   center()->settings()->record.show_setting = false;
   center()->settings()->record.record_type = 4;
