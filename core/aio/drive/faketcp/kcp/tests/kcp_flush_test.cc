@@ -193,8 +193,7 @@ TEST_P(FlushTest, ReplyAndAcknowledgementLeaveAsTheOptionsSay) {
   host_.RunPosted();
   auto acked = multiplexer_->TakeSent();
   EXPECT_EQ(c.ack_before_timer ? 1u : 0u, acked.size());
-  if (c.ack_before_timer)
-    EXPECT_EQ(3u, Segments(acked, IKCP_CMD_ACK));
+  EXPECT_EQ(c.ack_before_timer ? 3u : 0u, Segments(acked, IKCP_CMD_ACK));
 
   auto reply = base::MakeRefCounted<aio::IoEContext>();
   reply->buffer = base::MakeRefCounted<aio::PacketBuffer>("answer", 6);
