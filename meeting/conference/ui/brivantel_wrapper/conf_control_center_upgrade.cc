@@ -2,10 +2,14 @@
 // The upgrader runs from a copy outside the program folder (which it is
 // about to replace), learns what to install from an information file and
 // starts the client again into the same conference from an encrypted
-// parameter file.
+// parameter file. Both files (the room's password and token, the proxy's
+// password) are in a folder of their own that only the user may enter; a
+// hand-off that fails takes the folder away again.
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -41,6 +45,36 @@ base::FilePath HandOffFolder(const ConfFolders* folders) {
     return folder;
   return folders ? folders->GetTempDir() : base::FilePath();
 }
+
+// A new folder that only the user may enter, in the temporary folder;
+// empty when none could be made.
+base::FilePath MakeHandOffFolder(const ConfFolders* folders) {
+  const base::FilePath parent = HandOffFolder(folders);
+  if (parent.empty())
+    return base::FilePath();
+  std::string name = parent.AppendASCII("brv_upgrade_XXXXXX").value();
+  if (name.size() >= kMaxPathLength || !mkdtemp(name.data()))
+    return base::FilePath();
+  return base::FilePath(name);
+}
+
+// Deletes the hand-off folder with what it holds unless the upgrader took
+// it.
+class HandOffFolderGuard {
+ public:
+  explicit HandOffFolderGuard(base::FilePath folder)
+      : folder_(std::move(folder)) {}
+  HandOffFolderGuard(const HandOffFolderGuard&) = delete;
+  HandOffFolderGuard& operator=(const HandOffFolderGuard&) = delete;
+  ~HandOffFolderGuard() {
+    if (!folder_.empty())
+      base::DeleteFile(folder_, true);
+  }
+  void Release() { folder_ = base::FilePath(); }
+
+ private:
+  base::FilePath folder_;
+};
 
 // "<prefix><random 64-bit number>" in `folder`.
 base::FilePath FreshFileIn(const base::FilePath& folder, const char* prefix) {
@@ -87,7 +121,12 @@ bool ConfControlCenter::LaunchUpgrader(const std::string& product_id,
 
   // The parameters carry the room's password and token: encrypted, and
   // readable by the owner only.
-  const base::FilePath folder = HandOffFolder(folders);
+  const base::FilePath folder = MakeHandOffFolder(folders);
+  if (folder.empty()) {
+    BRIVANTEL_LOG(LOG_ERROR) << "to conf exe param file error!";
+    return false;
+  }
+  HandOffFolderGuard guard(folder);
   const base::FilePath relaunch_file = FreshFileIn(folder, "lp_");
   if (!IsAcceptedPath(relaunch_file) ||
       !parameters->WriteEncryptedParameterJson(relaunch_file)) {
@@ -124,6 +163,9 @@ bool ConfControlCenter::LaunchUpgrader(const std::string& product_id,
     BRIVANTEL_LOG(LOG_ERROR) << "launch upgrade exe failure!";
     return false;
   }
+  // The upgrader reads the information file and the restarted client the
+  // parameter file, which it deletes.
+  guard.Release();
   return true;
 }
 

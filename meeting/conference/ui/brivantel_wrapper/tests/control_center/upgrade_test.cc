@@ -108,15 +108,39 @@ class UpgradeHandOffTest : public ControlCenterRoomTest {
     return lines;
   }
 
+  // Everything in the temporary folder, folders and files, at any depth.
   std::vector<base::FilePath> TempFiles() {
     std::vector<base::FilePath> files;
-    base::FileEnumerator walk(temp_, false, base::FileEnumerator::FILES);
+    base::FileEnumerator walk(
+        temp_, true,
+        base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES);
     for (base::FilePath path = walk.Next(); !path.empty(); path = walk.Next())
       files.push_back(path);
     return files;
   }
 
+  // A hand-off file is in a folder of its own in the temporary folder,
+  // which only the user may enter.
+  void ExpectInHandOffFolder(const base::FilePath& file) {
+    const base::FilePath folder = file.DirName();
+    EXPECT_EQ(folder.DirName(), temp_);
+    struct stat info = {};
+    ASSERT_EQ(0, stat(folder.value().c_str(), &info));
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(0700u, info.st_mode & 07777);
+    EXPECT_EQ(info.st_uid, getuid());
+  }
+
   base::FilePath Copy() { return center()->folders()->GetUpgradeDir(); }
+
+  void UseProxy(const std::string& password) {
+    StartupParameters* parameters = center()->parameters();
+    parameters->proxy_type = 2;
+    parameters->proxy_address = "10.0.0.1";
+    parameters->proxy_port = 1080;
+    parameters->proxy_user = "u";
+    parameters->proxy_password = password;
+  }
 
   base::ScopedTempDir scratch_;
   base::FilePath temp_;
@@ -150,7 +174,7 @@ TEST_F(UpgradeHandOffTest, TheUpgraderRunsFromItsCopyWithBothFiles) {
 
   // The information file, as the upgrader reads it.
   const base::FilePath info_file(arguments[0].substr(path_switch.size()));
-  EXPECT_EQ(info_file.DirName(), temp_);
+  ExpectInHandOffFolder(info_file);
   EXPECT_EQ(info_file.BaseName().value().rfind("ui_", 0), 0u);
   const base::JsonDocument document = base::JsonDocument::FromFile(info_file);
   ASSERT_TRUE(document.root() && document.root()->is_dict());
@@ -179,7 +203,7 @@ TEST_F(UpgradeHandOffTest, TheUpgraderRunsFromItsCopyWithBothFiles) {
   EXPECT_EQ(param.substr(close_quote), "' -encrypt=1");
   const base::FilePath relaunch(
       param.substr(head.size(), close_quote - head.size()));
-  EXPECT_EQ(relaunch.DirName(), temp_);
+  EXPECT_EQ(relaunch.DirName(), info_file.DirName());
   EXPECT_EQ(relaunch.BaseName().value().rfind("lp_", 0), 0u);
   std::string sealed;
   ASSERT_TRUE(base::ReadFileToString(relaunch, &sealed));
@@ -207,20 +231,17 @@ TEST_F(UpgradeHandOffTest, EachHandOffHasFilesOfItsOwnAndANewCopy) {
     EXPECT_NE(copy.find(std::string("#") + marker), std::string::npos);
   }
   EXPECT_NE(info_files[0], info_files[1]);
-  // Two information files and two parameter files, none shared.
-  EXPECT_EQ(TempFiles().size(), 4u);
+  // Two folders, each with an information file and a parameter file.
+  EXPECT_EQ(TempFiles().size(), 6u);
+  EXPECT_NE(base::FilePath(info_files[0].substr(6)).DirName(),
+            base::FilePath(info_files[1].substr(6)).DirName());
 }
 
 TEST_F(UpgradeHandOffTest, TheProxyTravelsWhenTheParametersHaveOne) {
   InstallUpgrader("proxy");
   if (HasFatalFailure())
     return;
-  StartupParameters* parameters = center()->parameters();
-  parameters->proxy_type = 2;
-  parameters->proxy_address = "10.0.0.1";
-  parameters->proxy_port = 1080;
-  parameters->proxy_user = "u";
-  parameters->proxy_password = "p";
+  UseProxy("p");
   ASSERT_TRUE(control()->LaunchUpgrader("prod", "7.2.0", kDownloadInfo));
   const std::vector<std::string> arguments = UpgraderArguments();
   ASSERT_FALSE(arguments.empty());
@@ -248,6 +269,17 @@ TEST_F(UpgradeHandOffTest, FailuresStopBeforeTheirFiles) {
   EXPECT_FALSE(control()->LaunchUpgrader("prod", "7.2.0", kDownloadInfo));
   EXPECT_TRUE(base::PathExists(Copy()));
   EXPECT_TRUE(TempFiles().empty());
+}
+
+// An upgrader that cannot start fails the hand-off after both files are
+// written, the proxy's password among them: their folder goes with them.
+TEST_F(UpgradeHandOffTest, AnUpgraderThatCannotStartLeavesNoFile) {
+  ASSERT_TRUE(base::CreateDirectory(upgrader_.DirName()));
+  ASSERT_TRUE(base::WriteFile(upgrader_, "#!/nonexistent/interpreter\n"));
+  UseProxy("proxy secret");
+  EXPECT_FALSE(control()->LaunchUpgrader("prod", "7.2.0", kDownloadInfo));
+  EXPECT_TRUE(base::PathExists(Copy()));
+  EXPECT_EQ(TempFiles(), std::vector<base::FilePath>());
 }
 
 }  // namespace
