@@ -414,10 +414,49 @@ void ConfModifyWebCameraDialog::OnCameraChosen(QListWidgetItem* item) {
     return;
   auto* address = findChild<QLineEdit*>(QStringLiteral("address_edit"));
   auto* port = findChild<QLineEdit*>(QStringLiteral("port_edit"));
-  if (!address || !port || address->isReadOnly())
+  auto* account = findChild<QLineEdit*>(QStringLiteral("auth_account_edit"));
+  auto* password = findChild<QLineEdit*>(QStringLiteral("auth_password_edit"));
+  if (!address || !port || !account || !password || address->isReadOnly())
     return;
-  address->setText(item->data(Qt::UserRole).toString());
-  port->setText(QString::number(item->data(kFoundPortRole).toInt()));
+  const QString host = item->data(Qt::UserRole).toString();
+  const int number = item->data(kFoundPortRole).toInt();
+  address->setText(host);
+  port->setText(QString::number(number));
+  // A camera tells its name and whether it can pan, tilt and zoom only to
+  // its login: with one typed in, the chosen camera is asked, one at a
+  // time, while the others stay as address and port.
+  IPCamera* camera = Camera();
+  if (!camera || account->text().isEmpty())
+    return;
+  const int32_t result = camera->GetCameraInfo(
+      host.toStdString(), number, account->text().toStdString(),
+      password->text().toStdString(),
+      base::BindRepeating(&ConfModifyWebCameraDialog::OnChosenCameraInfo,
+                          weak_factory_.GetWeakPtr(), found_list_->row(item)));
+  if (result == 0)
+    SetSearching(true);
+}
+
+void ConfModifyWebCameraDialog::OnChosenCameraInfo(
+    int row,
+    const IPCameraSearchResult& result) {
+  if (!searching_)
+    return;
+  SetSearching(false);
+  QListWidgetItem* item = found_list_->item(row);
+  if (result.result != 0 || !item)
+    return;
+  const QString name = QString::fromStdString(result.info.name);
+  QString text = item->data(Qt::UserRole).toString() + QLatin1Char(':') +
+                 QString::number(item->data(kFoundPortRole).toInt());
+  if (!name.isEmpty())
+    text += QStringLiteral("  ") + name;
+  if (result.info.ptz_supported)
+    text += QStringLiteral("  ") + QObject::tr("(PTZ)");
+  item->setText(text);
+  auto* name_edit = findChild<QLineEdit*>(QStringLiteral("name_edit"));
+  if (name_edit && name_edit->text().isEmpty())
+    name_edit->setText(name);
 }
 
 void ConfModifyWebCameraDialog::StopSearching() {

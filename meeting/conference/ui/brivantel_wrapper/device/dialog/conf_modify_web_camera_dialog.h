@@ -15,8 +15,10 @@
 // "Search" looks for cameras at the settings' scan address and port on the
 // module's search thread; the answer comes back on the UI thread and lists
 // each found host once as address:port, and choosing one fills the address
-// and port. A search shows that it runs and says when it found none;
-// Cancel, Escape and closing the dialog stop it, and its answer is dropped.
+// and port; with a login typed in, the chosen camera is also asked for its
+// name and pan-tilt-zoom support, which its line then shows. A search shows
+// that it runs and says when it found none; Cancel, Escape and closing the
+// dialog stop it or the camera's request, and the answer is dropped.
 //
 // UI thread only; run modally by its opener.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_DIALOG_CONF_MODIFY_WEB_CAMERA_DIALOG_H_
@@ -77,6 +79,7 @@ class ConfModifyWebCameraDialog : public CustomDialog,
   void OnSearch();
   void OnSearchResult(const IPCameraSearchResult& result);
   void OnCameraChosen(QListWidgetItem* item);
+  void OnChosenCameraInfo(int row, const IPCameraSearchResult& result);
   // Stops a running search; its answer never comes.
   void StopSearching();
   void SetSearching(bool searching);

@@ -3455,6 +3455,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>No web camera was found.</translation>
     </message>
     <message>
+        <source>(PTZ)</source>
+        <translation>(PTZ)</translation>
+    </message>
+    <message>
         <source>Web camera search failed! %1(Error code %2)</source>
         <translation>Web camera search failed! %1(Error code %2)</translation>
     </message>

@@ -3455,6 +3455,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>未找到网络摄像头。</translation>
     </message>
     <message>
+        <source>(PTZ)</source>
+        <translation>（云台）</translation>
+    </message>
+    <message>
         <source>Web camera search failed! %1(Error code %2)</source>
         <translation>搜索网络摄像头失败！%1(错误码 %2)</translation>
     </message>

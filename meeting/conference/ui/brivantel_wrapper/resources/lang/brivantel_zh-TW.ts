@@ -3455,6 +3455,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>找不到網路攝影機。</translation>
     </message>
     <message>
+        <source>(PTZ)</source>
+        <translation>（雲台）</translation>
+    </message>
+    <message>
         <source>Web camera search failed! %1(Error code %2)</source>
         <translation>搜尋網路攝影機失敗！%1(錯誤碼 %2)</translation>
     </message>

@@ -312,6 +312,9 @@ TEST_F(ConfModifyExternalDeviceDialogsTest,
     onvif::test::CameraDescription description =
         onvif::test::CameraWithProfiles(1);
     description.probe_matches = c.probe_matches;
+    description.login = onvif::test::CameraLogin::kHttpDigest;
+    description.user = onvif::test::kCameraUser;
+    description.password = onvif::test::kCameraPassword;
     auto camera = onvif::test::StartCamera(description);
     ASSERT_TRUE(camera);
     ScanAt(*camera);
@@ -348,6 +351,33 @@ TEST_F(ConfModifyExternalDeviceDialogsTest,
     EXPECT_EQ(Line(dialog.get(), "address_edit")->text(), "127.0.0.1");
     EXPECT_EQ(Line(dialog.get(), "port_edit")->text(),
               QString::number(camera->http_port()));
+    // Without a login nothing more is asked.
+    EXPECT_FALSE(dialog->searching());
+    EXPECT_TRUE(camera->RequestsOf("GetDeviceInformation").empty());
+
+    // With the login the chosen camera tells its name and PTZ support; a
+    // wrong one changes nothing.
+    Line(dialog.get(), "auth_account_edit")->setText(onvif::test::kCameraUser);
+    struct Login {
+      const char* password;
+      QString line;
+      const char* name;
+    } const kLogins[] = {
+        {"wrong", found, ""},
+        {onvif::test::kCameraPassword, found + "  Brivantel TestCam  (PTZ)",
+         "Brivantel TestCam"},
+    };
+    for (const Login& login : kLogins) {
+      SCOPED_TRACE(login.password);
+      Line(dialog.get(), "auth_password_edit")->setText(login.password);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        list->visualItemRect(list->item(0)).center());
+      EXPECT_TRUE(dialog->searching());
+      ASSERT_TRUE(PumpUntil([&] { return !dialog->searching(); }));
+      EXPECT_EQ(list->item(0)->text(), login.line);
+      EXPECT_EQ(Line(dialog.get(), "name_edit")->text(), login.name);
+    }
+    EXPECT_TRUE(Button(dialog.get(), "save_btn")->isEnabled());
   }
 }
 
