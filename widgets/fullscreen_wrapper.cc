@@ -178,6 +178,31 @@ void RequestState(WId window,
   xcb_flush(connection);
 }
 
+// Whether the window manager keeps `window` as an icon (ICCCM's WM_STATE
+// IconicState), read over Qt's own connection.
+bool IconicOnX(WId window) {
+  if (!QX11Info::isPlatformX11() || QX11Info::connection() == nullptr)
+    return false;
+  xcb_connection_t* connection = QX11Info::connection();
+  const xcb_atom_t wm_state = Atom(connection, "WM_STATE");
+  if (wm_state == XCB_ATOM_NONE)
+    return false;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                       wm_state, wm_state, 0, 2),
+      nullptr);
+  if (reply == nullptr)
+    return false;
+  constexpr uint32_t kIconicState = 3;
+  const bool iconic =
+      reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
+      static_cast<const uint32_t*>(xcb_get_property_value(reply))[0] ==
+          kIconicState;
+  std::free(reply);
+  return iconic;
+}
+
 }  // namespace
 
 FullscreenWrapper::FullscreenWrapper() = default;
@@ -264,9 +289,23 @@ void FullscreenWrapper::Switch(bool on) {
       window->setGeometry(saved_geometry_);
     }
   }
+  const bool remapped = hold != nullptr;
   hold.reset();
   if (!window_ || !window->isVisible())
     return;
+  // Qt may still map the window as an icon: it follows the manager's
+  // WM_STATE through property events that queue while the window is held
+  // hidden, and a minimised state they put back after the clear above goes
+  // into the map as the icon hint. A window asked for full screen that the
+  // manager keeps as an icon is mapped again, which ICCCM has the manager
+  // answer by showing it.
+  if (on && remapped &&
+      WaitForWindowManager(window->winId(), true, kWindowManagerWaitMs) &&
+      IconicOnX(window->winId())) {
+    xcb_connection_t* connection = QX11Info::connection();
+    xcb_map_window(connection, static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(connection);
+  }
   RequestState(window->winId(), on, "_NET_WM_STATE_FULLSCREEN");
   // Qt wrote the maximised hints before the map, but a manager still
   // letting the unmapped window go erases them (as it erases the full
