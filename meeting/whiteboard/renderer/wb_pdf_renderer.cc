@@ -1,10 +1,20 @@
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "base/logging.h"
 #include "base/string_util.h"
 #include "core/jbase/image_buffer.h"
 
@@ -21,9 +31,44 @@ std::string FieldText(const WBDocAttributes& attributes,
   return std::string(begin, end);
 }
 
+std::atomic<int64_t> g_budget_ms{0};
+std::function<void()>* g_started_hook = nullptr;
+
+int64_t BudgetMs() {
+  const int64_t ms = g_budget_ms.load();
+  return ms > 0 ? ms : WBPdfRenderer::kRenderBudget.InMilliseconds();
+}
+
+// What a page over the budget shows inside |area| of |target|: a plain grey
+// field.
+void DrawPlaceholder(const gfx::Rect& area, base::ImageBuffer* target) {
+  gfx::Rect filled = area;
+  filled.Intersect(gfx::Rect(target->width(), target->height()));
+  uint8_t* rows = reinterpret_cast<uint8_t*>(target->pixels());
+  for (int y = filled.y(); y < filled.bottom(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(rows + static_cast<int64_t>(y) *
+                                                           target->stride());
+    std::fill(row + filled.x(), row + filled.right(),
+              WBPdfRenderer::kPlaceholderColour);
+  }
+}
+
 }  // namespace
 
 constexpr char WBPdfRenderer::kVersion[];
+constexpr base::TimeDelta WBPdfRenderer::kRenderBudget;
+constexpr uint32_t WBPdfRenderer::kPlaceholderColour;
+
+// static
+void WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta budget) {
+  g_budget_ms.store(budget.InMilliseconds());
+}
+
+// static
+void WBPdfRenderer::SetRenderStartedHookForTesting(std::function<void()> hook) {
+  delete g_started_hook;
+  g_started_hook = hook ? new std::function<void()>(std::move(hook)) : nullptr;
+}
 
 WBPdfRenderer::PDFCacheRenderer::PDFCacheRenderer()
     : engine_(jpdf::PDFEngine::Create()) {}
@@ -42,8 +87,7 @@ bool WBPdfRenderer::PDFCacheRenderer::IsReady() {
 
 bool WBPdfRenderer::PDFCacheRenderer::Render(int page,
                                              base::ImageBuffer* image) {
-  base::AutoLock hold(lock_);
-  return DrawLocked(page, nullptr, image);
+  return DrawBudgeted(page, nullptr, image);
 }
 
 int WBPdfRenderer::PDFCacheRenderer::ReadBlock(unsigned position,
@@ -85,6 +129,7 @@ int WBPdfRenderer::PDFCacheRenderer::Load(
       const int32_t size = data_->size();
       size_ = size > 0 ? static_cast<unsigned>(size) : 0;
     }
+    EndRunningLocked();
     if (engine_)
       result = engine_->Load(this, password);
   }
@@ -94,28 +139,110 @@ int WBPdfRenderer::PDFCacheRenderer::Load(
 void WBPdfRenderer::PDFCacheRenderer::Draw(int page,
                                            const gfx::Rect* clip,
                                            base::ImageBuffer* target) {
-  base::AutoLock hold(lock_);
-  DrawLocked(page, clip, target);
+  DrawBudgeted(page, clip, target);
 }
 
-bool WBPdfRenderer::PDFCacheRenderer::DrawLocked(int page,
-                                                 const gfx::Rect* clip,
-                                                 base::ImageBuffer* target) {
-  // Without a document (page 0 not arrived, a file the engine cannot open,
-  // a wrong password) the engine draws nothing at all.
-  if (!engine_ || !target || !target->pixels() || page < 0 ||
-      page >= engine_->GetPageCount()) {
+bool WBPdfRenderer::PDFCacheRenderer::DrawBudgeted(int page,
+                                                   const gfx::Rect* clip,
+                                                   base::ImageBuffer* target) {
+  if (!target || !target->pixels() || target->width() <= 0 ||
+      target->height() <= 0 || target->stride() < target->width() * 4) {
     return false;
   }
-  const gfx::Rect whole(std::max(target->width(), 0),
-                        std::max(target->height(), 0));
-  engine_->RenderPage(page, whole, clip ? *clip : whole, target->stride(), 0,
-                      target->pixels());
-  return true;
+  const gfx::Rect whole(target->width(), target->height());
+  const gfx::Rect area = clip ? *clip : whole;
+  const size_t bytes = static_cast<size_t>(target->stride()) *
+                       static_cast<size_t>(target->height());
+  // The child draws into pages shared with this process, seeded with the
+  // target so that what lies outside the clip stays as it was.
+  void* shared = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED)
+    return false;
+  std::memcpy(shared, target->pixels(), bytes);
+  pid_t child = -1;
+  {
+    base::AutoLock hold(lock_);
+    // Without a document (page 0 not arrived, a file the engine cannot
+    // open, a wrong password) the engine draws nothing at all.
+    if (!engine_ || page < 0 || page >= engine_->GetPageCount()) {
+      munmap(shared, bytes);
+      return false;
+    }
+    if (over_budget_.count(page)) {
+      munmap(shared, bytes);
+      DrawPlaceholder(area, target);
+      return true;
+    }
+    // Poppler cannot be stopped inside a page: the page is drawn by a
+    // copy of this process, which the budget can end. The copy holds the
+    // engine as it is now; nothing here waits on it under the lock.
+    child = fork();
+    if (child == 0) {
+      engine_->RenderPage(page, whole, area, target->stride(), 0, shared);
+      _exit(0);
+    }
+    if (child > 0)
+      running_.insert(child);
+  }
+  if (child < 0) {
+    munmap(shared, bytes);
+    return false;
+  }
+  if (g_started_hook)
+    (*g_started_hook)();
+  const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  bool timed_out = false;
+  if (exited >= 0) {
+    pollfd watched = {exited, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&watched, 1, static_cast<int>(BudgetMs()))) < 0 &&
+           errno == EINTR) {
+    }
+    timed_out = ready == 0;
+    close(exited);
+  }
+  if (timed_out)
+    kill(child, SIGKILL);
+  int status = 0;
+  pid_t reaped;
+  while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  bool ended_elsewhere = false;
+  {
+    base::AutoLock hold(lock_);
+    running_.erase(child);
+    ended_elsewhere = ended_.erase(child) > 0;
+    if (timed_out && !ended_elsewhere)
+      over_budget_.insert(page);
+  }
+  bool drawn = false;
+  if (ended_elsewhere) {
+    // Its document went while it ran: nothing of it is shown.
+  } else if (timed_out) {
+    LOG(WARNING) << "PDF page " << page << " is over the render budget";
+    DrawPlaceholder(area, target);
+    drawn = true;
+  } else if (reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::memcpy(target->pixels(), shared, bytes);
+    drawn = true;
+  }
+  munmap(shared, bytes);
+  return drawn;
+}
+
+void WBPdfRenderer::PDFCacheRenderer::EndRunningLocked() {
+  lock_.AssertAcquired();
+  for (pid_t child : running_) {
+    kill(child, SIGKILL);
+    ended_.insert(child);
+  }
+  over_budget_.clear();
 }
 
 void WBPdfRenderer::PDFCacheRenderer::DeleteEngine() {
   base::AutoLock hold(lock_);
+  EndRunningLocked();
   if (engine_)
     jpdf::PDFEngine::Delete(engine_);
   engine_ = nullptr;

@@ -2,9 +2,14 @@
 // the whole PDF file; the other pages carry none. One PDF engine per
 // document, owned by the PDFCacheRenderer, draws pages both through
 // SynchronousRender (its caller's thread) and ahead for the page cache on
-// the "WBCacheManager" thread; the cache renderer's lock guards the engine
-// and the bytes for the whole of each load and draw, so the two paths wait
-// for each other. Every page is scaled to fill the whole target.
+// the "WBCacheManager" thread. Poppler cannot be stopped inside a page, so
+// each page is drawn by a copy of the process (fork) into memory shared
+// with it, within a time budget: a page that passes it is ended and shows
+// a grey placeholder, then and at every later draw. The cache renderer's
+// lock guards the engine and the bytes for each load and for the start of
+// each draw, never while a page is drawn; a load or the engine's deletion
+// ends the draws running, which show nothing. Every page is scaled to fill
+// the whole target.
 //
 // Page 0's data loads only when the document's version text is "2.0"; the
 // password stored with the document opens a locked file. Page 0's data may
@@ -13,9 +18,14 @@
 #ifndef MEETING_WHITEBOARD_RENDERER_WB_PDF_RENDERER_H_
 #define MEETING_WHITEBOARD_RENDERER_WB_PDF_RENDERER_H_
 
+#include <sys/types.h>
+
+#include <functional>
+#include <set>
 #include <string>
 
 #include "base/lock.h"
+#include "base/time.h"
 #include "core/jbase/releasable_memory.h"
 #include "core/jbase/wrapped_memory.h"
 #include "core/jpdf/pdf_engine.h"
@@ -61,12 +71,24 @@ class WBPdfRenderer : public WBBasicRenderer {
 
    private:
     ~PDFCacheRenderer() override;
-    bool DrawLocked(int page, const gfx::Rect* clip, base::ImageBuffer* target);
+    // Draws as Draw does, within the budget; true when the page or its
+    // placeholder was drawn.
+    bool DrawBudgeted(int page,
+                      const gfx::Rect* clip,
+                      base::ImageBuffer* target);
+    // Ends the draws running (they show nothing) and forgets the pages
+    // over the budget.
+    void EndRunningLocked();
 
     base::Lock lock_;
     jpdf::PDFEngine* engine_;
     scoped_refptr<base::WrappedMemory> data_;
     unsigned size_ = 0;
+    // The children drawing pages now, those ended by a load or deletion,
+    // and the pages that passed the budget.
+    std::set<pid_t> running_;
+    std::set<pid_t> ended_;
+    std::set<int> over_budget_;
   };
 
   WBPdfRenderer();
@@ -79,6 +101,17 @@ class WBPdfRenderer : public WBBasicRenderer {
                          base::ImageBuffer* target) override;
 
   PDFCacheRenderer* cache_renderer() const { return cacheRenderer_.get(); }
+
+  // The time one page may take to draw, and what a page over it shows
+  // (opaque grey, as the target's 32-bit pixels).
+  static constexpr base::TimeDelta kRenderBudget =
+      base::TimeDelta::FromSeconds(3);
+  static constexpr uint32_t kPlaceholderColour = 0xFFD0D0D0u;
+  // The budget of every PDF renderer of the process (zero: the default).
+  static void SetRenderBudgetForTesting(base::TimeDelta budget);
+  // Called on the drawing thread once a page's draw has started, outside
+  // the lock (null: none).
+  static void SetRenderStartedHookForTesting(std::function<void()> hook);
 
   // The version text documents of this renderer carry.
   static constexpr char kVersion[] = "2.0";

@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -50,7 +51,8 @@ struct PageCanvas {
     return pixels[static_cast<size_t>(y) * buffer.width() + x];
   }
   bool untouched() const {
-    return pixels == std::vector<uint32_t>(pixels.size(), kNotDrawn);
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [](uint32_t pixel) { return pixel == kNotDrawn; });
   }
   std::vector<uint32_t> pixels;
   base::ImageBuffer buffer;
@@ -348,6 +350,106 @@ TEST_F(PdfRendererTest, BackgroundRenderAfterDestructionDrawsNothing) {
   PageCanvas after(30, 20);
   kept->Render(2, &after.buffer);
   EXPECT_TRUE(after.untouched());
+}
+
+// A one-page PDF of |depth| form XObjects, each drawing the next twice, the
+// last a red square: 2^depth squares, far more than any budget allows.
+std::vector<char> NestedFormsPdf(int depth) {
+  std::vector<std::string> objects;
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  objects.push_back(
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+      "/Resources << /XObject << /X 5 0 R >> >> >>");
+  const std::string page = "/X Do";
+  objects.push_back("<< /Length " + std::to_string(page.size()) +
+                    " >>\nstream\n" + page + "\nendstream");
+  for (int level = 0; level < depth; ++level) {
+    const bool last = level == depth - 1;
+    const std::string content =
+        last ? "1 0 0 rg 0 0 200 200 re f" : "/X Do /X Do";
+    std::string resources = last ? ""
+                                 : " /Resources << /XObject << /X " +
+                                       std::to_string(objects.size() + 2) +
+                                       " 0 R >> >>";
+    objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 200 200]" +
+                      resources + " /Length " + std::to_string(content.size()) +
+                      " >>\nstream\n" + content + "\nendstream");
+  }
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) +
+         "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[32];
+    snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return std::vector<char>(pdf.begin(), pdf.end());
+}
+
+// A page that would take hours shows a placeholder once the budget has
+// passed, and at once afterwards; a shallow one of the same make draws.
+TEST_F(PdfRendererTest, APageOverTheBudgetShowsAPlaceholder) {
+  WBPdfRenderer::SetRenderBudgetForTesting(
+      base::TimeDelta::FromMilliseconds(300));
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(3))));
+  PageCanvas shallow(50, 50);
+  const gfx::Rect whole(0, 0, 50, 50);
+  renderer_.SynchronousRender(0, &whole, &shallow.buffer);
+  EXPECT_EQ(kRed, shallow.at(25, 25));
+
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(28))));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    PageCanvas canvas(50, 50);
+    const base::TimeTicks start = base::TimeTicks::Now();
+    renderer_.SynchronousRender(0, &whole, &canvas.buffer);
+    EXPECT_LT(base::TimeTicks::Now() - start, base::TimeDelta::FromSeconds(20));
+    EXPECT_EQ(WBPdfRenderer::kPlaceholderColour, canvas.at(25, 25));
+    EXPECT_EQ(WBPdfRenderer::kPlaceholderColour, canvas.at(49, 49));
+  }
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
+}
+
+// While the cache thread draws a page that never ends, the UI thread's
+// calls answer at once, and deleting the engine ends the draw, which shows
+// nothing.
+TEST_F(PdfRendererTest, ARunningDrawHoldsNoLockAndEndsWithTheEngine) {
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta::FromSeconds(600));
+  base::WaitableEvent started;
+  WBPdfRenderer::SetRenderStartedHookForTesting([&] { started.Signal(); });
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(28))));
+  PageCanvas canvas(50, 50);
+  bool drawn = true;
+  std::thread cache(
+      [&] { drawn = renderer_.cache_renderer()->Render(0, &canvas.buffer); });
+  started.Wait();
+  const base::TimeTicks start = base::TimeTicks::Now();
+  EXPECT_TRUE(renderer_.cache_renderer()->IsReady());
+  PageCanvas other(20, 20);
+  const gfx::Rect small(0, 0, 20, 20);
+  renderer_.cache_renderer()->DeleteEngine();
+  EXPECT_FALSE(renderer_.cache_renderer()->IsReady());
+  renderer_.SynchronousRender(0, &small, &other.buffer);
+  EXPECT_TRUE(other.untouched());
+  cache.join();
+  EXPECT_LT(base::TimeTicks::Now() - start, base::TimeDelta::FromSeconds(20));
+  EXPECT_FALSE(drawn);
+  EXPECT_TRUE(canvas.untouched());
+  WBPdfRenderer::SetRenderStartedHookForTesting(nullptr);
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
 }
 
 }  // namespace pdf_renderer_test
