@@ -59,6 +59,22 @@ void ConfWaitingRoomPage::InitUI() {
   list_->setObjectName(QStringLiteral("waiting_room_list"));
   layout->addWidget(list_, 0);
 
+  // The message takes a row of its own, as wide as the side window; the
+  // receiver and the send button stand below it.
+  auto* text = new QTextEdit();
+  text->setObjectName(QStringLiteral("waiting_room_text"));
+  // Room for a few lines of a message.
+  text->setFixedHeight(std::max(
+      kTextHeight,
+      text->fontMetrics().lineSpacing() * kTextLines + 2 * text->frameWidth() +
+          static_cast<int>(2 * text->document()->documentMargin())));
+  // Only plain text is typed, pasted and sent.
+  text->setAcceptRichText(false);
+  auto* message = new QHBoxLayout();
+  message->setContentsMargins(5, 5, 5, 0);
+  message->addWidget(text, 1);
+  layout->addLayout(message, 0);
+
   auto* bottom = new QHBoxLayout();
   bottom->setSpacing(10);
   bottom->setContentsMargins(5, 5, 5, 5);
@@ -68,16 +84,7 @@ void ConfWaitingRoomPage::InitUI() {
   combo->setItemDelegate(new QStyledItemDelegate(combo));
   combo->setMaxVisibleItems(kComboVisibleItems);
   bottom->addWidget(combo, 0);
-  auto* text = new QTextEdit();
-  text->setObjectName(QStringLiteral("waiting_room_text"));
-  // Room for a few lines of a message, wide as the row allows.
-  text->setFixedHeight(std::max(
-      kTextHeight,
-      text->fontMetrics().lineSpacing() * kTextLines + 2 * text->frameWidth() +
-          static_cast<int>(2 * text->document()->documentMargin())));
-  // Only plain text is typed, pasted and sent.
-  text->setAcceptRichText(false);
-  bottom->addWidget(text, 1);
+  bottom->addStretch(1);
   auto* send = new QPushButton(QObject::tr("Send"), this);
   send->setObjectName(QStringLiteral("send_button"));
   group_->addButton(send, kSendButton);

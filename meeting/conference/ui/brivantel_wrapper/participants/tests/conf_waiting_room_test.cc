@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPushButton>
 #include <QTableWidgetItem>
 #include <QTextEdit>
@@ -221,9 +222,12 @@ TEST_F(WaitingRoomTest, AnArrivalIsToldAndItsRowShowsItsButtonsWhole) {
   EXPECT_GE(list()->columnWidth(1), reject.width() + allow.width());
   EXPECT_GE(list()->rowHeight(list()->FindRow("dave")),
             std::max(reject.height(), allow.height()));
-  // The message box holds a few lines.
+  // The message box holds a few lines, across the page's width.
   EXPECT_GE(text_edit()->height(),
             text_edit()->fontMetrics().lineSpacing() * 3);
+  constexpr int kPanelWidth = 290;
+  page()->layout()->setGeometry(QRect(0, 0, kPanelWidth, 600));
+  EXPECT_GE(text_edit()->width(), kPanelWidth * 3 / 4);
   room_->KillPeer("dave");
 }
 
