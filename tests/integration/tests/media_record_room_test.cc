@@ -12,6 +12,7 @@
 // says.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,12 +186,17 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
 
   ASSERT_TRUE(Notice("OnScreenRecordOpened", path)) << client_.Transcript();
   ASSERT_TRUE(Notice("OnScreenLiveOpened", flv)) << client_.Transcript();
-  // The size limit closes the first file and goes on in the next.
-  ASSERT_TRUE(Notice("OnScreenRecordSaved", path)) << client_.Transcript();
-  ASSERT_TRUE(Notice("OnScreenRecordClosed", path)) << client_.Transcript();
+  // The size limit closes the first file and goes on in the next: a file a
+  // split closes is saved and closed as not done, the recording going on.
+  ASSERT_TRUE(Notice("OnScreenRecordSaved", path, false))
+      << client_.Transcript();
+  ASSERT_TRUE(Notice("OnScreenRecordClosed", path, false))
+      << client_.Transcript();
   ASSERT_TRUE(Notice("OnScreenRecordOpened", next)) << client_.Transcript();
-  ASSERT_TRUE(Notice("OnScreenRecordSaved", next)) << client_.Transcript();
-  ASSERT_TRUE(Notice("OnScreenRecordClosed", next)) << client_.Transcript();
+  ASSERT_TRUE(Notice("OnScreenRecordSaved", next, false))
+      << client_.Transcript();
+  ASSERT_TRUE(Notice("OnScreenRecordClosed", next, false))
+      << client_.Transcript();
   ASSERT_TRUE(Notice("OnScreenRecordOpened", third)) << client_.Transcript();
   Run({{"op", "screen_record_stop"}});
   ASSERT_TRUE(Notice("OnScreenRecordSaved", third)) << client_.Transcript();
@@ -230,8 +236,11 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
         c.path,
         {{c.width / 4, c.height / 4}, {c.width * 3 / 4, c.height * 3 / 4}});
     ASSERT_TRUE(media.opened);
-    ASSERT_FALSE(media.codecs.empty());
-    EXPECT_EQ(c.codec, media.codecs[0]);
+    // The live copy's streams stand in the order their first packets came
+    // over the stream, which the sound may win.
+    EXPECT_NE(std::find(media.codecs.begin(), media.codecs.end(), c.codec),
+              media.codecs.end())
+        << media.codecs.size() << " streams";
     EXPECT_EQ(c.width, media.width);
     EXPECT_EQ(c.height, media.height);
     EXPECT_GT(media.video_frames, 0);
