@@ -242,22 +242,24 @@ void Put32(std::vector<uint8_t>* out, uint32_t value) {
 }
 
 // Sequences |depth| deep, each of one item holding the next, as one
-// element (0040,0275); with |defined| every length is stated, else each
-// sequence and item ends with its delimiter.
-std::vector<uint8_t> NestedSequences(int depth, bool defined) {
+// element (0040,0275), in explicit or |implicit| VR little endian; with
+// |defined| every length is stated, else each sequence and item ends with
+// its delimiter.
+std::vector<uint8_t> NestedSequences(int depth, bool defined, bool implicit) {
   // The lengths of each level's sequence and item values, innermost first:
-  // an item holds the next sequence (12 bytes of header), a sequence its
-  // item (8 bytes).
+  // an item holds the next sequence (12 bytes of header, 8 in implicit VR),
+  // a sequence its item (8 bytes).
   std::vector<uint32_t> item_lengths(depth);
   uint32_t inner = 0;
   for (int level = 0; level < depth; ++level) {
     item_lengths[level] = inner;
-    inner = 12 + 8 + item_lengths[level];
+    inner = (implicit ? 8 : 12) + 8 + item_lengths[level];
   }
   std::vector<uint8_t> out;
   for (int level = depth - 1; level >= 0; --level) {
     PutTag(&out, 0x0040, 0x0275);
-    out.insert(out.end(), {'S', 'Q', 0, 0});
+    if (!implicit)
+      out.insert(out.end(), {'S', 'Q', 0, 0});
     Put32(&out, defined ? 8 + item_lengths[level] : 0xFFFFFFFFu);
     PutTag(&out, 0xFFFE, 0xE000);
     Put32(&out, defined ? item_lengths[level] : 0xFFFFFFFFu);
@@ -276,30 +278,38 @@ std::vector<uint8_t> NestedSequences(int depth, bool defined) {
 TEST_F(DicomPluginTest, DeeplyNestedSequencesAreRefused) {
   const std::string good = Path("good.dcm");
   ASSERT_TRUE(WriteDicom(good, testing::ThreeFrameLayout()));
-  const std::vector<uint8_t> bytes = testing::ReadBytes(good);
-  // The nesting goes in before the pixel data, where its tag belongs.
-  const uint8_t pixel_tag[] = {0xE0, 0x7F, 0x10, 0x00};
-  const auto pixels = std::search(bytes.begin(), bytes.end(),
-                                  std::begin(pixel_tag), std::end(pixel_tag));
-  ASSERT_NE(bytes.end(), pixels);
+  const std::string good_implicit = Path("good_implicit.dcm");
+  ASSERT_TRUE(RunDicomTool("dcmconv", {"+ti", good, good_implicit}));
   const struct {
     const char* name;
     int depth;
     bool defined;
+    bool implicit;
     bool opens;
   } cases[] = {
-      {"shallow_undefined.dcm", 6, false, true},
-      {"shallow_defined.dcm", 6, true, true},
-      {"deep_undefined.dcm", 20000, false, false},
-      {"deep_defined.dcm", 20000, true, false},
+      {"shallow_undefined.dcm", 6, false, false, true},
+      {"shallow_defined.dcm", 6, true, false, true},
+      {"shallow_implicit.dcm", 6, true, true, true},
+      {"deep_undefined.dcm", 20000, false, false, false},
+      {"deep_defined.dcm", 20000, true, false, false},
+      {"deep_implicit_undefined.dcm", 20000, false, true, false},
+      {"deep_implicit_defined.dcm", 20000, true, true, false},
   };
   DicomPluginHolder holder;
   DicomPlugin* plugin = holder.get();
   ASSERT_NE(nullptr, plugin);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes =
+        testing::ReadBytes(c.implicit ? good_implicit : good);
+    // The nesting goes in before the pixel data, where its tag belongs.
+    const uint8_t pixel_tag[] = {0xE0, 0x7F, 0x10, 0x00};
+    const auto pixels = std::search(bytes.begin(), bytes.end(),
+                                    std::begin(pixel_tag), std::end(pixel_tag));
+    ASSERT_NE(bytes.end(), pixels);
     std::vector<uint8_t> file(bytes.begin(), pixels);
-    const std::vector<uint8_t> nested = NestedSequences(c.depth, c.defined);
+    const std::vector<uint8_t> nested =
+        NestedSequences(c.depth, c.defined, c.implicit);
     file.insert(file.end(), nested.begin(), nested.end());
     file.insert(file.end(), pixels, bytes.end());
     FILE* out = fopen(Path(c.name).c_str(), "wb");
