@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QX11Info>
 
 namespace {
 
@@ -46,12 +47,18 @@ CustomDialog::~CustomDialog() = default;
 void CustomDialog::InitUI() {
   setObjectName("CustomDialog");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground, true);
+  // The shadow falls on a translucent margin, which only a compositing
+  // manager blends with what lies behind; without one that margin shows
+  // black, so the dialog is drawn opaque, its theme's frame in a margin of
+  // one pixel.
+  const bool composited =
+      !QX11Info::isPlatformX11() || QX11Info::isCompositingManagerRunning();
+  setAttribute(Qt::WA_TranslucentBackground, composited);
 
   auto* outer = new QVBoxLayout(this);
   outer->setSpacing(0);
-  outer->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin,
-                            kOuterMargin);
+  const int margin = composited ? kOuterMargin : 1;
+  outer->setContentsMargins(margin, margin, margin, margin);
 
   auto* central = new QWidget(this);
   central->setObjectName("centralWidget");
@@ -111,11 +118,13 @@ void CustomDialog::InitUI() {
   SetupContent(workspace);
   central_layout->addWidget(workspace, 0);
 
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setColor(Qt::black);
-  shadow->setBlurRadius(5.0);
-  shadow->setOffset(0, 0);
-  central->setGraphicsEffect(shadow);
+  if (composited) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(5.0);
+    shadow->setOffset(0, 0);
+    central->setGraphicsEffect(shadow);
+  }
 
   if (close_on_deactivate_)
     installEventFilter(this);

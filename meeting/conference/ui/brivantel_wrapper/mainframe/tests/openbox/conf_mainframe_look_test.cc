@@ -276,6 +276,22 @@ void CheckWindow(QWidget* window,
   const QRect screen = on->geometry();
   EXPECT_TRUE(screen.contains(window->frameGeometry()))
       << what << " lies off the screen";
+  // The program's own dialogs share one frame: their outermost pixels, on
+  // each side, are the theme's frame colour, not the black of a margin no
+  // compositing manager blends.
+  if (window->objectName() == QLatin1String("CustomDialog")) {
+    const QRect outer = window->frameGeometry();
+    const QImage edge = Grab(outer);
+    const QPoint middles[] = {{0, edge.height() / 2},
+                              {edge.width() - 1, edge.height() / 2},
+                              {edge.width() / 2, edge.height() - 1}};
+    for (const QPoint& at : middles) {
+      EXPECT_EQ(Hex(edge.pixel(at)), Hex(edge.pixel(0, 0)))
+          << what << " frame at " << at.x() << "," << at.y();
+      EXPECT_NE(Hex(edge.pixel(at)), Hex(qRgb(0, 0, 0)))
+          << what << " has a black frame";
+    }
+  }
   int buttons = 0;
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
     if (!button->isVisible() || button->window() != window ||
