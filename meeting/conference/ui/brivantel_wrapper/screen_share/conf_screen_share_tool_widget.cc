@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -306,6 +307,18 @@ void ConfScreenShareToolWidget::MoveToTopCenter() {
     show();
     StartHideTimer();
   }
+}
+
+void ConfScreenShareToolWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() == event->oldSize().width())
+    return;
+  // The primary screen's top centre, where MoveToTopCenter put it.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect area = screen->geometry();
+  move(area.left() + (area.width() - width()) / 2, y());
 }
 
 void ConfScreenShareToolWidget::SetButtonState(int id, bool on) {

@@ -158,6 +158,9 @@ class ConfScreenShareToolWidget
   void enterEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // A bar whose width changes (a button's text, a translation, a button
+  // shown or hidden) stays centred on the primary screen.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   explicit ConfScreenShareToolWidget(const std::string& sharer);

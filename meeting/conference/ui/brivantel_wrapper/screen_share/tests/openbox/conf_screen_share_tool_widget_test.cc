@@ -189,10 +189,13 @@ class ShareToolBarTest : public AvRoomTest {
   std::optional<integration::ScreenRect> XGeometry(Bar* bar) {
     return x_.Geometry(static_cast<xcb_window_t>(bar->winId()));
   }
-  bool WaitXGeometry(Bar* bar, int x, int y) {
+  // The bar at the top centre of the 1280 pixel screen at `y`, at the width
+  // it has when the window system shows it there.
+  bool WaitXCentred(Bar* bar, int y) {
     return PumpUntil([&] {
       std::optional<integration::ScreenRect> rect = XGeometry(bar);
-      return rect && rect->x == x && rect->y == y;
+      return rect && rect->x == (1280 - bar->width()) / 2 && rect->y == y &&
+             bar->x() == rect->x;
     });
   }
 
@@ -237,7 +240,7 @@ TEST_F(ShareToolBarTest, ButtonsFollowTheKindOfShare) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(bar->pos(), QPoint((screen.width() - bar->width()) / 2, 0));
     if (c.shown)
-      EXPECT_TRUE(WaitXGeometry(bar, (screen.width() - bar->width()) / 2, 0));
+      EXPECT_TRUE(WaitXCentred(bar, 0));
     QAbstractButton* speak = bar->buttons()->button(Bar::kApplySpeak);
     EXPECT_FALSE(speak->isChecked());
     EXPECT_EQ(speak->text(), "Apply_speak");
@@ -275,11 +278,31 @@ TEST_F(ShareToolBarTest, ButtonsFollowTheKindOfShare) {
   }
 }
 
+TEST_F(ShareToolBarTest, TheBarStaysCentredAsItsWidthChanges) {
+  Bar* bar = EnterSharingTheScreen();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitXCentred(bar, 0));
+  QAbstractButton* speak = bar->buttons()->button(Bar::kApplySpeak);
+  // Wider captions, as a translation or a state gives them: the bar grows
+  // to both sides.
+  for (const QString& caption :
+       {QStringLiteral("A much longer caption of the speech button"),
+        QStringLiteral("An even longer caption of the speech button, twice")}) {
+    SCOPED_TRACE(caption.toStdString());
+    const int before = bar->width();
+    speak->setText(caption);
+    ASSERT_TRUE(PumpUntil([&] { return bar->width() > before; }));
+    EXPECT_TRUE(WaitXCentred(bar, 0)) << "centred on the screen";
+  }
+}
+
 TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
   Bar* bar = EnterSharingTheScreen();
   ASSERT_NE(bar, nullptr);
-  const int left = (1280 - bar->width()) / 2;
-  ASSERT_TRUE(WaitXGeometry(bar, left, 0));
+  // The top centre at the width the bar has taken (it stays centred as
+  // its buttons settle).
+  auto left = [bar] { return (1280 - bar->width()) / 2; };
+  ASSERT_TRUE(WaitXCentred(bar, 0));
   auto* timer = bar->findChild<QTimer*>();
   ASSERT_NE(timer, nullptr);
   // Started when first shown.
@@ -302,10 +325,10 @@ TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
   EXPECT_GT(glass, 10);
 
   // The pointer in, then out: the leave restarts the timer.
-  ASSERT_TRUE(x_.MovePointer({left + bar->width() / 2, bar->height() / 2}));
+  ASSERT_TRUE(x_.MovePointer({left() + bar->width() / 2, bar->height() / 2}));
   ASSERT_TRUE(PumpUntil([&] { return bar->underMouse(); }));
   EXPECT_FALSE(timer->isActive());
-  ASSERT_TRUE(x_.MovePointer({left + bar->width() / 2, 400}));
+  ASSERT_TRUE(x_.MovePointer({left() + bar->width() / 2, 400}));
   ASSERT_TRUE(PumpUntil([&] { return !bar->underMouse(); }));
   ASSERT_TRUE(timer->isActive());
   timer->stop();
@@ -314,21 +337,21 @@ TEST_F(ShareToolBarTest, FoldsAfterTheLeaveTimerAndSlidesBackOnEnter) {
   ASSERT_NE(fold, nullptr);
   EXPECT_EQ(fold->state(), QAbstractAnimation::Running);
   EXPECT_EQ(fold->endValue().toPoint(),
-            QPoint(left, Bar::kFoldedStrip - bar->height()));
+            QPoint(left(), Bar::kFoldedStrip - bar->height()));
   fold->setCurrentTime(fold->duration());
   EXPECT_EQ(fold->state(), QAbstractAnimation::Stopped);
-  EXPECT_TRUE(WaitXGeometry(bar, left, Bar::kFoldedStrip - bar->height()));
+  EXPECT_TRUE(WaitXCentred(bar, Bar::kFoldedStrip - bar->height()));
 
   // Into the strip that stays: it slides back.
-  ASSERT_TRUE(x_.MovePointer({left + bar->width() / 2, 5}));
+  ASSERT_TRUE(x_.MovePointer({left() + bar->width() / 2, 5}));
   ASSERT_TRUE(PumpUntil([&] {
     QPropertyAnimation* slide = Animation(bar, Bar::kShowMs);
     return slide && slide->state() == QAbstractAnimation::Running;
   }));
   QPropertyAnimation* slide = Animation(bar, Bar::kShowMs);
-  EXPECT_EQ(slide->endValue().toPoint(), QPoint(left, 0));
+  EXPECT_EQ(slide->endValue().toPoint(), QPoint(left(), 0));
   slide->setCurrentTime(slide->duration());
-  EXPECT_TRUE(WaitXGeometry(bar, left, 0));
+  EXPECT_TRUE(WaitXCentred(bar, 0));
 
   // The window manager's close leaves it.
   x_.CloseThroughWindowManager(static_cast<xcb_window_t>(bar->winId()));
@@ -456,7 +479,7 @@ TEST_F(ShareToolBarTest, AViewedShareHasTheBarUntilItEnds) {
       OpenOthersScreenShare("bob");
       EXPECT_TRUE(bar->isVisible());
     }
-    ASSERT_TRUE(WaitXGeometry(bar, (1280 - bar->width()) / 2, 0));
+    ASSERT_TRUE(WaitXCentred(bar, 0));
     ASSERT_TRUE(bob->Step({{"op", "stop_share"}}));
     EXPECT_TRUE(PumpUntil([] { return Bar::FindInstance() == nullptr; }));
     FlushDeletes();
