@@ -386,8 +386,9 @@ TEST_F(ClientRecordMediaTest, TheScreenRecordHoldsTheDesktopAndTheFlagsSounds) {
     EXPECT_EQ(c.width, media.width);
     EXPECT_EQ(c.height, media.height);
     // A file of a few pictures has too short a span to tell its rate.
-    if (c.recorded_rate > 1)
+    if (c.recorded_rate > 1) {
       EXPECT_NEAR(c.recorded_rate, media.frame_rate, c.recorded_rate * 0.15);
+    }
     ASSERT_EQ(2u, media.points.size());
     EXPECT_NEAR(kRed[0], media.points[1][0], 20);
     EXPECT_NEAR(kRed[2], media.points[1][2], 20);
@@ -476,8 +477,9 @@ TEST_F(ClientRecordMediaTest, ASplitFileIsSavedNotDoneAndTheLastOneDone) {
   EXPECT_EQ("OnScreenRecordSaved 1", calls[n - 2]);
   EXPECT_EQ("OnScreenRecordClosed 1", calls[n - 1]);
   for (size_t i = 0; i + 2 < n; ++i) {
-    if (calls[i] == "OnScreenRecordSaved 0")
+    if (calls[i] == "OnScreenRecordSaved 0") {
       EXPECT_EQ("OnScreenRecordClosed 0", calls[i + 1]);
+    }
     EXPECT_NE("OnScreenRecordSaved 1", calls[i]) << i;
     EXPECT_NE("OnScreenRecordClosed 1", calls[i]) << i;
   }
