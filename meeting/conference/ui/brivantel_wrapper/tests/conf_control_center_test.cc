@@ -223,6 +223,7 @@ const SignalRow kSignals[] = {
     {"sig_UpdateUnreadMessageCount", {"int"}, {"count"}},
     {"sig_ConfRecord", {"bool"}, {"start"}},
     {"sig_ConfLive", {"bool"}, {"start"}},
+    {"sig_LiveState", {"bool"}, {"live"}},
     {"sig_StartPlayback", {}, {}},
     {"sig_StopPlayback", {}, {}},
     {"sig_GetSpeakSeatsAccountList",
@@ -257,8 +258,8 @@ TEST(ConfControlCenterSignalsTest, TheMetaObjectListsExactlyTheSignals) {
   const QMetaObject& meta = ConfControlCenter::staticMetaObject;
   EXPECT_STREQ(meta.className(), "conf::ConfControlCenter");
   EXPECT_EQ(meta.superClass(), &QObject::staticMetaObject);
-  ASSERT_EQ(std::size(kSignals), 144u);
-  ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 144);
+  ASSERT_EQ(std::size(kSignals), 145u);
+  ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 145);
   EXPECT_EQ(meta.propertyCount() - meta.propertyOffset(), 0);
   EXPECT_EQ(meta.enumeratorCount() - meta.enumeratorOffset(), 0);
   EXPECT_EQ(meta.classInfoCount() - meta.classInfoOffset(), 0);
