@@ -3,10 +3,15 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
+#include <QPolygon>
 #include <QPropertyAnimation>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,12 +38,13 @@ ToastWidget::ToastWidget(QWidget* parent)
   layout->addWidget(central, 0);
 
   auto* central_layout = new QHBoxLayout(central);
-  central_layout->setContentsMargins(10, 10, 10, 10);
+  central_layout->setContentsMargins(0, 0, 0, 0);
   auto* label = new QLabel(central);
   label->setObjectName("message_label");
   // Texts may carry names that peers chose: never read as markup.
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
   central_layout->addWidget(label);
 
   connect(hide_timer_, &QTimer::timeout, this, [this] { FadeOut(); });
@@ -71,7 +77,22 @@ int ToastWidget::GetDuration() const {
 }
 
 void ToastWidget::ShowAt(const QRect& area) {
+  // The text stands on one line where it fits, and wraps rather than
+  // reaching past its window.
+  const int room = std::max(kMinWidth, area.width() - 2 * kAreaMargin);
+  if (auto* label = findChild<QLabel*>("message_label")) {
+    label->setWordWrap(false);
+    const int one_line = label->sizeHint().width();
+    label->setWordWrap(true);
+    label->setMinimumWidth(std::min(room, one_line));
+  }
+  setMaximumWidth(room);
   adjustSize();
+  // Cut to its rounded shape: the corners show what lies behind, also where
+  // no compositing manager blends a translucent window.
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+  setMask(QRegion(shape.toFillPolygon().toPolygon()));
   // Integer divisions truncate toward zero, also for an area smaller than
   // the toast.
   const int x = area.left() + (area.width() - width()) / 2;

@@ -36,6 +36,12 @@ class ToastWidget : public QWidget {
   void ShowAt(const QRect& area);
 
  private:
+  // The narrowest a toast wraps to, its distance from its area's sides and
+  // the radius of its corners.
+  static constexpr int kMinWidth = 120;
+  static constexpr int kAreaMargin = 10;
+  static constexpr int kCornerRadius = 6;
+
   void FadeOut();
 
   QTimer* hide_timer_;

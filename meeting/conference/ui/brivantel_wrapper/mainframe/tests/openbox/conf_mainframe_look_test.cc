@@ -722,6 +722,16 @@ TEST_P(LookTest, EveryWindowReads) {
   toast->ShowAt(frame->geometry());
   QTest::qWait(ToastWidget::kFadeInMs + 200);
   CheckWindow(toast, "toast", false);
+  SaveScreen(name + "_toast");
+  // A rounded pop-up within its window: its corner shows the frame behind
+  // it, no box of another colour.
+  {
+    const QRect shape = toast->frameGeometry();
+    EXPECT_TRUE(frame->geometry().contains(shape)) << "the toast spills over";
+    const QImage around = Grab(shape.adjusted(-1, -1, 1, 1));
+    EXPECT_EQ(Hex(around.pixel(1, 1)), Hex(around.pixel(0, 0)))
+        << "the toast's corner is not cut";
+  }
   EXPECT_TRUE(available.contains(toast->frameGeometry()));
   EXPECT_FALSE(toast->frameGeometry().intersects(GlobalRect(exit)))
       << "the toast covers the exit";
