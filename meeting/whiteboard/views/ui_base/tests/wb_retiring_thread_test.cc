@@ -64,6 +64,10 @@ TEST(WbRetiringThreadTest, TheThreadIsJoinedWhereverItsHolderGoes) {
     // Posted before the holder goes: it still runs.
     std::atomic<bool> ran{false};
     runner->PostTask(FROM_HERE, base::BindOnce(&SetTrue, &ran));
+    // The thread may still be inside its wait on `hold` when the signal
+    // returns: both events outlive the thread, which is gone once `gone`
+    // is signalled.
+    base::WaitableEvent hold, posted;
     if (where == kOwner) {
       { WbRetiringThread holder(std::move(thread)); }
       EXPECT_TRUE(gone.IsSignaled());
@@ -75,7 +79,6 @@ TEST(WbRetiringThreadTest, TheThreadIsJoinedWhereverItsHolderGoes) {
       // The owner ends before the last task's reply can reach it.
       base::Thread owner("Owner");
       ASSERT_TRUE(owner.Start());
-      base::WaitableEvent hold, posted;
       owner.task_runner()->PostTask(
           FROM_HERE,
           base::BindOnce(&PostLastTask, runner, &thread, &hold, &posted));
