@@ -1439,8 +1439,9 @@ TEST_F(ConfRecordRoomTest, ARoomRecordReadsBackAndAKilledOneRepairs) {
     SCOPED_TRACE(to);
     Run(player, {{"op", "playback_seek"}, {"seconds", to}});
     Expect(player, report("OnSkip", {{"result", 0}}), "the seek");
-    if (to == 1)
+    if (to == 1) {
       EXPECT_TRUE(listen(tones)) << "the recorded tones after the seek";
+    }
   }
   ASSERT_TRUE(Client(player).WaitFor(report("OnPlayComplete"), kRecordLength))
       << Client(player).Transcript();

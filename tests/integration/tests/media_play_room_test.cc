@@ -70,8 +70,9 @@ class MediaPlayRoomTest : public testing::TestWithParam<bool> {
     std::string why;
     if (!PulseRoomDevices::ServerAvailable(&why))
       GTEST_SKIP() << why;
-    if (GetParam())
+    if (GetParam()) {
       ASSERT_NO_FATAL_FAILURE(ProgramWithPlugin());
+    }
     ASSERT_TRUE(temp_.CreateUniqueTempDir());
     file_ = temp_.GetPath().Append("red.mp4").value();
     vv::test::MediaSpec spec{"mp4", "libx264", -1, 320, 240, "aac"};

@@ -150,8 +150,9 @@ class MilestoneTest : public testing::Test {
       EXPECT_EQ(account, state["own"].value("account", std::string()));
       EXPECT_EQ(2, state.value("attendee_count", -1));
       for (const std::string& other : everybody) {
-        if (other != account)
+        if (other != account) {
           EXPECT_FALSE(FindIn(state, other).is_null()) << other;
+        }
       }
     }
     // The host's role came with the entry.

@@ -286,12 +286,13 @@ class VoiceTurns : public play::ITrackObserver {
 
   void Mute(const Turn& turn, bool mute) {
     const std::string how = turn.how;
-    if (how == "id")
+    if (how == "id") {
       EXPECT_EQ(manager_->SetSessionFlag(ids_.at(turn.muted), mute), 0);
-    else if (how == "name")
+    } else if (how == "name") {
       EXPECT_EQ(manager_->SetNamedSessionFlag(turn.muted, mute), 0);
-    else if (how == "all")
+    } else if (how == "all") {
       EXPECT_EQ(manager_->SetAllSessionsFlag(mute), 0);
+    }
   }
   void Begin(const Turn& turn) {
     Mute(turn, true);
@@ -464,8 +465,9 @@ PlayedRecord PlayRecord(const base::FilePath& record,
     EXPECT_NE(audio_manager, nullptr);
   }
   const bool own_pools = !vv::GetAudioThreadPool();
-  if (own_pools)
+  if (own_pools) {
     EXPECT_TRUE(vv::CreateThreadPools());
+  }
   {
     vv::test::VoiceTestEngine voice_library(media::AudioManager::Get());
     VoiceRoot voice_root(&voice_library);
@@ -572,8 +574,9 @@ PlayedRecord PlayRecord(const base::FilePath& record,
       return viewers.Showed(options.pictures) && !turns.listening() &&
              (!options.share || share_viewer.pictures() > 0);
     }));
-    if (factory.voice && options.devices)
+    if (factory.voice && options.devices) {
       EXPECT_EQ(factory.voice->StopAudioMonitor(), 0);
+    }
     viewers.Collect();
     share_viewer.Collect(&played);
     if (options.share)

@@ -127,8 +127,9 @@ TEST_F(ConfOptionListsTest, ListsHoldTheirChoicesAndSelectTheCurrentValue) {
     SCOPED_TRACE(c.name);
     QComboBox combo;
     c.fill(&combo, c.current);
-    if (!c.entries.empty())
+    if (!c.entries.empty()) {
       EXPECT_EQ(EntriesOf(combo), c.entries);
+    }
     EXPECT_EQ(combo.currentIndex(), c.selected);
   }
 }

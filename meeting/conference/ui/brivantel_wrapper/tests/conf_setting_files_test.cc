@@ -656,8 +656,9 @@ TEST_F(ConfSettingFilesTest, ARefusedUserFileIsMovedAsideBeforeTheFirstSave) {
     reloaded.settings.textmessage.enter_send = false;
     ASSERT_TRUE(reloaded.settings.Save());
     ASSERT_EQ(0, lstat(aside.value().c_str(), &info));
-    if (!c.text.empty())
+    if (!c.text.empty()) {
       EXPECT_EQ(c.text, Contents(aside));
+    }
   }
 
   // A missing or readable file leaves nothing aside.

@@ -49,8 +49,9 @@ class SettingsFilesTest : public testing::Test {
   // Writes `text` as the file; nullptr leaves it missing.
   static void Put(const base::FilePath& path, const char* text) {
     base::DeleteFile(path, false);
-    if (text)
+    if (text) {
       ASSERT_TRUE(base::WriteFile(path, std::string(text)));
+    }
   }
   void PutFiles(const char* user, const char* defaults, const char* fixed) {
     Put(UserFile(), user);

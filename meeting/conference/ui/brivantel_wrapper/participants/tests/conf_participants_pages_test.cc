@@ -882,13 +882,15 @@ TEST_F(ParticipantsPagesTest, ASeededScriptFollowsTheSeatRules) {
       EXPECT_EQ(model.seats[i].account, now[i].account) << i;
       EXPECT_EQ(model.seats[i].automatic, now[i].automatic) << i;
       const SeatModel::Peer& p = model.peers[now[i].account];
-      if (p.speaking)
+      if (p.speaking) {
         EXPECT_EQ(ConfSpeakSeatsList::kSpeakingIcon, now[i].state) << i;
-      else if (p.applying)
+      } else if (p.applying) {
         EXPECT_EQ(ConfSpeakSeatsList::kApplyingIcon, now[i].state) << i;
+      }
     }
-    if (!counts.isEmpty())
+    if (!counts.isEmpty()) {
       EXPECT_EQ(seats()->rowCount(), counts.last().at(0).toInt());
+    }
     if (HasFatalFailure() || HasFailure())
       return;
   }

@@ -49,8 +49,9 @@ void DataCenterRoomTest::TearDown() {
   ConfDataCenter::SetProgramRootForTesting(std::nullopt);
   server_.reset();
   // A case of a table may start again with SetUp.
-  if (dir_.IsValid())
+  if (dir_.IsValid()) {
     EXPECT_TRUE(dir_.Delete());
+  }
 }
 
 void DataCenterRoomTest::WriteConferenceConfig(

@@ -1117,8 +1117,9 @@ TEST_F(VoteRoomTest, TheWorkbookHoldsTheSummaryAndTheVoters) {
     ASSERT_TRUE(cells.contains(c.at));
     EXPECT_EQ("s", cells[c.at]["type"]);
     EXPECT_EQ(c.text, cells[c.at]["value"]);
-    if (c.horizontal)
+    if (c.horizontal) {
       EXPECT_EQ(c.horizontal, cells[c.at]["horizontal"]);
+    }
   }
   EXPECT_EQ(json({"A7:B7", "C7:D7"}), book["merges"]);
   ASSERT_EQ(1u, book["widths"].size()) << book["widths"].dump();

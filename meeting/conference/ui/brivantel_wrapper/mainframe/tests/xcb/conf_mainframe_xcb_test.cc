@@ -274,7 +274,8 @@ void SendDeleteWindow(WId window) {
         xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)),
                         name),
         nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t value =
+        reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(reply);
     return value;
   };
@@ -348,8 +349,9 @@ TEST_F(MainframeXcbTest, TheWindowManagersCloseAsksBeforeLeaving) {
     EXPECT_EQ(exited.count(), step.closes ? 1 : 0);
     // "No" sends nothing; "Yes" leaves (the exit itself reaching the
     // server is the leave flow's own test).
-    if (!step.closes)
+    if (!step.closes) {
       EXPECT_EQ(exits(), 0u);
+    }
   }
 }
 
