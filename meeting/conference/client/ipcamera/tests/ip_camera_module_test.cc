@@ -24,6 +24,7 @@
 #include "base/file_enumerator.h"
 #include "base/file_path.h"
 #include "base/message_loop.h"
+#include "base/platform_thread.h"
 #include "core/vv/ipcamera/ip_camera_with_media_player.h"
 #include "core/vv/ipcamera/tests/support/recording_player.h"
 #include "meeting/conference/client/ipstream/tests/support/recording_targets.h"
@@ -360,7 +361,16 @@ TEST_F(IPCameraModuleTest, ARequestThatWasNotPostedLeavesNothingPending) {
 }
 
 TEST_F(IPCameraModuleTest, AllRequestsRunOnOneSearcherThread) {
+  // An earlier case's module lets its searcher thread end on a thread of
+  // its own: the count starts once those have ended.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ThreadsNamed(IPCameraModule::kSearchThreadName) > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    base::PlatformThread::YieldCurrentThread();
+  }
   const int before = ThreadsNamed(IPCameraModule::kSearchThreadName);
+  EXPECT_EQ(0, before);
   EXPECT_EQ(nullptr, module_.search_thread());
   std::vector<IPCameraSearchResult> found;
   ASSERT_EQ(0,
