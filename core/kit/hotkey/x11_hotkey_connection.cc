@@ -127,7 +127,10 @@ void X11HotkeyConnection::UngrabAllLocks(xcb_keycode_t keycode,
     xcb_ungrab_key(connection_, keycode, root_,
                    static_cast<uint16_t>(modifiers | locks));
   }
-  xcb_flush(connection_);
+  // A round trip, not only a flush: once this returns the server has let
+  // the chord go, so another client's grab right after is not refused.
+  free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_),
+                                 nullptr));
 }
 
 void X11HotkeyConnection::ReadEvents() {
