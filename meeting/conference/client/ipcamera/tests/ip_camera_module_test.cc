@@ -72,6 +72,29 @@ int ThreadsNamed(const std::string& name) {
   return count;
 }
 
+// A module that goes lets its searcher thread end on a thread of its own;
+// waits until no more than `count` of them are left.
+bool SearchThreadsDownTo(int count) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ThreadsNamed(IPCameraModule::kSearchThreadName) > count) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    base::PlatformThread::YieldCurrentThread();
+  }
+  return true;
+}
+
+// The program does not exit under a searcher thread still running: the
+// last case's threads end before the leak check looks at the heap, or the
+// library state they hold reads as leaked.
+class SearchThreadsEnd : public testing::Environment {
+ public:
+  void TearDown() override { EXPECT_TRUE(SearchThreadsDownTo(0)); }
+};
+testing::Environment* const kSearchThreadsEnd =
+    testing::AddGlobalTestEnvironment(new SearchThreadsEnd);
+
 class IPCameraModuleTest : public testing::Test {
  protected:
   IPCameraModuleTest()
@@ -363,12 +386,7 @@ TEST_F(IPCameraModuleTest, ARequestThatWasNotPostedLeavesNothingPending) {
 TEST_F(IPCameraModuleTest, AllRequestsRunOnOneSearcherThread) {
   // An earlier case's module lets its searcher thread end on a thread of
   // its own: the count starts once those have ended.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ThreadsNamed(IPCameraModule::kSearchThreadName) > 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    base::PlatformThread::YieldCurrentThread();
-  }
+  EXPECT_TRUE(SearchThreadsDownTo(0));
   const int before = ThreadsNamed(IPCameraModule::kSearchThreadName);
   EXPECT_EQ(0, before);
   EXPECT_EQ(nullptr, module_.search_thread());
@@ -498,6 +516,9 @@ TEST_F(IPCameraModuleTest, TheModuleGoesAtOnceWhileACameraNeverAnswers) {
   EXPECT_EQ(1u, answers.size());
   EXPECT_EQ(0, answers[0].result);
   EXPECT_FALSE(answers[0].cameras.empty());
+  // The abandoned thread ends once the camera has let go; the fixture's
+  // own stays.
+  EXPECT_TRUE(SearchThreadsDownTo(1));
 }
 
 }  // namespace
