@@ -3,8 +3,10 @@
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -27,6 +29,7 @@ RecordStorage::~RecordStorage() = default;
 
 bool RecordStorage::Create(const base::FilePath& path) {
   ForgetReads();
+  known_position_ = -1;
   // Emptied only once it is locked: a record another writer is still
   // writing stays whole.
   file_.Initialize(path, base::File::FLAG_OPEN_ALWAYS | base::File::FLAG_READ |
@@ -91,19 +94,25 @@ int RecordStorage::WriteObject(uint32_t session_id,
   object.payload_length = static_cast<uint32_t>(n);
   object.time = time;
   EncodeObjectHeader(object, head + kBlockHeaderSize);
-  if (WriteAtCurrentPos(head, kBlockHeaderSize) != kBlockHeaderSize ||
-      WriteAtCurrentPos(head + kBlockHeaderSize, kObjectHeaderSize) !=
-          kObjectHeaderSize) {
-    return -1;
+  // The block goes out in one call: the header and the payload buffers
+  // where they lie.
+  constexpr size_t kInlinePieces = 8;
+  iovec inline_pieces[kInlinePieces];
+  std::vector<iovec> many;
+  iovec* pieces = inline_pieces;
+  if (buffers.size() + 1 > kInlinePieces) {
+    many.resize(buffers.size() + 1);
+    pieces = many.data();
   }
+  int count = 0;
+  pieces[count++] = {head, sizeof(head)};
   for (const auto& buffer : buffers) {
     if (!buffer || buffer->size() == 0)
       continue;
-    if (WriteAtCurrentPos(buffer->front(), buffer->size()) !=
-        static_cast<int>(buffer->size())) {
-      return -1;
-    }
+    pieces[count++] = {const_cast<uint8_t*>(buffer->front()), buffer->size()};
   }
+  if (!WriteGathered(pieces, count))
+    return -1;
   payload_total_ += n;
   header_.last_time = time;
   return static_cast<int>(kObjectBlockMinSize + n);
@@ -133,7 +142,8 @@ bool RecordStorage::Finish(const RecordIndexObj* index,
     return false;
   // A repaired copy is filled with positioned writes, which leave the file
   // position where it was: the tables go after the last block.
-  if (file_.Seek(base::File::FROM_END, 0) < 0)
+  known_position_ = file_.Seek(base::File::FROM_END, 0);
+  if (known_position_ < 0)
     return false;
   const size_t max_entries = (UINT32_MAX - kBlockHeaderSize) / kIndexEntrySize;
   if (index_count > 0 && index) {
@@ -187,6 +197,7 @@ bool RecordStorage::Close() {
   if (!file_.IsValid())
     return false;
   ForgetReads();
+  known_position_ = -1;
   file_.Close();
   return true;
 }
@@ -205,7 +216,9 @@ bool RecordStorage::IsValid() const {
 int64_t RecordStorage::Tell() {
   if (!file_.IsValid())
     return -1;
-  return file_.Seek(base::File::FROM_CURRENT, 0);
+  if (known_position_ < 0)
+    known_position_ = file_.Seek(base::File::FROM_CURRENT, 0);
+  return known_position_;
 }
 
 int64_t RecordStorage::GetLength() {
@@ -243,17 +256,66 @@ int RecordStorage::WriteAt(int64_t offset, const void* bytes, size_t length) {
 int RecordStorage::WriteAtCurrentPos(const void* bytes, size_t length) {
   if (!file_.IsValid() || length > INT_MAX)
     return -1;
-  ForgetReads();
-  const char* data = static_cast<const char*>(bytes);
-  size_t done = 0;
-  while (done < length) {
-    const int wrote =
-        file_.WriteAtCurrentPos(data + done, static_cast<int>(length - done));
-    if (wrote <= 0)
-      return -1;
-    done += static_cast<size_t>(wrote);
-  }
+  iovec piece = {const_cast<void*>(bytes), length};
+  if (!WriteGathered(&piece, 1))
+    return -1;
   return static_cast<int>(length);
+}
+
+bool RecordStorage::WriteGathered(iovec* pieces, int count) {
+  ForgetReads();
+  const int fd = file_.GetPlatformFile();
+  size_t total = 0;
+  for (int i = 0; i < count; ++i)
+    total += pieces[i].iov_len;
+  int first = 0;
+  while (first < count) {
+    if (pieces[first].iov_len == 0) {
+      ++first;
+      continue;
+    }
+    const ssize_t wrote =
+        writev(fd, pieces + first, std::min(count - first, IOV_MAX));
+    if (wrote < 0 && errno == EINTR)
+      continue;
+    if (wrote <= 0) {
+      // Where a failed write left the position is not known.
+      known_position_ = -1;
+      return false;
+    }
+    // Skips what went out, the last piece perhaps only in part.
+    size_t left = static_cast<size_t>(wrote);
+    while (left > 0 && left >= pieces[first].iov_len) {
+      left -= pieces[first].iov_len;
+      ++first;
+    }
+    if (left > 0) {
+      pieces[first].iov_base =
+          static_cast<char*>(pieces[first].iov_base) + left;
+      pieces[first].iov_len -= left;
+    }
+  }
+  if (known_position_ >= 0)
+    known_position_ += static_cast<int64_t>(total);
+  return true;
+}
+
+int RecordStorage::AppendBlocks(const void* bytes,
+                                size_t size,
+                                size_t last_block_size) {
+  if (!file_.IsValid() || (size > 0 && !bytes) || size > INT32_MAX ||
+      last_block_size > size) {
+    return -1;
+  }
+  const int64_t at = GetLength();
+  if (at < kRecordHeaderSize)
+    return -1;
+  received_ += size;
+  if (WriteAt(at, bytes, size) != static_cast<int>(size))
+    return -1;
+  if (last_block_size > 0)
+    back_link_ = -static_cast<int32_t>(last_block_size);
+  return 0;
 }
 
 bool RecordStorage::ReadAt(int64_t offset, void* out, size_t size) {

@@ -29,6 +29,8 @@
 #include <memory>
 #include <vector>
 
+struct iovec;
+
 #include "core/kit/base/file.h"
 #include "core/kit/base/file_path.h"
 #include "core/kit/base/ref_counted.h"
@@ -94,6 +96,11 @@ class RecordStorage {
   int64_t GetLength();
   int WriteAt(int64_t offset, const void* bytes, size_t length);
   int WriteAtCurrentPos(const void* bytes, size_t length);
+  // Appends |size| bytes of whole object blocks at the end of a repaired
+  // copy with one write; |last_block_size| is the last block's size, which
+  // the tables Finish appends link back to. 0, or -1 when the bytes are
+  // not appended whole.
+  int AppendBlocks(const void* bytes, size_t size, size_t last_block_size);
 
   // Region side.
   bool OpenForRegions(const base::FilePath& path);
@@ -168,6 +175,9 @@ class RecordStorage {
 
  private:
   bool ReadAt(int64_t offset, void* out, size_t size);
+  // Writes the pieces one after another at the file position, in as few
+  // system calls as the kernel takes them; false unless all were written.
+  bool WriteGathered(struct iovec* pieces, int count);
   // Forgets the window and the length, as after a write the storage cannot
   // place (at the file position) or one that failed.
   void ForgetReads();
@@ -209,6 +219,9 @@ class RecordStorage {
   int64_t window_size_ = 0;
   // The file's length, or -1 when it must be asked for.
   int64_t known_length_ = -1;
+  // The file position, or -1 when it must be asked for: the recorder asks
+  // for it around every object, and only the storage moves it.
+  int64_t known_position_ = -1;
 };
 
 }  // namespace rec

@@ -14,6 +14,7 @@ bool RecordStorage::OpenForRegions(const base::FilePath& path) {
   if (file_.IsValid())
     return false;
   ForgetReads();
+  known_position_ = -1;
   file_.Initialize(path, base::File::FLAG_CREATE_ALWAYS |
                              base::File::FLAG_READ | base::File::FLAG_WRITE);
   header_ready_ = false;
@@ -27,6 +28,7 @@ void RecordStorage::CloseRegions() {
   if (!file_.IsValid())
     return;
   ForgetReads();
+  known_position_ = -1;
   file_.Close();
   header_ready_ = false;
   tables_complete_ = false;
@@ -132,11 +134,8 @@ int RecordStorage::WriteDownloadedRegion(int64_t region_start,
       region_delivered == 0) {
     if (file_offset < kRecordHeaderSize || file_offset != GetLength())
       return -1;
-    received_ += size;
-    WriteAt(file_offset, bytes, size);
-    // Tables that Finish appends next link back to the last block.
-    back_link_ = -static_cast<int32_t>(size);
-    return 0;
+    // Tables that Finish appends next link back to this block.
+    return AppendBlocks(bytes, size, size);
   }
 
   const int64_t full = static_cast<int64_t>(full_size_);

@@ -35,15 +35,17 @@ int Repair::ParseBlocks(const uint8_t* chunk,
                         rec::RecordStorage* destination,
                         bool* progressed) {
   *progressed = false;
-  if (length > 0) {
-    const size_t needed = pending_.size() + length;
-    if (needed > pending_.capacity())
-      pending_.reserve(std::max(needed, pending_.capacity() * 3 / 2));
+  if (length > 0)
     pending_.insert(pending_.end(), chunk, chunk + length);
-  }
   if (pending_.empty())
     return 0;
+  // The complete blocks are taken over where they lie in the pending bytes
+  // and appended with one write: a chunk of small blocks costs one system
+  // call, as copying the chunk would.
+  const int64_t run_offset = destination->GetLength();
   size_t position = 0;
+  size_t last_size = 0;
+  int64_t last_time = 0;
   int result = 0;
   while (position < pending_.size()) {
     rec::ObjectBlockInfo info;
@@ -55,18 +57,30 @@ int Repair::ParseBlocks(const uint8_t* chunk,
     }
     if (info.total_size == 0)
       break;
-    const int64_t offset = destination->GetLength();
-    destination->WriteDownloadedRegion(rec::kRecordHeaderSize, 0, 0, offset,
-                                       pending_.data() + position,
-                                       info.total_size);
-    if (destination->header_ready())
-      destination->SetLastTime(info.time);
-    TakeBlock(pending_.data() + position, info, offset);
+    TakeBlock(pending_.data() + position, info,
+              run_offset + static_cast<int64_t>(position));
     position += info.total_size;
+    last_size = info.total_size;
+    last_time = info.time;
+  }
+  if (position > 0) {
+    // A copy that cannot be written would be a record without its blocks.
+    if (run_offset < rec::kRecordHeaderSize ||
+        destination->AppendBlocks(pending_.data(), position, last_size) != 0) {
+      return -1;
+    }
+    if (destination->header_ready())
+      destination->SetLastTime(last_time);
     *progressed = true;
   }
-  pending_.erase(pending_.begin(), pending_.begin() + position);
-  pending_.shrink_to_fit();
+  pending_.erase(pending_.begin(),
+                 pending_.begin() + static_cast<ptrdiff_t>(position));
+  // A large object passed leaves no large buffer behind.
+  constexpr size_t kKeptCapacity = size_t{1} << 20;
+  if (pending_.capacity() > kKeptCapacity &&
+      pending_.capacity() > 4 * pending_.size()) {
+    pending_.shrink_to_fit();
+  }
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "meeting/conference/record/record_storage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -144,6 +145,72 @@ TEST_F(RecordStorageTest, ObjectsCarryBackLinksAndFinishWithoutTables) {
   EXPECT_TRUE(summary["tables_missing"].get<bool>());
   ASSERT_EQ(summary["objects"].size(), 3u);
   EXPECT_EQ(summary["objects"][2]["payload"], "010203");
+}
+
+TEST_F(RecordStorageTest,
+       PayloadsOfManyBuffersAreWrittenWholeAtTheKnownPosition) {
+  const base::FilePath path = Path("many.emvx");
+  RecordStorage storage(&clock_);
+  ASSERT_TRUE(storage.Create(path));
+  // Null and empty buffers add nothing; more buffers than fit one call's
+  // inline pieces still make one payload, and large ones go out whole.
+  struct Case {
+    const char* name;
+    std::vector<size_t> sizes;  // SIZE_MAX stands for a null buffer
+  };
+  const Case cases[] = {
+      {"no buffer", {}},
+      {"one", {5}},
+      {"null and empty among them", {SIZE_MAX, 3, 0, SIZE_MAX, 4}},
+      {"more than eight", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"large", {size_t{3} << 20, 17}},
+  };
+  std::vector<Bytes> payloads;
+  std::vector<int64_t> offsets;
+  int64_t expected_end = kRecordHeaderSize;
+  uint8_t fill = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordStorage::Buffers buffers;
+    Bytes payload;
+    for (size_t size : c.sizes) {
+      if (size == SIZE_MAX) {
+        buffers.push_back(nullptr);
+        continue;
+      }
+      Bytes bytes(size);
+      for (uint8_t& byte : bytes)
+        byte = fill++;
+      payload.insert(payload.end(), bytes.begin(), bytes.end());
+      buffers.push_back(test::Payload(bytes)[0]);
+    }
+    EXPECT_EQ(storage.Tell(), expected_end);
+    offsets.push_back(expected_end);
+    EXPECT_EQ(storage.WriteObject(3, 1, 5000001, 0, buffers),
+              static_cast<int>(36 + payload.size()));
+    expected_end += static_cast<int64_t>(36 + payload.size());
+    EXPECT_EQ(storage.Tell(), expected_end);
+    payloads.push_back(std::move(payload));
+  }
+  const RecordIndexObj entry{5000001, offsets[0], 0};
+  ASSERT_TRUE(storage.Finish(&entry, 1, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(storage.Tell(), expected_end + 12 + 24);
+  storage.Close();
+
+  const Bytes bytes = test::ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(expected_end + 12 + 24));
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const size_t at = static_cast<size_t>(offsets[i]);
+    ObjectBlockInfo info;
+    ASSERT_TRUE(ParseObjectBlock(bytes.data() + at, bytes.size() - at, &info));
+    ASSERT_EQ(info.payload_length, payloads[i].size());
+    EXPECT_TRUE(std::equal(payloads[i].begin(), payloads[i].end(),
+                           bytes.begin() + static_cast<ptrdiff_t>(at + 36)));
+  }
+  std::string error;
+  EXPECT_FALSE(test::ReadWithIndependentReader(path, &error).is_null())
+      << error;
 }
 
 TEST_F(RecordStorageTest, FinishWithOnlyASessionLifeTableStaysUnfinished) {

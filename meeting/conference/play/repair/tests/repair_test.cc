@@ -1,6 +1,7 @@
 #include "meeting/conference/play/repair/repair.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/kit/base/bind.h"
 #include "core/kit/base/ref_counted_memory.h"
@@ -77,6 +78,16 @@ class RepairTest : public ::testing::Test {
     return out;
   }
 
+  // A destination holding the unfinished file's 84 header bytes.
+  void OpenDestination(const std::string& name,
+                       rec::RecordStorage* destination) {
+    ASSERT_TRUE(destination->OpenForRegions(dir_.GetPath().Append(name)));
+    destination->SetFileSize(unfinished_.size());
+    ASSERT_EQ(destination->WriteDownloadedRegion(0, 84, 84, 0,
+                                                 unfinished_.data(), 84),
+              0);
+  }
+
   base::ScopedTempDir dir_;
   base::FilePath source_;
   rec::test::SampleRecord written_;
@@ -107,11 +118,7 @@ TEST_F(RepairTest, AnyChunkingRebuildsTheRecordersTablesAndBytes) {
 
 TEST_F(RepairTest, ProgressAndPendingBytes) {
   rec::RecordStorage destination;
-  ASSERT_TRUE(destination.OpenForRegions(dir_.GetPath().Append("p.emvx")));
-  destination.SetFileSize(unfinished_.size());
-  ASSERT_EQ(
-      destination.WriteDownloadedRegion(0, 84, 84, 0, unfinished_.data(), 84),
-      0);
+  OpenDestination("p.emvx", &destination);
   std::vector<rec::RecordIndexObj> index;
   std::vector<rec::RecordSessionLifeIndexObj> lives;
   std::vector<rec::NoKeySessionIndexObj> no_keys;
@@ -181,23 +188,47 @@ TEST_F(RepairTest, CorruptionTable) {
     cases.push_back({"cut", cut(at), 0, boundary, at - boundary});
   }
   cases.push_back({"cut at a boundary", cut(fourth), 0, fourth, 0});
+  // Blocks are taken over a chunk's worth at a time: the stop is the same
+  // whether the damage lies inside the first chunk, straddles two or comes
+  // in a chunk of its own.
   for (const Corruption& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Repaired out = Run(c.bytes, 4096);
-    EXPECT_EQ(out.result, c.result);
-    EXPECT_EQ(out.pending, c.result == 0 ? c.pending : out.pending);
-    if (c.result == 0) {
-      ASSERT_GE(out.file.size(), c.copied);
-      EXPECT_TRUE(std::equal(out.file.begin() + 84, out.file.begin() + c.copied,
-                             finished_.begin() + 84));
-    } else {
-      EXPECT_EQ(out.file.size(), c.copied);
-      EXPECT_TRUE(std::equal(out.file.begin() + 84, out.file.end(),
-                             c.bytes.begin() + 84));
+    for (size_t chunk :
+         {size_t{1}, size_t{36}, size_t{100}, size_t{4096}, c.bytes.size()}) {
+      SCOPED_TRACE(std::string(c.name) + " in chunks of " +
+                   std::to_string(chunk));
+      const Repaired out = Run(c.bytes, chunk);
+      EXPECT_EQ(out.result, c.result);
+      EXPECT_EQ(out.pending, c.result == 0 ? c.pending : out.pending);
+      if (c.result == 0) {
+        ASSERT_GE(out.file.size(), c.copied);
+        EXPECT_TRUE(std::equal(out.file.begin() + 84,
+                               out.file.begin() + c.copied,
+                               finished_.begin() + 84));
+      } else {
+        EXPECT_EQ(out.file.size(), c.copied);
+        EXPECT_TRUE(std::equal(out.file.begin() + 84, out.file.end(),
+                               c.bytes.begin() + 84));
+      }
     }
   }
   // Above a lower object bound, the first block is not an object block.
   EXPECT_EQ(Run(unfinished_, 4096, 30).result, -1);
+}
+
+TEST_F(RepairTest, ADestinationThatTakesNoBlocksFailsTheParse) {
+  rec::RecordStorage destination;
+  OpenDestination("gone.emvx", &destination);
+  destination.CloseRegions();
+  std::vector<rec::RecordIndexObj> index;
+  std::vector<rec::RecordSessionLifeIndexObj> lives;
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
+  Repair repair(&index, &lives, &no_keys);
+  bool progressed = true;
+  // Whole blocks that cannot be copied are not taken over as if they were.
+  EXPECT_EQ(repair.ParseBlocks(unfinished_.data() + 84, unfinished_.size() - 84,
+                               &destination, &progressed),
+            -1);
+  EXPECT_FALSE(progressed);
 }
 
 TEST_F(RepairTest, LifeRecordsThatCannotBeRead) {
