@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "core/jrtc/api/i420_buffer_interface.h"
@@ -86,10 +89,14 @@ void VideoRenderWidget::SetFillMode(int fill_mode, const RenderLayout& region) {
 void VideoRenderWidget::SetText(const std::string& text,
                                 const TextStyle& style,
                                 const OverlayPosition& position) {
-  text_ = text;
-  text_style_ = style;
-  text_position_ = position;
-  update();
+  {
+    base::AutoLock lock(lock_);
+    text_ = text;
+    text_style_ = style;
+    text_position_ = position;
+  }
+  QMetaObject::invokeMethod(
+      this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 void VideoRenderWidget::SetImage(std::optional<VideoFrame> image) {
@@ -142,19 +149,20 @@ void VideoRenderWidget::paintEvent(QPaintEvent*) {
     shown = &*timeout_images_[0];
   else if (video)
     shown = &*video;
+  QRect picture = rect();
   if (shown && !shown->is_empty())
-    DrawPicture(&painter, *shown);
-  DrawText(&painter);
+    picture = DrawPicture(&painter, *shown);
+  DrawText(&painter, picture);
   painter.end();
   if (fresh && video && shown == &*video)
     on_drawn_(*video);
 }
 
-void VideoRenderWidget::DrawPicture(QPainter* painter,
-                                    const VideoFrame& frame) {
+QRect VideoRenderWidget::DrawPicture(QPainter* painter,
+                                     const VideoFrame& frame) {
   const I420BufferInterface* i420 = frame.video_frame_buffer()->GetI420();
   if (!i420)
-    return;
+    return rect();
   if (scratch_.width() != i420->width() || scratch_.height() != i420->height())
     scratch_ = QImage(i420->width(), i420->height(), QImage::Format_RGB32);
   // libyuv's ARGB is Qt's RGB32 in memory: blue, green, red, alpha bytes.
@@ -167,7 +175,7 @@ void VideoRenderWidget::DrawPicture(QPainter* painter,
                       (region_.right - region_.left) * i420->width(),
                       (region_.bottom - region_.top) * i420->height());
   if (source.width() <= 0 || source.height() <= 0)
-    return;
+    return rect();
   QRectF target(rect());
   QRectF cut = source;
   const double source_aspect = source.width() / source.height();
@@ -190,30 +198,56 @@ void VideoRenderWidget::DrawPicture(QPainter* painter,
                  size);
   }
   painter->drawImage(target, scratch_, cut);
+  return target.toAlignedRect().intersected(rect());
 }
 
-void VideoRenderWidget::DrawText(QPainter* painter) {
-  if (text_.empty())
+void VideoRenderWidget::DrawText(QPainter* painter, const QRect& area) {
+  std::string utf8;
+  TextStyle style;
+  OverlayPosition position;
+  {
+    base::AutoLock lock(lock_);
+    utf8 = text_;
+    style = text_style_;
+    position = text_position_;
+  }
+  if (utf8.empty())
     return;
-  QFont font(QString::fromUtf8(text_style_.font_name));
-  if (text_style_.font_size > 0)
-    font.setPixelSize(text_style_.font_size);
-  font.setBold(text_style_.bold);
-  font.setUnderline(text_style_.underline);
-  font.setItalic(text_style_.italic);
+  // The window's own font unless the style names a face; never smaller
+  // than a label that reads.
+  QFont font = this->font();
+  if (style.font_name[0] != '\0')
+    font.setFamily(QString::fromUtf8(style.font_name));
+  const int own_pixels = QFontInfo(font).pixelSize();
+  font.setPixelSize(std::max(
+      kMinimumTextPixels, style.font_size > 0 ? style.font_size : own_pixels));
+  font.setBold(style.bold);
+  font.setUnderline(style.underline);
+  font.setItalic(style.italic);
   painter->setFont(font);
-  const QString text = QString::fromUtf8(text_.c_str());
-  const QSize size = painter->fontMetrics().size(0, text);
-  const QPoint origin = OverlayOrigin(text_position_, size, rect());
-  const QRect box(origin, size);
-  // The second colour outlines the text so it reads on any picture.
+  const QFontMetrics metrics(font);
+  const int padding = std::max(2, metrics.height() / 6);
+  // A text wider than the window ends in an ellipsis inside it.
+  const QString text = metrics.elidedText(
+      QString::fromUtf8(utf8.c_str()), Qt::ElideRight,
+      std::max(0, area.width() - 2 * padding - std::abs(position.x)));
+  const QSize size(metrics.horizontalAdvance(text) + 2 * padding,
+                   metrics.height() + padding);
+  const QPoint origin = OverlayOrigin(position, size, area);
+  const QRect band(origin, size);
+  // A translucent band in the second colour, and the text's shadow in it,
+  // so that the text reads on a light picture as on a dark one.
+  QColor shade(style.second_color[0], style.second_color[1],
+               style.second_color[2]);
+  shade.setAlpha(style.second_color[3] * 140 / 255);
+  painter->fillRect(band, shade);
+  const QRect inner = band.adjusted(padding, padding / 2, -padding, 0);
+  painter->setPen(QColor(style.second_color[0], style.second_color[1],
+                         style.second_color[2], style.second_color[3]));
+  painter->drawText(inner.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, text);
   painter->setPen(
-      QColor(text_style_.second_color[0], text_style_.second_color[1],
-             text_style_.second_color[2], text_style_.second_color[3]));
-  painter->drawText(box.translated(1, 1), 0, text);
-  painter->setPen(QColor(text_style_.color[0], text_style_.color[1],
-                         text_style_.color[2], text_style_.color[3]));
-  painter->drawText(box, 0, text);
+      QColor(style.color[0], style.color[1], style.color[2], style.color[3]));
+  painter->drawText(inner, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 }  // namespace jrtc

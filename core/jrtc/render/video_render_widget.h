@@ -24,15 +24,21 @@ class VideoRenderWidget : public QWidget {
   VideoRenderWidget(QWidget* parent, DrawnCallback on_drawn);
   ~VideoRenderWidget() override;
 
+  // The smallest height in pixels a text is drawn at: below it a label
+  // no longer reads.
+  static constexpr int kMinimumTextPixels = 12;
+
   // Any thread.
   void SetFrame(const VideoFrame& frame);
   std::optional<VideoFrame> latest_frame() const;
-
-  // UI thread.
-  void SetFillMode(int fill_mode, const RenderLayout& region);
+  // The text over the picture, placed in the picture's corner but drawn at
+  // the window's scale, on a band that keeps it readable on any picture.
   void SetText(const std::string& text,
                const TextStyle& style,
                const OverlayPosition& position);
+
+  // UI thread.
+  void SetFillMode(int fill_mode, const RenderLayout& region);
   void SetImage(std::optional<VideoFrame> image);
   void SetTimeoutImages(std::optional<VideoFrame> first,
                         int first_delay_ms,
@@ -44,8 +50,10 @@ class VideoRenderWidget : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void DrawPicture(class QPainter* painter, const VideoFrame& frame);
-  void DrawText(class QPainter* painter);
+  // Where the picture went, in the widget.
+  QRect DrawPicture(class QPainter* painter, const VideoFrame& frame);
+  // Over `area`, the picture's place or the whole widget.
+  void DrawText(class QPainter* painter, const QRect& area);
   void RestartTimeouts();
 
   const DrawnCallback on_drawn_;
@@ -55,9 +63,9 @@ class VideoRenderWidget : public QWidget {
 
   int fill_mode_ = 2;
   RenderLayout region_;
-  std::string text_;
-  TextStyle text_style_;
-  OverlayPosition text_position_;
+  std::string text_;               // lock_
+  TextStyle text_style_;           // lock_
+  OverlayPosition text_position_;  // lock_
   std::optional<VideoFrame> image_;
   std::optional<VideoFrame> timeout_images_[2];
   int timeout_delays_ms_[2] = {0, 0};

@@ -10,10 +10,20 @@ LocalPreviewSink::LocalPreviewSink(uint32_t device_id,
                                    const base::TickClock* clock)
     : device_id_(device_id),
       target_(target),
+      renderer_(dynamic_cast<vv::VideoRenderInterface*>(target)),
       black_(black),
       overlay_(target, clock) {}
 
 LocalPreviewSink::~LocalPreviewSink() = default;
+
+void LocalPreviewSink::SetText(const std::string& text,
+                               const vv::TextStyle& style,
+                               const vv::OverlayPosition& position) {
+  if (renderer_)
+    renderer_->SetText(text, style, position);
+  else
+    overlay_.SetText(text, style, position);
+}
 
 void LocalPreviewSink::OnFrame(const vv::VideoFrame& frame) {
   if (!black_->load() || frame.IsNull()) {

@@ -3,7 +3,9 @@
 // to the preview's own sink or, while the manager's preview mode is on, a
 // black picture of the same size in their place; the camera keeps running
 // for what it sends. The pictures reach that sink through the preview's
-// VideoPreviewOverlay, which draws the preview's text and look over them.
+// VideoPreviewOverlay, which draws the preview's look over them. A sink
+// that is a renderer draws the preview's text itself, at the size of its
+// window; for any other sink the overlay lays it into the pictures.
 //
 // Pictures arrive on the capturer's thread; the preview mode is read
 // atomically. Made and destroyed by the manager with its lock held,
@@ -13,10 +15,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "base/ref_counted.h"
 #include "base/tick_clock.h"
 #include "core/vv/video/video_frame_buffer.h"
+#include "core/vv/video/video_renderer.h"
 #include "core/vv/video/video_sink_interface.h"
 #include "meeting/conference/client/video/video_preview_overlay.h"
 
@@ -36,6 +40,10 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
   uint32_t device_id() const { return device_id_; }
   vv::VideoSinkInterface* target() const { return target_; }
   VideoPreviewOverlay* overlay() { return &overlay_; }
+  // The preview's text, to the renderer or into the pictures (any thread).
+  void SetText(const std::string& text,
+               const vv::TextStyle& style,
+               const vv::OverlayPosition& position);
 
   // vv::VideoSinkInterface (the capturer's thread):
   void OnFrame(const vv::VideoFrame& frame) override;
@@ -44,6 +52,8 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
  private:
   const uint32_t device_id_;
   vv::VideoSinkInterface* const target_;
+  // The target when it is a renderer, else null.
+  vv::VideoRenderInterface* const renderer_;
   const std::atomic<bool>* const black_;
   // The black picture, made again when the size changes (capturer's
   // thread only).

@@ -20,7 +20,7 @@ void LocalVideoManager::SetPreviewText(uint32_t device_id,
   preview_texts_[device_id] = PreviewText{text, style, position};
   for (auto& preview : previews_) {
     if (preview->device_id() == device_id)
-      preview->overlay()->SetText(text, style, position);
+      preview->SetText(text, style, position);
   }
 }
 
@@ -33,8 +33,8 @@ std::string LocalVideoManager::GetPreviewText(uint32_t device_id) {
 void LocalVideoManager::ApplyPreviewLookLocked(LocalPreviewSink* preview) {
   auto text = preview_texts_.find(preview->device_id());
   if (text != preview_texts_.end()) {
-    preview->overlay()->SetText(text->second.text, text->second.style,
-                                text->second.position);
+    preview->SetText(text->second.text, text->second.style,
+                     text->second.position);
   }
   // The desktop's own preview would show itself again and again: it shows
   // its picture instead. In preview mode a camera shows the disabled

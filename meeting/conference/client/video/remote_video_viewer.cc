@@ -19,6 +19,8 @@ void RemoteVideoViewer::SetRenderer(vv::VideoRenderInterface* renderer) {
   {
     base::AutoLock lock(lock_);
     renderer_ = renderer;
+    if (renderer_)
+      renderer_->SetText(text_, text_style_, text_position_);
   }
   // A renderer attached while a still is shown gets it at once.
   if (renderer)
@@ -28,8 +30,18 @@ void RemoteVideoViewer::SetRenderer(vv::VideoRenderInterface* renderer) {
 int RemoteVideoViewer::SetText(const std::string& text,
                                const vv::TextStyle& style,
                                const vv::OverlayPosition& position) {
-  overlay_.SetText(text, style, position);
+  base::AutoLock lock(lock_);
+  text_ = text;
+  text_style_ = style;
+  text_position_ = position;
+  if (renderer_)
+    renderer_->SetText(text, style, position);
   return 0;
+}
+
+std::string RemoteVideoViewer::text() const {
+  base::AutoLock lock(lock_);
+  return text_;
 }
 
 int64_t RemoteVideoViewer::frames() const {

@@ -4,8 +4,10 @@
 // user interface attaches (a window renderer made by CreateRenderer) and
 // keeps the size the view is shown at, from which the remote video chooses
 // the layer it asks the server for. On the way the pictures pass the
-// viewer's VideoPreviewOverlay, which lays the viewer's text over them and
-// shows the waiting and time-out pictures when they stop.
+// viewer's VideoPreviewOverlay, which shows the waiting and time-out
+// pictures when they stop. The viewer's text goes to the attached renderer,
+// which draws it over whatever it shows at the size of its window: laid
+// into the pictures it would shrink and grow with them.
 //
 // Made and destroyed by the video module on the user-interface thread;
 // pictures arrive on media-library threads, so the attached renderer and
@@ -48,11 +50,11 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   // Pictures go to `renderer` (not owned; null detaches) until another is
   // attached. The caller keeps it alive while attached.
   void SetRenderer(vv::VideoRenderInterface* renderer);
-  // The text drawn over the pictures, whatever renderer shows them; 0.
+  // The text drawn over the pictures, by whatever renderer shows them; 0.
   int SetText(const std::string& text,
               const vv::TextStyle& style,
               const vv::OverlayPosition& position);
-  std::string text() const { return overlay_.text(); }
+  std::string text() const;
   // The waiting and time-out pictures, and the tick that shows them.
   VideoPreviewOverlay* overlay() { return &overlay_; }
   // Whether the overlay shows the picture of a video its owner bars (the
@@ -84,6 +86,9 @@ class RemoteVideoViewer : public vv::VideoSinkInterface {
   mutable base::Lock lock_;
   vv::VideoRenderInterface* renderer_ = nullptr;  // lock_
   int64_t frames_ = 0;                            // lock_
+  std::string text_;                              // lock_
+  vv::TextStyle text_style_;                      // lock_
+  vv::OverlayPosition text_position_;             // lock_
   RendererSink renderer_sink_{this};
   VideoPreviewOverlay overlay_;
   bool shows_barred_ = false;

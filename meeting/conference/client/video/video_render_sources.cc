@@ -11,6 +11,9 @@ VideoSourceStage::~VideoSourceStage() = default;
 void VideoSourceStage::SetTarget(vv::VideoRenderInterface* target) {
   base::AutoLock lock(lock_);
   target_ = target;
+  // Also an empty text: the renderer may come from a source that had one.
+  if (target_)
+    target_->SetText(text_, text_style_, text_position_);
 }
 
 void VideoSourceStage::SetMirror(vv::MirrorState mirror) {
@@ -95,8 +98,11 @@ int VideoSourceStage::GetVideoSize(vv::VideoSize* size) {
 int VideoSourceStage::SetText(const std::string& text,
                               const vv::TextStyle& style,
                               const vv::OverlayPosition& position) {
-  vv::VideoRenderInterface* to = target();
-  return to ? to->SetText(text, style, position) : -1;
+  base::AutoLock lock(lock_);
+  text_ = text;
+  text_style_ = style;
+  text_position_ = position;
+  return target_ ? target_->SetText(text, style, position) : 0;
 }
 
 int VideoSourceStage::SetTimeoutImage(const base::FilePath& image,

@@ -55,7 +55,9 @@ class VideoRenderSourceHost {
 };
 
 // Turns and mirrors each picture, then gives it to the attached renderer.
-// The other renderer operations go to that renderer (-1 without one).
+// The other renderer operations go to that renderer (-1 without one),
+// except the text: the stage keeps the last one and gives it to every
+// renderer attached, which draws it at the size of its window. Any thread.
 class VideoSourceStage : public vv::VideoRenderInterface {
  public:
   VideoSourceStage();
@@ -96,6 +98,9 @@ class VideoSourceStage : public vv::VideoRenderInterface {
   vv::VideoRenderInterface* target_ = nullptr;         // lock_
   vv::MirrorState mirror_ = vv::kMirrorNone;           // lock_
   vv::VideoRotation rotation_ = vv::kVideoRotation_0;  // lock_
+  std::string text_;                                   // lock_
+  vv::TextStyle text_style_;                           // lock_
+  vv::OverlayPosition text_position_;                  // lock_
 };
 
 // What the sources share: the stage and the module link.

@@ -2,19 +2,22 @@
 // the loopback servers: the text each text type, the debug switch and the
 // preview mode give a local preview and a remote viewer, the statistics
 // line over a local preview in the style's place and colour, the disabled
-// picture of preview mode, and a remote viewer's waiting picture in a
-// window renderer until the pictures come.
+// picture of preview mode, a remote viewer's waiting picture in a window
+// renderer until the pictures come, and a viewer's text drawn by that
+// renderer at the window's scale, whatever the picture's size.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/client/video/local_video.h"
 #include "meeting/conference/client/video/remote_video.h"
+#include "meeting/conference/client/video/remote_video_viewer.h"
 #include "meeting/conference/client/video/tests/support/preview_pictures.h"
 #include "meeting/conference/client/video/tests/support/video_room_test.h"
 #include "meeting/conference/client/video/video_look_images.h"
@@ -263,6 +266,64 @@ TEST_F(VideoPreviewTextsTest, ViewerShowsTheWaitingPictureUntilPicturesCome) {
   EXPECT_EQ(0, viewer->overlay()->idle_stage());
   viewer->SetRenderer(nullptr);
   EXPECT_EQ(0, bob->RemoveRemoteVideoViewer(viewer));
+}
+
+// Rows of the window's top band holding a pixel of the text's red.
+int RedTextRows(const QImage& shown) {
+  int rows = 0;
+  for (int y = 0; y < std::min(shown.height(), 80); ++y) {
+    for (int x = 0; x < shown.width() / 2; ++x) {
+      const QRgb pixel = shown.pixel(x, y);
+      if (qRed(pixel) > 180 && qGreen(pixel) < 90 && qBlue(pixel) < 90) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST_F(VideoPreviewTextsTest, ViewerTextReadsAtTheWindowsScale) {
+  VideoModuleImpl* bob = AddModule("bob");
+  ASSERT_TRUE(StartAndWait(bob, "bob"));
+  vv::TextStyle style;
+  style.text_color = vv::Color(255, 0, 0);
+  style.second_color = vv::Color(0, 0, 0);
+  // A big picture in a strip's cell would shrink a text laid into it to a
+  // few rows; a small one in a big window would blow it up.
+  struct Case {
+    int window_width, window_height, picture_width, picture_height;
+  } kCases[] = {{160, 90, 1280, 720}, {960, 540, 160, 90}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.window_width << " window, "
+                                    << c.picture_width << " picture");
+    QWidget window;
+    window.resize(c.window_width, c.window_height);
+    window.show();
+    vv::VideoRenderer* made = nullptr;
+    ASSERT_EQ(0, bob->CreateRenderer(&made, &window, 0, 0, c.window_width,
+                                     c.window_height));
+    std::unique_ptr<vv::VideoRenderer> renderer(made);
+    RemoteVideoViewer viewer("ann", CameraId(), c.window_width,
+                             c.window_height);
+    viewer.SetText("Ann Desk", style, vv::OverlayPosition());
+    viewer.SetRenderer(renderer.get());
+    viewer.OnFrame(preview_testing::FrameOf(preview_testing::Solid(
+        c.picture_width, c.picture_height, preview_testing::kBlue)));
+    ASSERT_TRUE(RunUntil([&] {
+      vv::VideoSize size;
+      return renderer->GetVideoSize(&size) == 0 &&
+             size.width == c.picture_width;
+    }));
+    const QImage shown = window.grab().toImage();
+    const int rows = RedTextRows(shown);
+    EXPECT_GE(rows, 8) << "at least a small font's letters";
+    EXPECT_LE(rows, 20) << "not scaled up with the picture";
+    // The band behind the text darkens the picture there, not elsewhere.
+    EXPECT_LT(qBlue(shown.pixel(1, 1)), 200);
+    EXPECT_GT(qBlue(shown.pixel(c.window_width - 2, c.window_height - 2)), 200);
+    viewer.SetRenderer(nullptr);
+  }
 }
 
 }  // namespace
