@@ -24,6 +24,30 @@ QWidget* ConfVideoWindowContainer::display_widget() const {
   return dynamic_cast<QWidget*>(video()->native_window());
 }
 
+void ConfVideoWindowContainer::SetShowsPlaceholder(bool shows) {
+  if (shows_placeholder_ == shows)
+    return;
+  shows_placeholder_ = shows;
+  ShowWindowAsFlagged();
+}
+
+void ConfVideoWindowContainer::SetFlag(bool empty) {
+  VideoContainer::SetFlag(empty);
+  ShowWindowAsFlagged();
+}
+
+void ConfVideoWindowContainer::OnBoundsChanged(
+    const gfx::Rect& previous_bounds) {
+  // A window that is placed shows itself.
+  VideoContainer::OnBoundsChanged(previous_bounds);
+  ShowWindowAsFlagged();
+}
+
+void ConfVideoWindowContainer::ShowWindowAsFlagged() {
+  if (NativeWindow* window = native_window())
+    window->SetVisible(!IsFlagged() || shows_placeholder_);
+}
+
 void ConfVideoWindowContainer::SetTourSlot(int tour_id, TourSlotHost* host) {
   tour_id_ = tour_id;
   // Connected once: a cell reused as a slot again keeps its connection.

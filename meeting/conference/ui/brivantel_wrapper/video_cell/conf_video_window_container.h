@@ -57,6 +57,14 @@ class ConfVideoWindowContainer : public QObject, public VideoContainer {
   // The window the renderer draws over: the display window's QWidget.
   QWidget* display_widget() const;
 
+  // Whether the cell shows its placeholder picture while it is empty; a
+  // cell that does not leaves the area's background in its place.
+  void SetShowsPlaceholder(bool shows);
+  bool shows_placeholder() const { return shows_placeholder_; }
+  // The window follows the placeholder choice too, also when it moves.
+  void SetFlag(bool empty) override;
+  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
+
   // Makes the cell follow the tour's steps for slot `tour_id` through
   // `host` (which must outlive the cell); the kind is the caller's.
   void SetTourSlot(int tour_id, TourSlotHost* host);
@@ -69,10 +77,13 @@ class ConfVideoWindowContainer : public QObject, public VideoContainer {
                        int& open_count);
 
  private:
+  void ShowWindowAsFlagged();
+
   int origin_ = kOriginUser;
   int kind_ = kOrdinary;
   int tour_id_ = -1;
   bool closing_ = false;
+  bool shows_placeholder_ = true;
   TourSlotHost* tour_host_ = nullptr;
 };
 

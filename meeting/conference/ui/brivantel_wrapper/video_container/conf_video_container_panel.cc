@@ -166,6 +166,7 @@ ConfVideoWindowContainer* ConfVideoContainerPanel::MakeCell(bool empty,
                                             display_window, nullptr);
   cell->SetID(next_cell_id_++);
   cell->AddObserver(this);
+  cell->SetShowsPlaceholder(!LayoutOf(layout_code_).follows);
   cell->SetFlag(empty);
   if (const ConfSettingData* settings = VideoAreaSettings()) {
     if (settings->video.fill_mode != cell->fill_mode())
@@ -347,6 +348,12 @@ void ConfVideoContainerPanel::SetScreenLayout(int code) {
   const LayoutSpec spec = LayoutOf(code);
   const int old_type = root_->layout_type();
   layout_code_ = code;
+  // A layout whose cells follow the videos shows only the cells that have
+  // one; the places of a fixed layout show as placeholders.
+  for (int i = 0; i < root_->child_count(); ++i) {
+    if (ConfVideoWindowContainer* cell = AsCell(root_->child_at(i)))
+      cell->SetShowsPlaceholder(!spec.follows);
+  }
   root_->SetLayoutType(spec.type);
   root_->set_max_children(spec.fixed);
   if (spec.type != old_type && (old_type == 4 || spec.type == 4)) {

@@ -182,6 +182,50 @@ TEST_F(VideoContainerPanelTest, AnUnknownCodeLeavesTheCellsWhereTheyWere) {
   EXPECT_EQ(before, std::vector<QRect>(after.begin(), after.begin() + 4));
 }
 
+// The empty cells a layout adds show as placeholders only where the layout
+// has a fixed number of places: the strip beside the whiteboard, a
+// following layout, shows just its two cameras.
+TEST_F(VideoContainerPanelTest, OnlyFixedLayoutsShowTheirEmptyCells) {
+  PanelWindow window(0, 142, 720);
+  ASSERT_TRUE(window.WaitLaidOut());
+  ConfVideoContainerPanel* panel = window.panel();
+  panel->SetScreenLayout(1);
+  ASSERT_TRUE(window.FillCell("bob", 1));
+  ASSERT_TRUE(window.FillCell("carol", 1));
+  struct Step {
+    int code;
+    size_t cells;
+    bool placeholders_shown;
+  } kSteps[] = {{1, 6, false}, {17, 9, true}, {13, 4, false}, {1, 6, false}};
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(testing::Message() << "code " << step.code);
+    panel->SetScreenLayout(step.code);
+    const std::vector<ConfVideoWindowContainer*> cells = panel->VisibleCells();
+    ASSERT_EQ(step.cells, cells.size());
+    int shown_empty = 0, hidden_empty = 0;
+    for (ConfVideoWindowContainer* cell : cells) {
+      auto* cell_window = dynamic_cast<QWidget*>(cell->native_window());
+      ASSERT_NE(nullptr, cell_window);
+      if (!cell->IsFlagged()) {
+        EXPECT_TRUE(cell_window->isVisible()) << cell->account();
+        continue;
+      }
+      (cell_window->isVisible() ? shown_empty : hidden_empty) += 1;
+    }
+    const int empty = static_cast<int>(step.cells) - 2;
+    EXPECT_EQ(step.placeholders_shown ? empty : 0, shown_empty);
+    EXPECT_EQ(step.placeholders_shown ? 0 : empty, hidden_empty);
+  }
+  // A cell taken again shows at once, wherever it stands.
+  ASSERT_TRUE(window.FillCell("dave", 1));
+  int shown = 0;
+  for (ConfVideoWindowContainer* cell : panel->VisibleCells()) {
+    if (dynamic_cast<QWidget*>(cell->native_window())->isVisible())
+      ++shown;
+  }
+  EXPECT_EQ(3, shown);
+}
+
 TEST_F(VideoContainerPanelTest, ReleasingACellKeepsThePinnedOnesInPlace) {
   std::unique_ptr<PanelWindow> window = PanelWith(13, 3);
   ConfVideoContainerPanel* panel = window->panel();
