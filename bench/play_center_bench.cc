@@ -3,18 +3,23 @@
 // (as playing reads it, a 4 MiB buffer at a time), against the same file
 // read raw with base::File in 4 MiB pieces. The goal: at most 1.5 times
 // the raw read.
-// And a seek to random seconds of an hour-long record (a camera with a key
-// picture every ten seconds and 50,000 whiteboard commands), which rebuilds
-// the pictures from the key object and replays the board's commands,
-// against reading the bytes from the entry's key offset to the entry raw.
-// The goal: at most 2 times the raw read. Beside it the raw read of
-// everything before the entry, which the replayed commands span.
+// And a seek to random seconds of records of 1, 10 and 60 minutes (a camera
+// with a key picture every ten seconds and about 14 whiteboard commands a
+// second), which rebuilds the pictures from the key object and hands out
+// every board command before the entry again, against reading the bytes
+// from the entry's key object to the entry raw, the same for every length.
+// The goal: at most 2 times that read, flat in the record's length. Beside
+// it that read with each board command before the entry read too (what
+// rebuilding the board from its commands must read), and the raw read of
+// everything before the entry, which those commands span.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/file.h"
@@ -128,26 +133,29 @@ void BM_RawRead(benchmark::State& state) {
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 
 constexpr int64_t kSecond = 1000000;
-constexpr int64_t kHour = 3600;
-constexpr int kBoardCommands = 50000;
+// The board's commands per hour; records of every length have the rate.
+constexpr int kBoardCommandsPerHour = 50000;
 constexpr int kPicturesPerSecond = 10;
 constexpr int kKeyEvery = 10 * kPicturesPerSecond;
 constexpr size_t kPicture = 2 * 1024;
 constexpr size_t kCommand = 200;
 
-// The hour-long record, opened once for both seek arms.
-struct HourRecord {
-  HourRecord() {
+// A record of `minutes`, opened once for the seek arms of its length.
+struct TimedRecord {
+  explicit TimedRecord(int minutes) : seconds(int64_t{60} * minutes) {
     std::vector<rec::test::RecordStep> steps = {BeginStep(1, rec::kVideo),
                                                 BeginStep(2, rec::kWhiteboard)};
-    const int64_t pictures = kHour * kPicturesPerSecond;
+    const int64_t pictures = seconds * kPicturesPerSecond;
     const int64_t picture_gap = kSecond / kPicturesPerSecond;
-    const int64_t command_gap = (kHour * kSecond - 1) / kBoardCommands;
+    const int board_commands = kBoardCommandsPerHour / 60 * minutes;
+    // The last command comes before the last picture.
+    const int64_t command_gap =
+        (seconds * kSecond - picture_gap) / board_commands;
     int64_t next_command = 0;
     int commands = 0;
     for (int64_t i = 0; i < pictures; ++i) {
       const int64_t at = i * picture_gap;
-      while (commands < kBoardCommands && next_command <= at) {
+      while (commands < board_commands && next_command <= at) {
         rec::test::RecordStep command;
         command.id = 2;
         command.time = kStart + next_command;
@@ -164,41 +172,55 @@ struct HourRecord {
       picture.payload = rec::test::Bytes(kPicture, static_cast<uint8_t>(i));
       steps.push_back(std::move(picture));
     }
-    CHECK_EQ(commands, kBoardCommands);
-    path = Harness().dir().Append("hour.emvx");
-    index = rec::test::WriteScriptedRecord(path, kStart, steps).time_index;
+    CHECK_EQ(commands, board_commands);
+    path = Harness().dir().Append("timed-" + std::to_string(minutes) + ".emvx");
+    const rec::test::SampleRecord written =
+        rec::test::WriteScriptedRecord(path, kStart, steps);
+    index = written.time_index;
+    no_keys = written.no_keys;
     CHECK(!index.empty());
   }
 
-  // The seconds both arms seek to, the same for each.
+  // The seconds every arm seeks to, the same for each.
   std::vector<int64_t> Targets() const {
     std::mt19937 random(89);
-    std::uniform_int_distribution<int64_t> second(1, kHour - 1);
+    std::uniform_int_distribution<int64_t> second(1, seconds - 1);
     std::vector<int64_t> targets(64);
     for (int64_t& target : targets)
       target = second(random);
     return targets;
   }
 
+  const int64_t seconds;
   base::FilePath path;
   std::vector<rec::RecordIndexObj> index;
+  std::vector<rec::NoKeySessionIndexObj> no_keys;
 };
 
-HourRecord& TheHourRecord() {
-  static HourRecord* record = new HourRecord();
+TimedRecord& TheTimedRecord(int minutes) {
+  static std::map<int, TimedRecord*>* records = new std::map<int, TimedRecord*>;
+  TimedRecord*& record = (*records)[minutes];
+  if (!record)
+    record = new TimedRecord(minutes);
   return *record;
 }
 
+// The argument of every seek arm: the record's minutes.
+void SeekLengths(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("minutes")->Arg(1)->Arg(10)->Arg(60);
+}
+
+// A seek, done when the play thread has handed out what it replays (the
+// pictures from the key object and the board's commands before the entry)
+// and the scripted managers have taken it.
 void BM_Seek(benchmark::State& state) {
-  HourRecord& record = TheHourRecord();
+  TimedRecord& record = TheTimedRecord(static_cast<int>(state.range(0)));
   const std::vector<int64_t> targets = record.Targets();
   OpenRecord(record.path);
   play::test::PlayCenterHarness& harness = Harness();
   size_t next = 0;
   for (auto _ : state) {
     CHECK_EQ(harness.center()->Skip(targets[next++ % targets.size()]), 0);
-    // The seek is done when the play thread has handed out what it replays
-    // and the scripted managers have taken it.
     harness.FlushPlayThread();
     harness.RunOnUi([] {});
     state.PauseTiming();
@@ -206,13 +228,21 @@ void BM_Seek(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Seek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Seek)->Apply(SeekLengths)->Unit(benchmark::kMillisecond);
 
-// Reads the bytes before each seek's entry raw: from the entry's key
-// offset, or with `from_start` from the first object, which the board's
-// commands replayed by a seek span.
-void SeekRawRead(benchmark::State& state, bool from_start) {
-  HourRecord& record = TheHourRecord();
+enum class SeekRead {
+  // The bytes from the entry's key object to the entry: the goal's
+  // reference, the same for every length.
+  kFromKey,
+  // Those bytes and each board command before the entry, read one by one:
+  // the board state the seek rebuilds by handing out every command again.
+  kFromKeyAndBoard,
+  // Everything before the entry, which the board's commands span.
+  kPrefix,
+};
+
+void SeekRawRead(benchmark::State& state, SeekRead what) {
+  TimedRecord& record = TheTimedRecord(static_cast<int>(state.range(0)));
   const std::vector<int64_t> targets = record.Targets();
   std::vector<char> buffer(4 << 20);
   size_t next = 0;
@@ -223,7 +253,8 @@ void SeekRawRead(benchmark::State& state, bool from_start) {
         record.index.data(), record.index.size(), kStart, &target);
     CHECK_GE(entry.index, 0);
     base::File file(record.path, base::File::FLAG_OPEN | base::File::FLAG_READ);
-    const int64_t first = from_start ? int64_t{84} : entry.key_offset;
+    const int64_t first =
+        what == SeekRead::kPrefix ? int64_t{84} : entry.key_offset;
     for (int64_t at = first; at < entry.entry_offset;) {
       const int want = static_cast<int>(std::min<int64_t>(
           static_cast<int64_t>(buffer.size()), entry.entry_offset - at));
@@ -232,20 +263,39 @@ void SeekRawRead(benchmark::State& state, bool from_start) {
       at += read;
     }
     bytes += entry.entry_offset - first;
+    if (what == SeekRead::kFromKeyAndBoard) {
+      constexpr int kBlock =
+          static_cast<int>(rec::kObjectBlockMinSize + kCommand);
+      for (const rec::NoKeySessionIndexObj& command : record.no_keys) {
+        if (command.offset >= entry.entry_offset)
+          break;
+        CHECK_EQ(file.Read(command.offset, buffer.data(), kBlock), kBlock);
+        bytes += kBlock;
+      }
+    }
     benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(bytes);
 }
 
 void BM_SeekRawRead(benchmark::State& state) {
-  SeekRawRead(state, false);
+  SeekRawRead(state, SeekRead::kFromKey);
 }
-BENCHMARK(BM_SeekRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekRawRead)->Apply(SeekLengths)->Unit(benchmark::kMillisecond);
+
+void BM_SeekBoardRawRead(benchmark::State& state) {
+  SeekRawRead(state, SeekRead::kFromKeyAndBoard);
+}
+BENCHMARK(BM_SeekBoardRawRead)
+    ->Apply(SeekLengths)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SeekPrefixRawRead(benchmark::State& state) {
-  SeekRawRead(state, true);
+  SeekRawRead(state, SeekRead::kPrefix);
 }
-BENCHMARK(BM_SeekPrefixRawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekPrefixRawRead)
+    ->Apply(SeekLengths)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

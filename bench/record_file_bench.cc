@@ -3,12 +3,12 @@
 // - the recorder writing a minute of a six-stream room (two voices at 50
 //   objects a second, two videos at 30, the whiteboard and the business
 //   texts) through its record thread, against writing the same blocks with
-//   base::File directly. Goal: at most 1.5 times the plain writes.
+//   base::File directly. Goal: at most 1.3 times the plain writes.
 // - the repair parser over a 100 MB record without tables, fed in 32 KiB
-//   chunks and copying every block to a new record, against reading the
-//   file raw in the same chunks. Goal: at most 2 times. The raw copy (the
-//   same chunks read and appended to a new file) shows the part of it that
-//   writing the copy takes.
+//   chunks and copying every block to a new record, against the raw copy:
+//   the same chunks read and appended to a new file. Goal: at most 2 times.
+//   The raw read of the same chunks shows the part of it that reading
+//   takes.
 // - the NextObject / ReadObject walk over that record, as the player reads
 //   a filled copy, against the same raw read, with the storage's read
 //   window at its default and at other sizes. Goal: at most 2 times.
