@@ -1,8 +1,11 @@
 #include "core/vv/video/file_video_capture_device.h"
 
 #include <libyuv/convert.h>
+#include <libyuv/scale_argb.h>
 #include <libyuv/video_common.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "base/time.h"
 #include "core/jbase/jpeg_codec.h"
 #include "core/jbase/png_codec.h"
+#include "core/jrtc/capture/video_adapter.h"
 #include "core/vv/video/codec_values.h"
 #include "gfx/size.h"
 #include "media/video/file_video_capture_device.h"
@@ -66,6 +70,35 @@ bool DecodePicture(int type,
          pixels->size() >= static_cast<size_t>(*width) * *height * 4;
 }
 
+// The size the camera sends for a picture of `width` x `height`: cut to the
+// resolution alignment, and shrunk first as the engine would shrink it when
+// the picture is larger than the engine offers, so the capture thread keeps
+// and converts no more pixels than go out. Empty when nothing is left.
+gfx::Size SendSizeOf(int width, int height) {
+  int send_width = width;
+  int send_height = height;
+  if (static_cast<int64_t>(width) * height >
+          VirtualVideoCaptureDevice::kMaxAdvertisedPixels &&
+      !jrtc::VideoAdapter::GetAdaptedFrameResolution(
+          width, height, VirtualVideoCaptureDevice::kMaxAdvertisedPixels, 2,
+          &send_width, &send_height)) {
+    return gfx::Size();
+  }
+  const int alignment = GetRequiredResolutionAlignment();
+  return gfx::Size(RoundDownToAlignment(send_width, alignment),
+                   RoundDownToAlignment(send_height, alignment));
+}
+
+// A PNG file starts with its signature and the IHDR chunk that holds the
+// size; the codec's size reader looks at the size bytes alone.
+bool HasPngHeader(const base::MemoryMappedFile& file) {
+  static constexpr uint8_t kHeader[] = {0x89, 'P',  'N', 'G', '\r', '\n',
+                                        0x1A, '\n', 0,   0,   0,    13,
+                                        'I',  'H',  'D', 'R'};
+  return file.length() > 24 &&
+         std::equal(std::begin(kHeader), std::end(kHeader), file.data());
+}
+
 class FileVideoCaptureDeviceImpl : public media::VideoCaptureDevice {
  public:
   explicit FileVideoCaptureDeviceImpl(const base::FilePath& path)
@@ -103,21 +136,55 @@ class FileVideoCaptureDeviceImpl : public media::VideoCaptureDevice {
   }
 
  private:
+  // The picture is decoded here, on the capture thread, at every start: the
+  // thread that made the device only read its header.
   void OnAllocateAndStart(std::unique_ptr<Client> client) {
     client_ = std::move(client);
+    if (!MakeFrame()) {
+      frame_.clear();
+      client_->OnError("the picture " + path_.value() + " cannot be shown");
+      return;
+    }
+    client_->OnStarted();
+    capture_thread_.task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&FileVideoCaptureDeviceImpl::OnCaptureTask,
+                                  base::Unretained(this)));
+  }
+
+  // Fills `frame_` and `format_` with the picture at the size it is sent.
+  bool MakeFrame() {
     base::MemoryMappedFile file;
     if (!MapFile(path_, &file))
-      return;
+      return false;
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    if (!DecodePicture(GetFileType(path_), file, &pixels, &width, &height))
-      return;
+    if (!DecodePicture(GetFileType(path_), file, &pixels, &width, &height)) {
+      LOG(ERROR) << "Picture camera cannot decode " << path_.value();
+      return false;
+    }
+    const gfx::Size send = SendSizeOf(width, height);
+    if (send.IsEmpty())
+      return false;
+    const int frame_width = send.width();
+    const int frame_height = send.height();
+    // A picture larger than it is sent is shrunk whole; one only cut to the
+    // alignment keeps its pixels, losing the right columns and bottom rows.
     const int alignment = GetRequiredResolutionAlignment();
-    const int frame_width = RoundDownToAlignment(width, alignment);
-    const int frame_height = RoundDownToAlignment(height, alignment);
-    if (frame_width <= 0 || frame_height <= 0)
-      return;
+    const gfx::Size cut(RoundDownToAlignment(width, alignment),
+                        RoundDownToAlignment(height, alignment));
+    if (!(send == cut)) {
+      std::vector<uint8_t> scaled(static_cast<size_t>(frame_width) *
+                                  frame_height * 4);
+      if (libyuv::ARGBScale(pixels.data(), width * 4, width, height,
+                            scaled.data(), frame_width * 4, frame_width,
+                            frame_height, libyuv::kFilterBox) != 0) {
+        return false;
+      }
+      pixels = std::move(scaled);
+      width = frame_width;
+      height = frame_height;
+    }
     // One block, the planes one after another, as the client reads packed
     // I420 of the format's width.
     y_stride_ = frame_width;
@@ -129,21 +196,16 @@ class FileVideoCaptureDeviceImpl : public media::VideoCaptureDevice {
     uint8_t* y = frame_.data();
     uint8_t* u = y + y_size;
     uint8_t* v = u + uv_size;
-    // The picture's right columns and bottom rows beyond the cut are left.
     if (libyuv::ConvertToI420(pixels.data(), pixels.size(), y, y_stride_, u,
                               uv_stride_, v, uv_stride_, 0, 0, width, height,
                               frame_width, frame_height, libyuv::kRotate0,
                               libyuv::FOURCC_ARGB) != 0) {
-      frame_.clear();
-      return;
+      return false;
     }
     format_ = media::VideoCaptureFormat(gfx::Size(frame_width, frame_height),
                                         kStillImageFrameRate,
                                         media::PIXEL_FORMAT_I420);
-    client_->OnStarted();
-    capture_thread_.task_runner()->PostTask(
-        FROM_HERE, base::BindOnce(&FileVideoCaptureDeviceImpl::OnCaptureTask,
-                                  base::Unretained(this)));
+    return true;
   }
 
   void OnCaptureTask() {
@@ -265,21 +327,17 @@ bool GetImageFileFormat(const base::FilePath& path,
     default:
       return false;
   }
-  // Refused from the header alone, before any pixel memory.
-  if (size.width() > kMaxStillImageSide || size.height() > kMaxStillImageSide)
+  // Refused from the header alone, before any pixel memory; the picture
+  // itself is decoded by the capture thread when the camera starts, not
+  // here on the thread that lists the cameras.
+  if (size.IsEmpty() || size.width() > kMaxStillImageSide ||
+      size.height() > kMaxStillImageSide ||
+      (type == kFileTypePng && !HasPngHeader(file))) {
     return false;
-  // Only a picture the codec decodes is offered; its decoded size holds
-  // (a progressive JPEG's header is not read by the baseline parser).
-  std::vector<uint8_t> pixels;
-  int width = 0;
-  int height = 0;
-  if (!DecodePicture(type, file, &pixels, &width, &height))
-    return false;
-  const int alignment = GetRequiredResolutionAlignment();
-  media::VideoCaptureFormat result(
-      gfx::Size(RoundDownToAlignment(width, alignment),
-                RoundDownToAlignment(height, alignment)),
-      kStillImageFrameRate, media::PIXEL_FORMAT_I420);
+  }
+  const gfx::Size send = SendSizeOf(size.width(), size.height());
+  media::VideoCaptureFormat result(send, kStillImageFrameRate,
+                                   media::PIXEL_FORMAT_I420);
   if (result.frame_size.IsEmpty() || !IsValidCaptureFormat(result))
     return false;
   *format = result;

@@ -37,6 +37,7 @@ struct StillPictureDelivery {
   std::condition_variable changed;
   bool started = false;
   bool client_gone = false;
+  std::vector<std::string> errors;
   std::vector<media::VideoCaptureFormat> formats;
   std::vector<size_t> lengths;
   std::vector<base::TimeDelta> timestamps;
@@ -107,7 +108,10 @@ class StillPictureClient : public media::VideoCaptureDevice::Client {
     }
     delivery_->changed.notify_all();
   }
-  void OnError(const std::string& /*reason*/) override {}
+  void OnError(const std::string& reason) override {
+    std::lock_guard<std::mutex> hold(delivery_->mutex);
+    delivery_->errors.push_back(reason);
+  }
   void OnStarted() override {
     std::lock_guard<std::mutex> hold(delivery_->mutex);
     delivery_->started = true;
@@ -255,11 +259,13 @@ TEST_F(FileVideoCaptureDeviceTest, FormatsOfATableOfFiles) {
        480},
       // Wider than the codecs' bound: refused from the header alone.
       {MakePicture("wide.png", "white", 9000, 10), false, 0, 0},
-      // Only pictures that decode are offered: a header alone is not one.
+      // The header is read, not the picture: a damaged body is offered and
+      // fails when the camera starts; a JPEG without its end, a PNG without
+      // its signature are no pictures.
+      {MakeFile("damaged.png", damaged), true, 64, 48},
       {MakeFile("truncated.jpg", truncated), false, 0, 0},
       {MakeFile("short.png", std::string(23, 'x')), false, 0, 0},
       {MakeFile("header.png", png_header), false, 0, 0},
-      {MakeFile("damaged.png", damaged), false, 0, 0},
       // Text whose bytes 16 to 23 read as a huge size.
       {MakeFile("text.png", "this is not a picture, only some words"), false, 0,
        0},
@@ -331,6 +337,36 @@ TEST_F(FileVideoCaptureDeviceTest, DeliversThePictureFiveTimesASecond) {
   }
 }
 
+// A photo far larger than the engine offers is decoded by the capture
+// thread and kept, converted and sent at the engine's size, not its own.
+TEST_F(FileVideoCaptureDeviceTest,
+       ALargePictureIsSentAtTheSizeTheEngineOffers) {
+  jrtc::SetRequiredResolutionAlignment(2);
+  const base::FilePath path = MakePicture("photo.jpg", "0x2040D0", 4000, 3000);
+  media::VideoCaptureFormat format;
+  ASSERT_TRUE(GetImageFileFormat(path, &format));
+  const int w = format.frame_size.width();
+  const int h = format.frame_size.height();
+  EXPECT_LE(int64_t{w} * h, int64_t{1280} * 720);
+  EXPECT_GT(int64_t{w} * h, int64_t{1280} * 720 / 2);
+  EXPECT_NEAR(static_cast<double>(w) / h, 4.0 / 3.0, 0.01);
+  EXPECT_EQ(0, w % 2);
+  EXPECT_EQ(0, h % 2);
+
+  std::unique_ptr<media::VideoCaptureDevice> device = DeviceFor(path);
+  StillPictureDelivery delivery;
+  Start(device.get(), &delivery);
+  ASSERT_TRUE(delivery.WaitForFrames(1));
+  device->StopAndDeAllocate();
+  std::lock_guard<std::mutex> hold(delivery.mutex);
+  EXPECT_TRUE(delivery.errors.empty());
+  EXPECT_EQ(delivery.formats[0].frame_size, format.frame_size);
+  EXPECT_EQ(delivery.lengths[0], static_cast<size_t>(w) * h * 3 / 2);
+  EXPECT_EQ(delivery.threads[0], std::string("FileCaptureThread", 15));
+  ExpectStillColour(delivery.centre[0], {0x20, 0x40, 0xD0});
+  ExpectStillColour(delivery.bottom_right[0], {0x20, 0x40, 0xD0});
+}
+
 TEST_F(FileVideoCaptureDeviceTest, AnOddSizeLosesItsLastColumnAndRow) {
   jrtc::SetRequiredResolutionAlignment(2);
   std::unique_ptr<media::VideoCaptureDevice> device =
@@ -372,7 +408,15 @@ TEST_F(FileVideoCaptureDeviceTest, UnreadablePicturesDeliverNothing) {
     ASSERT_TRUE(base::ReadFileToString(whole, &truncated));
     truncated.resize(truncated.size() / 2);
   }
+  std::string damaged;
+  {
+    const base::FilePath whole = MakePicture("whole.png", "red", 64, 48);
+    ASSERT_TRUE(base::ReadFileToString(whole, &damaged));
+    for (size_t i = 40; i < damaged.size() - 16; ++i)
+      damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  }
   const base::FilePath kCases[] = {
+      MakeFile("damaged.png", damaged),
       MakeFile("truncated.jpg", truncated),
       MakeFile("text.png", "this is not a picture, only some words"),
       MakeFile("empty.png", ""),
@@ -393,6 +437,8 @@ TEST_F(FileVideoCaptureDeviceTest, UnreadablePicturesDeliverNothing) {
     EXPECT_FALSE(delivery.started);
     EXPECT_TRUE(delivery.lengths.empty());
     EXPECT_TRUE(delivery.client_gone);
+    // The owner hears why: the camera shows its error, not a black picture.
+    EXPECT_EQ(1u, delivery.errors.size());
   }
 }
 
