@@ -9,7 +9,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev
   libprotobuf-dev protobuf-compiler
   libssl-dev zlib1g-dev libturbojpeg0-dev libjpeg-dev libpng-dev libcups2-dev
-  libtiff-dev libemf2svg-dev libuemf-dev
+  libtiff-dev libemf2svg-dev libuemf-dev libwmf-dev
   libyuv-dev libavformat-dev libavutil-dev libswscale-dev libfontconfig-dev
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -172,13 +172,22 @@ std::unique_ptr<AnalysedPage> MakeImagePage(
         kind == 3 ? jgdi::GdiImage::kBitmap : jgdi::GdiImage::kDecoded);
     if (!image.IsValid())
       return nullptr;
-    std::vector<uint8_t> jpeg = image.EncodeScaled(kJpegMime, 1.0f);
+    // A Windows metafile's frame is in its own units an inch: its page is
+    // the frame at the screen's resolution.
+    float scale = 1.0f;
+    if (image.kind() == jgdi::GdiImage::kMetafile && image.dpi_x() > 0)
+      scale = static_cast<float>(GetScreenDpiX()) / image.dpi_x();
+    const int width = static_cast<int>(image.GetWidth() * double{scale});
+    const int height = static_cast<int>(image.GetHeight() * double{scale});
+    if (!PictureWithinBound(width, height))
+      return nullptr;
+    std::vector<uint8_t> jpeg = image.EncodeScaled(kJpegMime, scale);
     if (jpeg.empty())
       return nullptr;
     page->primaryData = BlockOf(std::move(jpeg));
     page->primaryFormat = 1;
-    page->pixelWidth = image.GetWidth();
-    page->pixelHeight = image.GetHeight();
+    page->pixelWidth = width;
+    page->pixelHeight = height;
   }
   page->width = page->pixelWidth;
   page->height = page->pixelHeight;

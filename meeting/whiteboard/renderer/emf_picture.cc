@@ -4,9 +4,6 @@
 #include <uemf_safe.h>
 
 #include <QByteArray>
-#include <QPainter>
-#include <QRectF>
-#include <QSvgRenderer>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -138,19 +135,12 @@ std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
     svgText = QByteArray(svg, static_cast<int>(svgLength));
     free(svg);
   }
-  if (!converted || svgText.isEmpty())
-    return nullptr;
-  picture->svg_ = std::make_unique<QSvgRenderer>(svgText);
-  if (!picture->svg_->isValid())
+  if (!converted || !picture->SetSvg(svgText))
     return nullptr;
   return picture;
 }
 
 EmfPicture::EmfPicture() = default;
 EmfPicture::~EmfPicture() = default;
-
-void EmfPicture::Render(QPainter* painter, const QRectF& rect) {
-  svg_->render(painter, rect);
-}
 
 }  // namespace jgdi

@@ -9,13 +9,11 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
-class QRectF;
-class QSvgRenderer;
+#include "meeting/whiteboard/renderer/metafile_picture.h"
 
 namespace jgdi {
 
-class EmfPicture {
+class EmfPicture : public MetafilePicture {
  public:
   // Whether the bytes start with an enhanced metafile header.
   static bool LooksLikeEmf(const uint8_t* data, size_t size);
@@ -23,27 +21,12 @@ class EmfPicture {
   // Null when the header is damaged, a record is not whole (its size, its
   // place in the bytes or its fields) or the metafile cannot be converted.
   static std::unique_ptr<EmfPicture> Open(const uint8_t* data, size_t size);
-  ~EmfPicture();
-
-  // The picture frame in pixels at the metafile's own resolution.
-  int width() const { return width_; }
-  int height() const { return height_; }
-  // The reference device's resolution: its size in pixels over its size in
-  // millimetres, in dots per inch, truncated.
-  int dpi_x() const { return dpiX_; }
-  int dpi_y() const { return dpiY_; }
-
-  // Draws the picture scaled into `rect` (nothing is painted behind it).
-  void Render(QPainter* painter, const QRectF& rect);
+  // Its resolution is the reference device's: its size in pixels over its
+  // size in millimetres.
+  ~EmfPicture() override;
 
  private:
   EmfPicture();
-
-  int width_ = 0;
-  int height_ = 0;
-  int dpiX_ = 0;
-  int dpiY_ = 0;
-  std::unique_ptr<QSvgRenderer> svg_;
 };
 
 }  // namespace jgdi

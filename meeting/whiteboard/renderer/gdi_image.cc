@@ -16,6 +16,7 @@
 #include "meeting/whiteboard/renderer/emf_picture.h"
 #include "meeting/whiteboard/renderer/gdi_encoders.h"
 #include "meeting/whiteboard/renderer/tiff_frames.h"
+#include "meeting/whiteboard/renderer/wmf_picture.h"
 
 namespace jgdi {
 
@@ -123,6 +124,13 @@ void GdiImage::DecodeBytes(const uint8_t* data, size_t size, int kind) {
     }
     return;
   }
+  if (WmfPicture::LooksLikeWmf(data, size)) {
+    if (kind != kBitmap)
+      UseMetafile(WmfPicture::Open(data, size));
+    if (!valid_)
+      source_.clear();
+    return;
+  }
   std::vector<uint8_t> rows;
   int width = 0;
   int height = 0;
@@ -145,32 +153,36 @@ void GdiImage::DecodeBytes(const uint8_t* data, size_t size, int kind) {
     if (picture_.isNull())
       tiff_.reset();
   }
-  // Anything else (Windows metafiles, GIF, unknown data) has no reader.
+  // Anything else (GIF, unknown data) has no reader.
   valid_ = !picture_.isNull();
   if (!valid_)
     source_.clear();
 }
 
 void GdiImage::OpenMetafile() {
-  emf_ = EmfPicture::Open(source_.data(), source_.size());
-  if (!emf_)
+  UseMetafile(EmfPicture::Open(source_.data(), source_.size()));
+}
+
+void GdiImage::UseMetafile(std::unique_ptr<MetafilePicture> metafile) {
+  if (!metafile)
     return;
+  metafile_ = std::move(metafile);
   kind_ = kMetafile;
-  dpiX_ = emf_->dpi_x();
-  dpiY_ = emf_->dpi_y();
+  dpiX_ = metafile_->dpi_x();
+  dpiY_ = metafile_->dpi_y();
   valid_ = true;
 }
 
 int GdiImage::GetWidth() const {
   if (!valid_)
     return -1;
-  return emf_ ? emf_->width() : picture_.width();
+  return metafile_ ? metafile_->width() : picture_.width();
 }
 
 int GdiImage::GetHeight() const {
   if (!valid_)
     return -1;
-  return emf_ ? emf_->height() : picture_.height();
+  return metafile_ ? metafile_->height() : picture_.height();
 }
 
 int GdiImage::GetFrameCount() const {
@@ -194,8 +206,8 @@ bool GdiImage::SelectFrame(int index) {
 
 void GdiImage::DrawInto(QPainter* painter, const QRectF& rect, bool smooth) {
   painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  if (emf_)
-    emf_->Render(painter, rect);
+  if (metafile_)
+    metafile_->Render(painter, rect);
   else
     painter->drawImage(rect, picture_);
 }
@@ -290,7 +302,7 @@ std::vector<uint8_t> GdiImage::Encode(const std::string& mimeType,
                                       int quality) {
   if (!valid_ || GetEncoderClsid(mimeType) < 0)
     return {};
-  if (emf_) {
+  if (metafile_) {
     QImage canvas = Rendered(GetWidth(), GetHeight(), true);
     if (canvas.isNull())
       return {};

@@ -6,10 +6,10 @@
 //
 // GdiImage kinds: 1 a bitmap (pixels handed in; the only kind locked
 // directly), 0 a decoded picture (JPEG and PNG through the core codecs, BMP
-// through Qt's reader, TIFF pages through libtiff), 2 an enhanced metafile
-// (drawn over opaque white where it is copied). Decoded pictures keep the
-// core codecs' bound of 8192 x 8192 pixels. An image, holder or canvas is
-// used by one thread at a time; the helpers keep no shared state.
+// through Qt's reader, TIFF pages through libtiff), 2 an enhanced or a
+// Windows metafile (drawn over opaque white where it is copied). Decoded
+// pictures keep the core codecs' bound of 8192 x 8192 pixels. An image, holder
+// or canvas is used by one thread at a time; the helpers keep no shared state.
 #ifndef MEETING_WHITEBOARD_RENDERER_GDI_IMAGE_H_
 #define MEETING_WHITEBOARD_RENDERER_GDI_IMAGE_H_
 
@@ -27,7 +27,7 @@ class QPainter;
 
 namespace jgdi {
 
-class EmfPicture;
+class MetafilePicture;
 class TiffFrames;
 
 // Left, top, right, bottom.
@@ -74,7 +74,8 @@ class GdiImage {
 
   // From bytes: kind 1 keeps the decoded picture as a bitmap, kind 2 reads
   // the bytes as an enhanced metafile (falling back to kind 0 when they are
-  // not one), anything else decodes them by their signature. The bytes are
+  // not one), anything else decodes them by their signature (a metafile,
+  // enhanced or Windows, found that way becomes kind 2). The bytes are
   // copied.
   GdiImage(const uint8_t* data, int size, int kind);
   // From a file, kind 0 (a metafile file becomes kind 2).
@@ -125,7 +126,9 @@ class GdiImage {
 
  private:
   void DecodeBytes(const uint8_t* data, size_t size, int kind);
+  // Enhanced metafiles.
   void OpenMetafile();
+  void UseMetafile(std::unique_ptr<MetafilePicture> metafile);
   // The current frame drawn over white at width x height; null on failure.
   QImage Rendered(int width, int height, bool smooth);
   void DrawInto(QPainter* painter, const QRectF& rect, bool smooth);
@@ -141,7 +144,7 @@ class GdiImage {
   QImage picture_;
   std::unique_ptr<TiffFrames> tiff_;
   int frame_ = 0;
-  std::unique_ptr<EmfPicture> emf_;
+  std::unique_ptr<MetafilePicture> metafile_;
 };
 
 // The sole owner of one image or none.

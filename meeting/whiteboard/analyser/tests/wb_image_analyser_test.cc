@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/analyser/wb_image_analyser.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +128,7 @@ TEST_F(ImageAnalyserTest, RefusedAndUnreadablePictures) {
         0,    50,   0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}},
       {"broken.bmp", garbage},
       {"broken.emf", garbage},
+      {"broken.wmf", garbage},
       {"broken.tif", garbage},
   };
   for (const Case& c : kCases) {
@@ -244,6 +246,40 @@ TEST_F(ImageAnalyserTest, MetafileAtTheScreensResolution) {
   EXPECT_EQ(emf, BytesOf(page.primaryData));
   EXPECT_EQ(1, page.secondaryFormat);
   EXPECT_EQ(gfx::Size(width, height), JpegSize(page.secondaryData));
+}
+
+TEST_F(ImageAnalyserTest, WindowsMetafileIsAJpegPageAtTheScreensResolution) {
+  // One inch wide and half an inch high at 1440 units an inch, its left
+  // half red.
+  const std::vector<uint8_t> wmf =
+      testing::MakeWmf(1440, 720, 1440, gfx::Rect(0, 0, 720, 720));
+  RecordingObserver observer;
+  Analyse("drawing.wmf", wmf, &observer);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(0, observer.begins[0].result);
+  ASSERT_EQ(1u, observer.pages.size());
+  const AnalysedPage& page = observer.pages[0];
+  const int width = static_cast<int>(1440 * (GetScreenDpiX() / 1440.0f));
+  const int height = static_cast<int>(720 * (GetScreenDpiX() / 1440.0f));
+  EXPECT_EQ(width, page.pixelWidth);
+  EXPECT_EQ(height, page.pixelHeight);
+  EXPECT_EQ(1, page.primaryFormat);
+  const std::vector<uint8_t> jpeg = BytesOf(page.primaryData);
+  std::vector<uint8_t> rows;
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(base::JpegCodec::Decode(
+      jpeg.data(), jpeg.size(), base::JpegCodec::FORMAT_NATIVE, &rows, &w, &h));
+  ASSERT_EQ(gfx::Size(width, height), gfx::Size(w, h));
+  auto at = [&](int x, int y) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, rows.data() + (static_cast<size_t>(y) * w + x) * 4, 4);
+    return pixel | 0xFF000000u;
+  };
+  EXPECT_LE(testing::ColorDistance(0xFFFF0000u, at(w / 4, h / 2)), 8);
+  EXPECT_LE(testing::ColorDistance(0xFFFFFFFFu, at(3 * w / 4, h / 2)), 8);
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(0, observer.ends[0].result);
 }
 
 TEST_F(ImageAnalyserTest, PixelPagesAndInMemoryPictures) {

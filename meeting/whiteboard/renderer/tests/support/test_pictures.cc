@@ -224,6 +224,70 @@ std::vector<uint8_t> MakeEmf(int width,
   return bytes;
 }
 
+std::vector<uint8_t> MakeWmf(int width,
+                             int height,
+                             int units_per_inch,
+                             const gfx::Rect& red) {
+  std::vector<uint16_t> records;
+  auto record = [&](uint16_t function, std::vector<uint16_t> params) {
+    const uint32_t words = static_cast<uint32_t>(3 + params.size());
+    records.push_back(static_cast<uint16_t>(words & 0xFFFF));
+    records.push_back(static_cast<uint16_t>(words >> 16));
+    records.push_back(function);
+    records.insert(records.end(), params.begin(), params.end());
+  };
+  auto u16 = [](int value) { return static_cast<uint16_t>(value); };
+  // Window origin and extent (y before x), then a white and a red
+  // rectangle with a null pen: brush 0 and pen 1, brush 2.
+  record(0x020B, {0, 0});
+  record(0x020C, {u16(height), u16(width)});
+  record(0x02FC, {0, 0xFFFF, 0x00FF, 0});
+  record(0x012D, {0});
+  record(0x02FA, {5, 0, 0, 0, 0});
+  record(0x012D, {1});
+  record(0x041B, {u16(height), u16(width), 0, 0});
+  record(0x02FC, {0, 0x00FF, 0x0000, 0});
+  record(0x012D, {2});
+  record(0x041B,
+         {u16(red.bottom()), u16(red.right()), u16(red.y()), u16(red.x())});
+  record(0x0000, {});
+  uint32_t largest = 0;
+  for (size_t i = 0; i < records.size();) {
+    const uint32_t words = records[i] | uint32_t{records[i + 1]} << 16;
+    largest = std::max(largest, words);
+    i += words;
+  }
+  const uint32_t total = static_cast<uint32_t>(9 + records.size());
+  std::vector<uint16_t> words;
+  if (units_per_inch > 0) {
+    std::vector<uint16_t> placeable = {
+        0xCDD7, 0x9AC6, 0, 0, 0, u16(width), u16(height), u16(units_per_inch),
+        0,      0};
+    uint16_t checksum = 0;
+    for (uint16_t word : placeable)
+      checksum ^= word;
+    placeable.push_back(checksum);
+    words = placeable;
+  }
+  const std::vector<uint16_t> header = {1,
+                                        9,
+                                        0x0300,
+                                        static_cast<uint16_t>(total & 0xFFFF),
+                                        static_cast<uint16_t>(total >> 16),
+                                        3,
+                                        static_cast<uint16_t>(largest & 0xFFFF),
+                                        static_cast<uint16_t>(largest >> 16),
+                                        0};
+  words.insert(words.end(), header.begin(), header.end());
+  words.insert(words.end(), records.begin(), records.end());
+  std::vector<uint8_t> bytes;
+  for (uint16_t word : words) {
+    bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(word >> 8));
+  }
+  return bytes;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()),

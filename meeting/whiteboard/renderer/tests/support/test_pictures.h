@@ -41,6 +41,14 @@ std::vector<uint8_t> MakeEmf(int width,
                              int dpi,
                              const gfx::Rect& red);
 
+// A Windows metafile of width x height logical units: white, with an
+// opaque red rectangle over `red`. With `units_per_inch` above 0 it starts
+// with a placeable header over those bounds at that many units an inch.
+std::vector<uint8_t> MakeWmf(int width,
+                             int height,
+                             int units_per_inch,
+                             const gfx::Rect& red);
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Channel-wise distance of two ARGB values.
