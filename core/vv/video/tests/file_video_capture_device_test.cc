@@ -182,6 +182,17 @@ class FileVideoCaptureDeviceTest : public testing::Test {
     return path;
   }
 
+  // A 64 x 48 PNG whose header stays and whose picture data and checksum
+  // no longer match.
+  base::FilePath MakeDamagedPng(const std::string& name) {
+    std::string bytes;
+    EXPECT_TRUE(base::ReadFileToString(
+        MakePicture("whole-" + name, "red", 64, 48), &bytes));
+    for (size_t i = 40; i + 16 < bytes.size(); ++i)
+      bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    return MakeFile(name, bytes);
+  }
+
   std::unique_ptr<media::VideoCaptureDevice> DeviceFor(
       const base::FilePath& path) {
     std::unique_ptr<media::VideoCaptureDeviceFactory> factory =
@@ -237,14 +248,6 @@ TEST_F(FileVideoCaptureDeviceTest, FormatsOfATableOfFiles) {
     ASSERT_TRUE(base::ReadFileToString(whole, &truncated));
     truncated.resize(truncated.size() / 2);
   }
-  std::string damaged;
-  {
-    const base::FilePath whole = MakePicture("whole.png", "red", 64, 48);
-    ASSERT_TRUE(base::ReadFileToString(whole, &damaged));
-    // The header stays; the picture's data and its checksum do not match.
-    for (size_t i = 40; i < damaged.size() - 16; ++i)
-      damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-  }
   std::string png_header(24, '\0');
   png_header.replace(16, 8, std::string("\x00\x00\x02\x80\x00\x00\x01\xE0", 8));
   const struct {
@@ -262,7 +265,7 @@ TEST_F(FileVideoCaptureDeviceTest, FormatsOfATableOfFiles) {
       // The header is read, not the picture: a damaged body is offered and
       // fails when the camera starts; a JPEG without its end, a PNG without
       // its signature are no pictures.
-      {MakeFile("damaged.png", damaged), true, 64, 48},
+      {MakeDamagedPng("damaged.png"), true, 64, 48},
       {MakeFile("truncated.jpg", truncated), false, 0, 0},
       {MakeFile("short.png", std::string(23, 'x')), false, 0, 0},
       {MakeFile("header.png", png_header), false, 0, 0},
@@ -408,15 +411,8 @@ TEST_F(FileVideoCaptureDeviceTest, UnreadablePicturesDeliverNothing) {
     ASSERT_TRUE(base::ReadFileToString(whole, &truncated));
     truncated.resize(truncated.size() / 2);
   }
-  std::string damaged;
-  {
-    const base::FilePath whole = MakePicture("whole.png", "red", 64, 48);
-    ASSERT_TRUE(base::ReadFileToString(whole, &damaged));
-    for (size_t i = 40; i < damaged.size() - 16; ++i)
-      damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-  }
   const base::FilePath kCases[] = {
-      MakeFile("damaged.png", damaged),
+      MakeDamagedPng("damaged.png"),
       MakeFile("truncated.jpg", truncated),
       MakeFile("text.png", "this is not a picture, only some words"),
       MakeFile("empty.png", ""),
