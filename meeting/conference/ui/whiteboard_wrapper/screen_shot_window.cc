@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +24,17 @@ constexpr qreal kEdgeTolerance = 2.0;
 constexpr int kDimAlpha = 90;
 // The handle zones, in the order they are tried and drawn.
 constexpr int kHandleZones[] = {1, 2, 3, 4, 6, 7, 8, 9};
+// The hint: its distance from the screen's edge, the room around its
+// words and the roundness and shade of its plate.
+constexpr int kHintMargin = 24;
+constexpr int kHintPaddingX = 16;
+constexpr int kHintPaddingY = 8;
+constexpr qreal kHintRadius = 6.0;
+constexpr int kHintPlateAlpha = 200;
+
+const char kHint[] = QT_TRANSLATE_NOOP(
+    "QObject",
+    "Drag to select, double-click or Enter to insert, Esc to cancel");
 
 Qt::CursorShape CursorForZone(int zone) {
   switch (zone) {
@@ -100,6 +113,21 @@ void ScreenShotWindow::Finish() {
   if (!area.isEmpty())
     emit sig_ScreenShot(screen_image_.copy(area));
   close();
+}
+
+// static
+QString ScreenShotWindow::HintText() {
+  return QCoreApplication::translate("QObject", kHint);
+}
+
+QRect ScreenShotWindow::HintRect() const {
+  const QSize words = QFontMetrics(font()).size(Qt::TextSingleLine, HintText());
+  const int width = words.width() + 2 * kHintPaddingX;
+  const int height = words.height() + 2 * kHintPaddingY;
+  QRect hint((screen_width_ - width) / 2, kHintMargin, width, height);
+  if (state_ != kIdle && selection_.intersects(QRectF(hint)))
+    hint.moveTop(screen_height_ - kHintMargin - height);
+  return hint;
 }
 
 int ScreenShotWindow::HitTest(const QRectF& selection, const QPointF& point) {
@@ -339,13 +367,27 @@ void ScreenShotWindow::paintEvent(QPaintEvent* /*event*/) {
   painter.drawPixmap(0, 0, screen_image_);
   painter.fillRect(QRect(0, 0, screen_width_, screen_height_),
                    QColor(0, 0, 0, kDimAlpha));
-  if (state_ != kDrawing && state_ != kSelected)
-    return;
-  painter.setPen(
-      QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-  painter.drawRect(selection_);
-  painter.drawPixmap(selection_, screen_image_, selection_);
-  DrawHandles(&painter);
+  if (state_ == kDrawing || state_ == kSelected) {
+    painter.setPen(
+        QPen(Qt::black, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawRect(selection_);
+    painter.drawPixmap(selection_, screen_image_, selection_);
+    DrawHandles(&painter);
+  }
+  DrawHint(&painter);
+}
+
+void ScreenShotWindow::DrawHint(QPainter* painter) const {
+  const QRect hint = HintRect();
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(0, 0, 0, kHintPlateAlpha));
+  painter->drawRoundedRect(hint, kHintRadius, kHintRadius);
+  painter->setPen(Qt::white);
+  painter->setFont(font());
+  painter->drawText(hint, Qt::AlignCenter | Qt::TextSingleLine, HintText());
+  painter->restore();
 }
 
 void ScreenShotWindow::DrawHandles(QPainter* painter) const {

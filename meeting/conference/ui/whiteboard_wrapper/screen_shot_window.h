@@ -3,8 +3,10 @@
 // the user drags a selection, moves it and resizes it with eight handles,
 // then takes it (Return, Enter or a double click inside) or cancels it
 // (Escape or the right button: the selection first, the window when
-// nothing is selected). Every close emits sig_Close; a taken selection
-// emits sig_ScreenShot with its pixels first. Deletes itself when closed.
+// nothing is selected). A hint at the top of the screen says so, at the
+// bottom while the selection covers the top. Every close emits sig_Close;
+// a taken selection emits sig_ScreenShot with its pixels first. Deletes
+// itself when closed.
 //
 // The hit zones follow a telephone keypad over the selection: 1 top-left
 // handle, 2 top edge, 3 top-right, 4 left edge, 5 inside, 6 right edge, 7
@@ -14,7 +16,9 @@
 
 #include <QPixmap>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
+#include <QString>
 #include <QWidget>
 
 class QCloseEvent;
@@ -47,6 +51,12 @@ class ScreenShotWindow : public QWidget {
   // The 6 x 6 square of a handle zone (1 to 4, 6 to 9) of `selection`.
   static QRectF HandleRect(const QRectF& selection, int zone);
 
+  // The hint's words, in the user's language.
+  static QString HintText();
+  // Where the hint is drawn: centred at the top of the screen, or at its
+  // bottom while the selection reaches into that place.
+  QRect HintRect() const;
+
   int state() const { return state_; }
   const QRectF& selection() const { return selection_; }
   const QPointF& begin_point() const { return begin_; }
@@ -72,6 +82,7 @@ class ScreenShotWindow : public QWidget {
  private:
   void InitUI();
   void DrawHandles(QPainter* painter) const;
+  void DrawHint(QPainter* painter) const;
   void UpdateSelection();
   void MoveSelection(const QPointF& pos);
   void SetCursorForZone(int zone);

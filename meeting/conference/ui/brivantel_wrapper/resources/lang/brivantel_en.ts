@@ -3935,6 +3935,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Screenshot failed failure!</translation>
     </message>
     <message>
+        <source>Drag to select, double-click or Enter to insert, Esc to cancel</source>
+        <translation>Drag to select, double-click or Enter to insert, Esc to cancel</translation>
+    </message>
+    <message>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>

@@ -3935,6 +3935,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>截图失败！</translation>
     </message>
     <message>
+        <source>Drag to select, double-click or Enter to insert, Esc to cancel</source>
+        <translation>拖动选择区域，双击或按 Enter 插入，按 Esc 取消</translation>
+    </message>
+    <message>
         <source>Normal</source>
         <translation>正常</translation>
     </message>

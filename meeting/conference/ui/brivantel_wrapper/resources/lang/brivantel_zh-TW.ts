@@ -3935,6 +3935,10 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>截圖失敗！</translation>
     </message>
     <message>
+        <source>Drag to select, double-click or Enter to insert, Esc to cancel</source>
+        <translation>拖曳選取區域，按兩下或按 Enter 插入，按 Esc 取消</translation>
+    </message>
+    <message>
         <source>Normal</source>
         <translation>正常</translation>
     </message>

@@ -5,6 +5,7 @@
 // move and release sequences.
 #include <QApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,13 +16,16 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
+#include <algorithm>
 #include <random>
 
 #include <gtest/gtest.h>
 
 #include "meeting/conference/ui/whiteboard_wrapper/screen_shot_window.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
+#include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace {
@@ -96,6 +100,102 @@ TEST_F(ScreenShotWindowTest, StartCoversTheWholeScreen) {
   window_->Start();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
   EXPECT_EQ(window_->geometry(), QGuiApplication::primaryScreen()->geometry());
+}
+
+// The window says what to do, in words on a dark plate at the top of the
+// screen; while the selection reaches up there the words go to the
+// bottom, so they never cover what is being cut out. Read back from the
+// framebuffer.
+TEST_F(ScreenShotWindowTest, TheHintSaysWhatToDoAndStepsAsideOfTheSelection) {
+  EXPECT_EQ(ScreenShotWindow::HintText(),
+            "Drag to select, double-click or Enter to insert, Esc to cancel");
+  window_->Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+  // The real screen was grabbed: it is replaced by the known picture.
+  QPixmap picture(screen_);
+  picture.fill(Qt::red);
+  window_->SetScreenImageForTesting(picture);
+  window_->update();
+
+  // White words on a near-black plate: the plate's corner pixels and the
+  // brightest pixel of its middle row.
+  auto shows_hint = [](const QRect& hint) {
+    const QImage shot = conf::GrabScreenRect(hint);
+    if (shot.isNull())
+      return false;
+    int brightest = 0;
+    for (int x = 0; x < shot.width(); ++x)
+      brightest = std::max(brightest, qGray(shot.pixel(x, shot.height() / 2)));
+    const QRgb plate = shot.pixel(6, 3);
+    return brightest > 200 && qRed(plate) < 40 && qGreen(plate) < 40;
+  };
+  // Dimmed red: no word there.
+  auto shows_dimmed_red = [](const QRect& area) {
+    const QImage shot = conf::GrabScreenRect(area);
+    if (shot.isNull())
+      return false;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        if (qRed(p) < 120 || qRed(p) > 190 || qGreen(p) > 20 || qBlue(p) > 20)
+          return false;
+      }
+    }
+    return true;
+  };
+  const QRect top = window_->HintRect();
+  ASSERT_FALSE(top.isEmpty());
+  EXPECT_NEAR(top.center().x(), screen_.width() / 2, 1);
+  EXPECT_LT(top.top(), screen_.height() / 4);
+  EXPECT_GT(top.width(), 200);
+  EXPECT_TRUE(wb::qttest::WaitUntil([&] {
+    return shows_hint(top) &&
+           shows_dimmed_red(top.translated(0, top.height() + 8));
+  }));
+
+  // A selection away from the top leaves the hint where it is.
+  Select({100, 400}, {300, 500});
+  EXPECT_EQ(window_->HintRect(), top);
+  // One over the top sends it to the bottom; the top shows the selection,
+  // undimmed. (Escape forgets the first selection.)
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(window_->state(), ScreenShotWindow::kIdle);
+  Select(QPointF(top.left() - 10, 2),
+         QPointF(top.right() + 10, top.bottom() + 10));
+  ASSERT_EQ(window_->state(), ScreenShotWindow::kSelected);
+  const QRect bottom = window_->HintRect();
+  EXPECT_EQ(bottom.size(), top.size());
+  EXPECT_GT(bottom.top(), screen_.height() * 3 / 4);
+  EXPECT_LE(bottom.bottom(), screen_.height());
+  EXPECT_TRUE(wb::qttest::WaitUntil([&] {
+    const QImage shot = conf::GrabScreenRect(top.adjusted(4, 4, -4, -4));
+    return !shot.isNull() && shot.pixel(shot.width() / 2, 2) == qRgb(255, 0, 0);
+  }));
+  EXPECT_TRUE(wb::qttest::WaitUntil([&] { return shows_hint(bottom); }));
+}
+
+// The hint is in the user's language: the whiteboard's translations
+// built beside the program have it in both Chinese scripts.
+TEST_F(ScreenShotWindowTest, TheHintIsTranslated) {
+  const QString program = QString::fromUtf8(BRV_PROGRAM_FOLDER);
+  struct Case {
+    const char* language;
+    const char* hint;
+  } const kCases[] = {
+      {"zh-CN", "拖动选择区域，双击或按 Enter 插入，按 Esc 取消"},
+      {"zh-TW", "拖曳選取區域，按兩下或按 Enter 插入，按 Esc 取消"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.language);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(program + "/resources/wb/lang/" +
+                                "whiteboard_wrapper_" + c.language + ".lang"));
+    QCoreApplication::installTranslator(&translator);
+    EXPECT_EQ(ScreenShotWindow::HintText(), QString::fromUtf8(c.hint));
+    QCoreApplication::removeTranslator(&translator);
+  }
+  EXPECT_EQ(ScreenShotWindow::HintText(),
+            "Drag to select, double-click or Enter to insert, Esc to cancel");
 }
 
 TEST_F(ScreenShotWindowTest, AClickWithoutADragSelectsNothing) {
