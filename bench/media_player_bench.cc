@@ -5,16 +5,22 @@
 // (converted to I420 where the decoder gives another layout), in one run.
 // Goal: the player at most 1.3 times the decoding ("cpu_ratio"). The same
 // decoding paced to the file's time ("paced_ratio") shows how much of that
-// any real-time playback costs.
+// any real-time playback costs; beside it the player against that paced
+// decoding ("player_over_paced") and against the ffmpeg program playing the
+// same file at its pace with -re ("player_over_ffmpeg_re"), the fair arms.
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +42,43 @@ extern "C" {
 
 namespace {
 
-double ProcessCpuSeconds() {
+double CpuSeconds(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
              1e6;
+}
+
+double ProcessCpuSeconds() {
+  return CpuSeconds(RUSAGE_SELF);
+}
+
+// The ffmpeg program playing the file at its own pace (-re) into nothing,
+// its pictures converted to I420 and its sound to 16-bit samples: the CPU
+// time the program used, or -1 when it could not run.
+double FFmpegAtPace(const std::string& path) {
+  std::vector<std::string> args = {
+      "ffmpeg",   "-nostdin", "-loglevel", "quiet",     "-re", "-i",   path,
+      "-pix_fmt", "yuv420p",  "-c:a",      "pcm_s16le", "-f",  "null", "-"};
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const double before = CpuSeconds(RUSAGE_CHILDREN);
+  pid_t child = -1;
+  if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) !=
+      0) {
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -1;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return -1;
+  return CpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
 class CountingSink : public vv::VideoSinkInterface,
@@ -192,7 +229,7 @@ void BM_PlayerAgainstDecoding(benchmark::State& state) {
     state.SkipWithError("could not make the file");
     return;
   }
-  double player = 0, decoding = 0, paced = 0;
+  double player = 0, decoding = 0, paced = 0, ffmpeg_re = 0;
   for (auto _ : state) {
     player += PlayThroughPlayer(path);
     // The decoding takes a third of a second, so one neighbour's burst on
@@ -205,6 +242,12 @@ void BM_PlayerAgainstDecoding(benchmark::State& state) {
     // Not part of the goal: what decoding alone costs at the file's pace,
     // the floor under any real-time player of the file.
     paced += DecodeDirectly(path, true);
+    // Nor is this: a real-time player that exists, over the same file.
+    const double program = FFmpegAtPace(path);
+    if (program < 0 || ffmpeg_re < 0)
+      ffmpeg_re = -1;
+    else
+      ffmpeg_re += program;
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["player_cpu_s"] = player / iterations;
@@ -212,6 +255,14 @@ void BM_PlayerAgainstDecoding(benchmark::State& state) {
   state.counters["cpu_ratio"] = decoding > 0 ? player / decoding : 0;
   state.counters["paced_decode_cpu_s"] = paced / iterations;
   state.counters["paced_ratio"] = decoding > 0 ? paced / decoding : 0;
+  state.counters["player_over_paced"] = paced > 0 ? player / paced : 0;
+  if (ffmpeg_re >= 0) {
+    state.counters["ffmpeg_re_cpu_s"] = ffmpeg_re / iterations;
+    state.counters["player_over_ffmpeg_re"] =
+        ffmpeg_re > 0 ? player / ffmpeg_re : 0;
+  } else {
+    state.SetLabel("the ffmpeg program did not run");
+  }
   std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_PlayerAgainstDecoding)->Iterations(1)->Unit(benchmark::kSecond);

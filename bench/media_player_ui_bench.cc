@@ -2,13 +2,17 @@
 // files added through ConfControlCenter::AddMediaPlaylistInfo into the
 // playlist table, and 10,000 next-entry questions in random play walking
 // the shuffled order, beside inserting and walking the same indexes in a
-// bare std::list. Run with a private sound server (the program's engine
-// enters a loopback room). The goal: at most 3 times the bare list per
-// operation.
+// bare std::list, and the adding beside its fair arm, a bare four-column
+// QTableWidget given the same rows. Run with a private sound server (the
+// program's engine enters a loopback room). The goal: at most 3 times the
+// bare list per operation.
 #include <list>
 #include <string>
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTableWidgetItem>
 
 #include "base/logging.h"
 #include "benchmark/benchmark.h"
@@ -67,6 +71,34 @@ void BM_BareListInsert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_BareListInsert)->Unit(benchmark::kMillisecond);
+
+// The fair arm of the adding: a bare four-column QTableWidget given the
+// same rows as the playlist makes them (a row each, four items with the
+// path as their tool tip, the name column with the file's name).
+void BM_BareTableInsert(benchmark::State& state) {
+  Room();
+  const QStringList paths = Paths();
+  QTableWidget table;
+  table.setColumnCount(4);
+  for (auto _ : state) {
+    for (const QString& path : paths) {
+      const int row = table.rowCount();
+      table.setRowCount(row + 1);
+      for (int column = 0; column < 4; ++column) {
+        auto* item = new QTableWidgetItem();
+        item->setData(Qt::ToolTipRole, path);
+        if (column == 1)
+          item->setText(QFileInfo(path).fileName());
+        table.setItem(row, column, item);
+      }
+    }
+    state.PauseTiming();
+    table.setRowCount(0);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_BareTableInsert)->Unit(benchmark::kMillisecond);
 
 void BM_NextInRandomPlay(benchmark::State& state) {
   conf::ConfDataCenter* center = Room()->center();

@@ -9,7 +9,9 @@
 // whiteboard window, so its page is not among them.
 //
 // Reported as "dialog_median_ms", "bare_median_ms" (and their p95) and
-// "ratio", the medians' quotient. Run with a private sound server (the
+// "ratio", the medians' quotient; beside them the fair arm, the same bare
+// dialog under the real dialog's style sheet ("styled_bare_median_ms",
+// "styled_ratio"). Run with a private sound server (the
 // program's engine opens its devices). The goal: a ratio of at most 3 on
 // the Release tree.
 #include <QAbstractEventDispatcher>
@@ -88,6 +90,8 @@ struct Controls {
   int check_boxes = 0;
   int sliders = 0;
   int pages = 0;
+  // The real dialog's own style sheet, which styles every control in it.
+  QString style_sheet;
 };
 
 Controls CountControls(conf::ConfSettingDialog* dialog) {
@@ -100,6 +104,7 @@ Controls CountControls(conf::ConfSettingDialog* dialog) {
   }
   controls.check_boxes = dialog->findChildren<QCheckBox*>().size();
   controls.sliders = dialog->findChildren<QSlider*>().size();
+  controls.style_sheet = dialog->styleSheet();
   for (int page = 0; page < conf::ConfSettingDialog::kPageCount; ++page)
     controls.pages += dialog->GetPage(page) ? 1 : 0;
   return controls;
@@ -160,25 +165,33 @@ void BM_SettingDialogFirstPaint(benchmark::State& state) {
 
   bench::LatencySamples dialog_samples;
   bench::LatencySamples bare_samples;
+  bench::LatencySamples styled_samples;
   for (auto _ : state) {
     dialog_samples.Add(TimeToFirstPaint([&]() -> QDialog* {
       control->ShowSettingDialog(0);
       return ShownSettingDialog();
     }));
-    bare_samples.Add(TimeToFirstPaint([&]() -> QDialog* {
-      QDialog* bare = MakeBareDialog(controls);
-      bare->setModal(true);
-      bare->show();
-      return bare;
-    }));
+    for (const bool styled : {false, true}) {
+      (styled ? styled_samples : bare_samples)
+          .Add(TimeToFirstPaint([&]() -> QDialog* {
+            QDialog* bare = MakeBareDialog(controls);
+            if (styled)
+              bare->setStyleSheet(controls.style_sheet);
+            bare->setModal(true);
+            bare->show();
+            return bare;
+          }));
+    }
   }
   dialog_samples.Report(state, "dialog_");
   bare_samples.Report(state, "bare_");
+  styled_samples.Report(state, "styled_bare_");
+  const double dialog_median = dialog_samples.Percentile(0.5).InMillisecondsF();
   const double bare_median = bare_samples.Percentile(0.5).InMillisecondsF();
-  state.counters["ratio"] =
-      bare_median > 0
-          ? dialog_samples.Percentile(0.5).InMillisecondsF() / bare_median
-          : 0;
+  const double styled_median = styled_samples.Percentile(0.5).InMillisecondsF();
+  state.counters["ratio"] = bare_median > 0 ? dialog_median / bare_median : 0;
+  state.counters["styled_ratio"] =
+      styled_median > 0 ? dialog_median / styled_median : 0;
   state.counters["pages"] = controls.pages;
   state.counters["combos"] = static_cast<double>(controls.combos.size());
 }
