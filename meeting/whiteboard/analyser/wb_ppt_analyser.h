@@ -1,8 +1,11 @@
 // WBPptAnalyser: imports a presentation as a presentation document (kind 4)
-// that the presentation renderer plays: Impress exports it to PDF, and each
-// page becomes one slide record (MsPptSlide) with the slide as a still
-// picture, no animated shapes and no transition, so every page has one
-// step. Slide count and size come from the export. One instance exists
+// that the presentation renderer plays. Where the slide reader is installed
+// (OfficeAvailability::presentationReader), it reads every slide through
+// LibreOffice's UNO interface: each becomes one slide record (MsPptSlide)
+// with its animated shapes, one step each (a paragraph build one per
+// paragraph), its transition, and its picture without them. Otherwise
+// Impress exports the presentation to PDF and each page becomes a still
+// picture with no shapes and no transition. One instance exists
 // while the analysers are started; Get() finds it. Tasks run on
 // "wb_doc_analyze".
 #ifndef MEETING_WHITEBOARD_ANALYSER_WB_PPT_ANALYSER_H_
@@ -18,6 +21,9 @@
 namespace wb {
 
 class ExportedPdf;
+class MsPptSlide;
+class Zt_OleDispatchDriver;
+struct ReadPresentation;
 
 class WBPptAnalyser : public WBAnalyser,
                       public ProcessWideInstance<WBPptAnalyser> {
@@ -48,6 +54,20 @@ class WBPptAnalyser : public WBAnalyser,
   // 0, or the slide reader's code; throws OleError* when a slide cannot be
   // read.
   int AnalyseSlides(const ExportedPdf& presentation, int task_id);
+
+  // The slides the slide reader found: 0, or the slide reader's code.
+  int AnalyseReadSlides(const ReadPresentation& presentation, int task_id);
+  // The UNO route: 0 or -1 for the task's end.
+  int ReadWithUno(Zt_OleDispatchDriver* application,
+                  const base::FilePath& file,
+                  int task_id);
+  // Announces |count| slides and has |analyse| fill each before it is
+  // handed on: 0, or the first slide's failure.
+  int EachSlide(int count,
+                int task_id,
+                const std::function<int(MsPptSlide*, int)>& analyse);
+  // Hands slide |index| on; false when the task is no longer current.
+  bool NotifySlide(MsPptSlide* slide, int index, int task_id);
 
   float slide_width_ = 0.0f;
   float slide_height_ = 0.0f;

@@ -120,6 +120,9 @@ OfficeAvailability DetectOfficeAvailability(std::vector<std::string>* lines) {
        << " ppt_bind_to_kingsoft=" << flag(office.pptBoundToWps)
        << " excel_bind_to_kingsoft=" << flag(office.excelBoundToWps);
   log.Log(line.str());
+  office.presentationReader = HasPresentationReader();
+  LOGGING_TIME(logging::LOG_INFO, loggingtime::ROTATION_DAILY, "wb_analyser")
+      << "presentation_reader=" << flag(office.presentationReader);
   return office;
 }
 

@@ -34,6 +34,9 @@ struct OfficeAvailability {
   bool wordBoundToWps = false;
   bool pptBoundToWps = false;
   bool excelBoundToWps = false;
+  // Presentations are read shape by shape with their animations through
+  // LibreOffice's UNO interface; otherwise each slide is one still picture.
+  bool presentationReader = false;
 };
 
 // Finds the usable programs, logs what it found under the tag "wb_analyser"

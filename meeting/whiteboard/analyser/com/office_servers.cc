@@ -1,12 +1,14 @@
 #include "meeting/whiteboard/analyser/com/office_servers.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
 
 #include "base/file_util.h"
 #include "base/lock.h"
+#include "base/path_service.h"
 #include "base/string_split.h"
 
 namespace wb {
@@ -14,6 +16,12 @@ namespace wb {
 namespace {
 
 constexpr char kDebianRoot[] = "/usr/lib/libreoffice";
+constexpr char kSlideReader[] = "slide_reader.py";
+// Debian's python3-uno serves the system interpreter only.
+constexpr char kPython[] = "/usr/bin/python3";
+// Debian's python3-uno module, and the bridge every installation with
+// Python support keeps beside soffice.
+constexpr char kDebianUno[] = "/usr/lib/python3/dist-packages/uno.py";
 
 struct ServerOfProgId {
   const char* prog_id;
@@ -46,6 +54,11 @@ base::Lock& RootLock() {
 base::FilePath& RootForTesting() {
   static base::FilePath* root = new base::FilePath;
   return *root;
+}
+
+base::FilePath& ScriptForTesting() {
+  static base::FilePath* script = new base::FilePath;
+  return *script;
 }
 
 base::FilePath RootOnPath() {
@@ -123,6 +136,44 @@ int GetProgIdVersion(const std::string& prog_id) {
   if (!server || !FindLocalServer(std::string(), nullptr, prog_id))
     return 0;
   return server->wps ? 12 : 16;
+}
+
+base::FilePath SlideReaderScript() {
+  base::FilePath script;
+  {
+    base::AutoLock hold(RootLock());
+    script = ScriptForTesting();
+  }
+  if (script.empty()) {
+    base::FilePath folder;
+    if (!base::PathService::Get(base::DIR_EXE, &folder) || folder.empty())
+      return base::FilePath();
+    script = folder.Append(kSlideReader);
+  }
+  return base::PathExists(script) ? script : base::FilePath();
+}
+
+base::FilePath SlideReaderPython() {
+  const base::FilePath python(kPython);
+  return access(python.value().c_str(), X_OK) == 0 ? python : base::FilePath();
+}
+
+void SetSlideReaderScriptForTesting(const base::FilePath& script) {
+  base::AutoLock hold(RootLock());
+  ScriptForTesting() = script;
+}
+
+bool HasPresentationReader() {
+  const base::FilePath root = OfficeInstallationRoot();
+  if (root.empty() ||
+      !FindLocalServer(std::string(), nullptr, "Powerpoint.Application") ||
+      SlideReaderScript().empty() || SlideReaderPython().empty()) {
+    return false;
+  }
+  const base::FilePath program = root.Append("program");
+  return base::PathExists(program.Append("pyuno.so")) &&
+         (base::PathExists(program.Append("uno.py")) ||
+          base::PathExists(base::FilePath(kDebianUno)));
 }
 
 bool OpenClipboardWithRetry() {

@@ -37,6 +37,20 @@ bool FindLocalServer(const std::string& look_for,
 // 16 for a Microsoft ProgID and 12 for a WPS one whose module is installed,
 // else 0: both export at the versions the callers test for.
 int GetProgIdVersion(const std::string& prog_id);
+// The slide reader that walks a presentation's shapes and animations through
+// LibreOffice's UNO interface: "slide_reader.py" beside the program (or the
+// one set for tests), run by the system's Python 3, which reaches UNO
+// through Debian's python3-uno or the installation's own pyuno. Empty when
+// the script is missing.
+base::FilePath SlideReaderScript();
+// The interpreter that runs it; empty when none is installed.
+base::FilePath SlideReaderPython();
+// Points the lookup at |script| (empty restores it).
+void SetSlideReaderScriptForTesting(const base::FilePath& script);
+// Whether presentations can be read shape by shape: Impress, the script,
+// the interpreter and the UNO bridge of the installation are all there.
+bool HasPresentationReader();
+
 // A headless conversion has no clipboard: always false, at once.
 bool OpenClipboardWithRetry();
 

@@ -286,6 +286,37 @@ base::FilePath Zt_OleDispatchDriver::Convert(const base::FilePath& source,
   return written;
 }
 
+void Zt_OleDispatchDriver::ReadSlides(const base::FilePath& source,
+                                      const base::FilePath& out_folder,
+                                      const base::FilePath& presets) {
+  output_.clear();
+  const base::FilePath program = OfficeProgram();
+  const base::FilePath script = SlideReaderScript();
+  const base::FilePath python = SlideReaderPython();
+  const base::FilePath absolute = AbsolutePath(source);
+  if (!has_dispatch() || program.empty() || script.empty() || python.empty() ||
+      work_folder_.empty() || absolute.empty() || !EnsureProfile() ||
+      access(program.value().c_str(), X_OK) != 0) {
+    Throw(kNotStarted);
+  }
+  std::vector<std::string> arguments = NoNetworkPrefix();
+  arguments.insert(arguments.end(),
+                   {
+                       python.value(),
+                       // No user site folder, bytecode cache or environment
+                       // settings: only the system's modules run.
+                       "-I",
+                       "-B",
+                       script.value(),
+                       program.value(),
+                       FileUrl(ProfileFolder(work_folder_)),
+                       absolute.value(),
+                       out_folder.value(),
+                       presets.value(),
+                   });
+  Run(arguments);
+}
+
 void Zt_OleDispatchDriver::Run(const std::vector<std::string>& arguments) {
   Descriptor null_input(open("/dev/null", O_RDONLY | O_CLOEXEC));
   int pipe_ends[2];
@@ -352,10 +383,21 @@ void Zt_OleDispatchDriver::Run(const std::vector<std::string>& arguments) {
     poll(watched, 2, kPollMs);
     if (read_end.get() >= 0 && (watched[0].revents & (POLLIN | POLLHUP)))
       read_output();
-    const pid_t reaped = waitpid(pid, &status, WNOHANG);
-    if (reaped == pid)
+    // Seen ended but not yet reaped, so that its process group, which it
+    // leads, cannot be taken by another process before the rest of the
+    // group is ended below.
+    siginfo_t ended = {};
+    const int seen = waitid(P_PID, static_cast<id_t>(pid), &ended,
+                            WEXITED | WNOHANG | WNOWAIT);
+    if (seen == 0 && ended.si_pid == pid) {
+      // What the child started and left behind (LibreOffice under the
+      // slide reader) ends with it.
+      kill(-pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
       break;
-    if (reaped < 0 && errno == ECHILD) {
+    }
+    if (seen < 0 && errno == ECHILD) {
       // Reaped elsewhere (children ignored): its outcome is unknown.
       Throw(kFailed);
     }

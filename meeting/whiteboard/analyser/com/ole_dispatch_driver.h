@@ -9,9 +9,9 @@
 // reused, keeps document macros from running and refuses every link a
 // document makes (linked pictures, local or remote). The child runs in a
 // network namespace of its own (`unshare -rn`, else `unshare -n` as root,
-// where either works), so nothing a document names reaches the network. A conversion that passes
-// the time limit, or whose cancel check answers true (asked every 100 ms),
-// ends the child's whole process group.
+// where either works), so nothing a document names reaches the network. A
+// conversion that passes the time limit, or whose cancel check answers true
+// (asked every 100 ms), ends the child's whole process group.
 //
 // Failures are thrown as OleError pointers, which the catcher deletes.
 //
@@ -79,6 +79,17 @@ class Zt_OleDispatchDriver {
   base::FilePath ConvertToPdf(const base::FilePath& source);
   // Calc's PDF export with each sheet whole on one page.
   base::FilePath ConvertSheetsToPdf(const base::FilePath& source);
+
+  // Runs the slide reader (SlideReaderScript) over the presentation
+  // |source| in the same sandbox, profile, time limit and cancel as a
+  // conversion; it writes slides.json and its pictures into |out_folder|
+  // and records the effects listed in |presets| (a file, one per line).
+  // Throws OleError*: kNotStarted when it cannot start, is cancelled or
+  // passes the time limit; kFailed when LibreOffice cannot open the file
+  // or the reader fails.
+  void ReadSlides(const base::FilePath& source,
+                  const base::FilePath& out_folder,
+                  const base::FilePath& presets);
 
   // What the last child wrote to its output and error streams, cut at
   // kMaxOutput bytes.

@@ -1,7 +1,10 @@
 #include "meeting/whiteboard/analyser/ppt/ms_ppt_shape.h"
 
+#include <algorithm>
 #include "core/jbase/byte_stream.h"
+
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/whiteboard/analyser/ppt/slide_reader_output.h"
 
 namespace wb {
 
@@ -31,8 +34,47 @@ std::vector<WBPptShapeStorage::PointEntry> Entries(const ShapeRectList& list) {
 
 }  // namespace
 
+constexpr size_t MsPptShape::kMaxPictureBytes;
+
 MsPptShape::MsPptShape() : storage(std::make_unique<WBPptShapeStorage>()) {}
 MsPptShape::~MsPptShape() = default;
+
+int MsPptShape::Analyse(const ReadShape& shape,
+                        float slide_width,
+                        float slide_height) {
+  if (shape.effect == 0)
+    return -1;
+  if (!IsSupportedEffect(shape.effect)) {
+    storage->effect = 0;
+    return -1;
+  }
+  WBPptShapeStorage& s = *storage;
+  s.effect = shape.effect;
+  s.order = shape.order;
+  // No after-effect of its own: the slide's analysis makes a leaving shape
+  // hide on the next step.
+  s.mode = 0;
+  s.attribute = shape.advanceMode;
+  s.value = shape.advanceTime;
+  s.left = std::max(0.0f, shape.left);
+  s.top = std::max(0.0f, shape.top);
+  s.right = std::min(slide_width, shape.right);
+  s.bottom = std::min(slide_height, shape.bottom);
+  if (s.right <= s.left || s.bottom <= s.top)
+    return -1;
+  s.imageBytes = ReadPictureFile(shape.picture, kMaxPictureBytes);
+  if (s.imageBytes.empty())
+    return -1;
+  s.imageFormat = 2;
+  if (shape.byParagraph && !shape.paragraphs.empty()) {
+    paragraphs = std::make_unique<ShapeRectList>();
+    paragraphs->rects = shape.paragraphs;
+  } else if (shape.byCharacter && !shape.characters.empty()) {
+    characters = std::make_unique<ShapeRectList>();
+    characters->rects = shape.characters;
+  }
+  return 0;
+}
 
 int MsPptShape::Analyse(const ExportedPdf&, int, float, float, float, float) {
   return -1;

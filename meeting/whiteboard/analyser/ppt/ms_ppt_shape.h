@@ -1,8 +1,9 @@
 // MsPptShape: one animated shape of a slide as its page record carries it:
 // its storage (effect, timing, picture and rectangle) and, for text built
 // paragraph by paragraph or character by character, the boxes of its parts.
-// A headless conversion exposes no animation timeline, so no shape of a
-// slide opened on this client is ever recorded: Analyse answers -1.
+// Filled from what the slide reader found for the shape through
+// LibreOffice's UNO interface; a slide read from its PDF export only has no
+// timeline, so no shape of it is recorded there.
 #ifndef MEETING_WHITEBOARD_ANALYSER_PPT_MS_PPT_SHAPE_H_
 #define MEETING_WHITEBOARD_ANALYSER_PPT_MS_PPT_SHAPE_H_
 
@@ -16,6 +17,7 @@
 namespace wb {
 
 class ExportedPdf;
+struct ReadShape;
 
 class MsPptShape {
  public:
@@ -24,7 +26,15 @@ class MsPptShape {
   MsPptShape& operator=(const MsPptShape&) = delete;
   ~MsPptShape();
 
-  // 0 recorded, -1 not: always -1 here (see above).
+  // The largest shape picture taken.
+  static constexpr size_t kMaxPictureBytes = 64u << 20;
+
+  // 0 recorded, -1 not: the shape's effect code is 0 or not one the player
+  // plays (the storage's code then becomes 0), or its picture is missing.
+  // The rectangle is clamped to the slide, |slide_width| x |slide_height|.
+  int Analyse(const ReadShape& shape, float slide_width, float slide_height);
+
+  // Always -1: the PDF export carries no animation.
   int Analyse(const ExportedPdf& presentation,
               int slide,
               float slide_width,

@@ -4,6 +4,7 @@
 #include "core/jbase/byte_stream_exception.h"
 #include "meeting/whiteboard/analyser/com/exported_pdf.h"
 #include "meeting/whiteboard/analyser/com/ole_dispatch_driver.h"
+#include "meeting/whiteboard/analyser/ppt/slide_reader_output.h"
 
 namespace wb {
 
@@ -20,6 +21,27 @@ MsPptSlide::MsPptSlide() {
 }
 
 MsPptSlide::~MsPptSlide() = default;
+
+int MsPptSlide::Analyse(const ReadSlide& slide,
+                        float slide_width,
+                        float slide_height) {
+  width = static_cast<int32_t>(slide_width);
+  height = static_cast<int32_t>(slide_height);
+  for (const ReadShape& read : slide.shapes) {
+    auto shape = std::make_unique<MsPptShape>();
+    if (shape->Analyse(read, slide_width, slide_height) != 0)
+      continue;
+    // A shape that leaves again hides on the next step, unless it is built
+    // paragraph by paragraph, whose parts the player takes away one by one.
+    if (shape->storage->mode == 0 && read.leaves && !shape->paragraphs)
+      shape->storage->mode = 3;
+    shapes.push_back(std::move(shape));
+  }
+  info.transition = slide.transition;
+  info.bytes = ReadPictureFile(slide.picture, MsPptShape::kMaxPictureBytes);
+  info.imageKind = info.bytes.empty() ? -1 : kPngPicture;
+  return info.bytes.empty() ? -1 : 0;
+}
 
 int MsPptSlide::Analyse(const ExportedPdf& presentation,
                         int slide,

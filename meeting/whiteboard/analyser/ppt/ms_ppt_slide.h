@@ -1,7 +1,8 @@
-// MsPptSlide: one slide of a presentation opened on this client, read from
-// the presentation's PDF export: its animated shapes (none: a headless
-// conversion exposes no animation timeline), its transition (0) and its
-// picture, the page rendered at the slide's size in points as PNG. Written
+// MsPptSlide: one slide of a presentation opened on this client: its
+// animated shapes, its transition and its picture with the animated shapes
+// hidden (PNG), as the slide reader found them through LibreOffice's UNO
+// interface; or, where that is missing, the page of the presentation's PDF
+// export as a still picture with no shapes and transition 0. Written
 // as the page record the presentation renderer reads: the shape count, the
 // shapes, then a WBPptSlideRecord (effect = transition, value = picture
 // kind, bytes = picture). Analyser thread, one slide at a time.
@@ -19,6 +20,7 @@
 namespace wb {
 
 class ExportedPdf;
+struct ReadSlide;
 
 class MsPptSlide {
  public:
@@ -29,6 +31,10 @@ class MsPptSlide {
   MsPptSlide(const MsPptSlide&) = delete;
   MsPptSlide& operator=(const MsPptSlide&) = delete;
   ~MsPptSlide();
+
+  // Fills the slide from what the slide reader found, |width| x |height|
+  // points. 0 when the slide has a picture, -1 when it is empty.
+  int Analyse(const ReadSlide& slide, float width, float height);
 
   // Reads page |slide| of |presentation|, |width| x |height| points. 0 when
   // the slide has a picture, -1 when it is empty. Throws OleError* "FAILED"

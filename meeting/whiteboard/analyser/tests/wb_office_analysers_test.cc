@@ -532,6 +532,10 @@ TEST(PptApplicationKindTest, ByExtensionAndPrograms) {
 class PptAnalyserTest : public OfficeAnalysersTest {
  protected:
   void SetUp() override {
+    // Without the slide reader: every slide is a still picture of the
+    // presentation's PDF export.
+    SetSlideReaderScriptForTesting(
+        base::FilePath("/nonexistent/slide_reader.py"));
     OfficeAnalysersTest::SetUp();
     WBPptAnalyser::SetLogSinkForTesting(
         [this](const std::string& line) { lines_.push_back(line); });
@@ -539,6 +543,7 @@ class PptAnalyserTest : public OfficeAnalysersTest {
   void TearDown() override {
     OfficeAnalysersTest::TearDown();
     WBPptAnalyser::SetLogSinkForTesting(nullptr);
+    SetSlideReaderScriptForTesting(base::FilePath());
   }
   std::vector<std::string> lines_;
 };

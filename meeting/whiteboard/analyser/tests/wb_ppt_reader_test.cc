@@ -1,0 +1,540 @@
+// Presentations read through LibreOffice's UNO interface by the slide
+// reader: a presentation made here (flat ODF text, saved by LibreOffice as
+// ODP and PPTX) with one slide of animated shapes and a transition, read
+// back record by record; and the reader's failures.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file_enumerator.h"
+#include "base/file_util.h"
+#include "base/platform_thread.h"
+#include "base/run_loop.h"
+#include "base/scoped_temp_dir.h"
+#include "base/string_number_conversions.h"
+#include "base/string_split.h"
+#include "base/string_util.h"
+#include "base/stringprintf.h"
+#include "base/time.h"
+#include "core/jbase/byte_stream.h"
+#include "core/jbase/png_codec.h"
+#include "gtest/gtest.h"
+#include "meeting/whiteboard/analyser/com/office_servers.h"
+#include "meeting/whiteboard/analyser/com/ole_dispatch_driver.h"
+#include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
+#include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
+#include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
+#include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
+#include "meeting/whiteboard/common/wb_ppt_shape_storage.h"
+
+namespace wb::test {
+// Named: the folder's tests compile in batches.
+namespace ppt_reader_test {
+
+struct Shape {
+  const char* id;
+  uint32_t colour;
+  float x, y, width, height;
+};
+
+// The slide, 960 x 540 points: three filled shapes entering by appear, fly
+// in from the left and fade (after 1.5 s), a text box built paragraph by
+// paragraph, one built letter by letter, and a shape whose effect (spinner)
+// the player does not know; then a fade transition.
+constexpr Shape kRed = {"id1", 0xFF0000, 50, 50, 100, 80};
+constexpr Shape kGreen = {"id2", 0x00C000, 200, 50, 120, 60};
+constexpr Shape kBlue = {"id3", 0x0000FF, 400, 50, 90, 90};
+constexpr Shape kParagraphs = {"id4", 0xC000C0, 50, 200, 300, 150};
+constexpr Shape kLetters = {"id5", 0x00A0A0, 500, 200, 300, 60};
+constexpr Shape kSpinner = {"id6", 0xFF8000, 600, 350, 100, 100};
+
+std::string Hex(uint32_t colour) {
+  return base::StringPrintf("#%06x", colour);
+}
+
+std::string Rect(const Shape& s, const char* style) {
+  return base::StringPrintf(
+      "<draw:rect draw:style-name=\"%s\" xml:id=\"%s\" draw:id=\"%s\" "
+      "svg:x=\"%gpt\" svg:y=\"%gpt\" svg:width=\"%gpt\" svg:height=\"%gpt\"/>",
+      style, s.id, s.id, s.x, s.y, s.width, s.height);
+}
+
+std::string TextBox(const Shape& s,
+                    const char* paragraph_style,
+                    const std::vector<std::string>& paragraphs) {
+  std::string body;
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    body += base::StringPrintf(
+        "<text:p text:style-name=\"%s\" xml:id=\"para%zu\">%s</text:p>",
+        paragraph_style, i, paragraphs[i].c_str());
+  }
+  return base::StringPrintf(
+             "<draw:frame draw:style-name=\"tb\" xml:id=\"%s\" draw:id=\"%s\" "
+             "svg:x=\"%gpt\" svg:y=\"%gpt\" svg:width=\"%gpt\" "
+             "svg:height=\"%gpt\"><draw:text-box>",
+             s.id, s.id, s.x, s.y, s.width, s.height) +
+         body + "</draw:text-box></draw:frame>";
+}
+
+// One click of the main sequence: |preset| on |target|.
+std::string Click(const std::string& preset,
+                  const std::string& sub_type,
+                  const std::string& target,
+                  const std::string& begin,
+                  const std::string& body) {
+  return "<anim:par smil:begin=\"indefinite\"><anim:par smil:begin=\"0s\">"
+         "<anim:par smil:begin=\"" +
+         begin +
+         "\" smil:fill=\"hold\" presentation:node-type=\"on-click\" "
+         "presentation:preset-class=\"entrance\" presentation:preset-id=\"" +
+         preset + "\"" +
+         (sub_type.empty()
+              ? ""
+              : " presentation:preset-sub-type=\"" + sub_type + "\"") +
+         ">" +
+         (body.empty() ? "<anim:set smil:begin=\"0s\" smil:dur=\"0.001s\" "
+                         "smil:fill=\"hold\" smil:targetElement=\"" +
+                             target +
+                             "\" smil:attributeName=\"visibility\" "
+                             "smil:to=\"visible\"/>"
+                       : body) +
+         "</anim:par></anim:par></anim:par>";
+}
+
+std::string Visible(const std::string& target) {
+  return "<anim:set smil:begin=\"0s\" smil:dur=\"0.001s\" smil:fill=\"hold\" "
+         "smil:targetElement=\"" +
+         target + "\" smil:attributeName=\"visibility\" smil:to=\"visible\"/>";
+}
+
+std::string AnimatedPresentation() {
+  const std::string fly =
+      Visible(kGreen.id) +
+      "<anim:animate smil:dur=\"0.5s\" smil:fill=\"hold\" "
+      "smil:targetElement=\"id2\" smil:attributeName=\"x\" "
+      "smil:values=\"0-width/2;x\" smil:keyTimes=\"0;1\" "
+      "presentation:additive=\"base\"/><anim:animate smil:dur=\"0.5s\" "
+      "smil:fill=\"hold\" smil:targetElement=\"id2\" smil:attributeName=\"y\" "
+      "smil:values=\"y;y\" smil:keyTimes=\"0;1\" "
+      "presentation:additive=\"base\"/>";
+  const std::string fade =
+      Visible(kBlue.id) +
+      "<anim:transitionFilter smil:dur=\"2s\" smil:targetElement=\"id3\" "
+      "smil:type=\"fade\" smil:subtype=\"crossfade\"/>";
+  const std::string letters =
+      "<anim:iterate smil:begin=\"0s\" smil:fill=\"hold\" "
+      "anim:iterate-type=\"by-letter\" anim:iterate-interval=\"0.05s\" "
+      "smil:targetElement=\"id5\"><anim:set smil:begin=\"0s\" "
+      "smil:dur=\"0.001s\" smil:fill=\"hold\" "
+      "smil:attributeName=\"visibility\" smil:to=\"visible\"/></anim:iterate>";
+  const std::string spin =
+      Visible(kSpinner.id) +
+      "<anim:animateTransform smil:dur=\"1s\" smil:fill=\"hold\" "
+      "smil:targetElement=\"id6\" smil:attributeName=\"rotate\" "
+      "smil:values=\"-90;0\" smil:keyTimes=\"0;1\" svg:type=\"rotate\"/>";
+  const std::string sequence =
+      Click("ooo-entrance-appear", "", kRed.id, "0s", "") +
+      Click("ooo-entrance-fly-in", "from-left", kGreen.id, "0s", fly) +
+      Click("ooo-entrance-fade-in", "", kBlue.id, "1.5s", fade) +
+      Click("ooo-entrance-appear", "", "para0", "0s", "") +
+      Click("ooo-entrance-appear", "", "para1", "0s", "") +
+      Click("ooo-entrance-appear", "", "para2", "0s", "") +
+      Click("ooo-entrance-appear", "", kLetters.id, "0s", letters) +
+      Click("ooo-entrance-spinner", "", kSpinner.id, "0s", spin);
+  std::string styles;
+  for (const Shape* s : {&kRed, &kGreen, &kBlue, &kSpinner}) {
+    styles += base::StringPrintf(
+        "<style:style style:name=\"f%s\" style:family=\"graphic\">"
+        "<style:graphic-properties draw:fill=\"solid\" "
+        "draw:fill-color=\"%s\" draw:stroke=\"none\"/></style:style>",
+        s->id, Hex(s->colour).c_str());
+  }
+  for (const Shape* s : {&kParagraphs, &kLetters}) {
+    styles += base::StringPrintf(
+        "<style:style style:name=\"p%s\" style:family=\"paragraph\">"
+        "<style:text-properties fo:color=\"%s\" fo:font-size=\"28pt\" "
+        "fo:font-weight=\"bold\" style:font-name=\"Liberation Sans\" "
+        "fo:font-family=\"'Liberation Sans'\"/></style:style>",
+        s->id, Hex(s->colour).c_str());
+  }
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1."
+             "0\" "
+             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+             "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:"
+             "presentation:1.0\" "
+             "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:"
+             "xsl-fo-compatible:1.0\" "
+             "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:"
+             "svg-compatible:1.0\" "
+             "xmlns:smil=\"urn:oasis:names:tc:opendocument:xmlns:"
+             "smil-compatible:1.0\" "
+             "xmlns:anim=\"urn:oasis:names:tc:opendocument:xmlns:"
+             "animation:1.0\" "
+             "office:version=\"1.2\" office:mimetype=\"application/"
+             "vnd.oasis.opendocument.presentation\">"
+             // Without a styles element Impress keeps its default slide size.
+             "<office:styles/><office:automatic-styles>"
+             "<style:page-layout style:name=\"PM1\">"
+             "<style:page-layout-properties fo:margin-top=\"0cm\" "
+             "fo:margin-bottom=\"0cm\" fo:margin-left=\"0cm\" "
+             "fo:margin-right=\"0cm\" fo:page-width=\"33.8667cm\" "
+             "fo:page-height=\"19.05cm\" "
+             "style:print-orientation=\"landscape\"/></style:page-layout>"
+             "<style:style style:name=\"dp1\" style:family=\"drawing-page\">"
+             "<style:drawing-page-properties draw:background-size=\"full\" "
+             "draw:fill=\"solid\" draw:fill-color=\"#ffffff\" "
+             "presentation:transition-type=\"manual\" smil:type=\"fade\" "
+             "smil:subtype=\"crossfade\" smil:dur=\"1s\"/></style:style>"
+             "<style:style style:name=\"tb\" style:family=\"graphic\">"
+             "<style:graphic-properties draw:fill=\"none\" "
+             "draw:stroke=\"none\" "
+             "draw:auto-grow-height=\"false\" "
+             "draw:textarea-vertical-align=\"top\" fo:padding-top=\"0pt\" "
+             "fo:padding-bottom=\"0pt\" fo:padding-left=\"0pt\" "
+             "fo:padding-right=\"0pt\"/></style:style>") +
+         styles +
+         "</office:automatic-styles><office:master-styles>"
+         "<style:master-page style:name=\"Default\" "
+         "style:page-layout-name=\"PM1\"/></office:master-styles>"
+         "<office:body><office:presentation><draw:page draw:name=\"s1\" "
+         "draw:style-name=\"dp1\" draw:master-page-name=\"Default\">" +
+         Rect(kRed, "fid1") + Rect(kGreen, "fid2") + Rect(kBlue, "fid3") +
+         TextBox(kParagraphs, "pid4", {"First line", "Second", "Third one"}) +
+         TextBox(kLetters, "pid5", {"Hi you"}) + Rect(kSpinner, "fid6") +
+         "<anim:par presentation:node-type=\"timing-root\">"
+         "<anim:seq presentation:node-type=\"main-sequence\">" +
+         sequence +
+         "</anim:seq></anim:par></draw:page></office:presentation>"
+         "</office:body></office:document>";
+}
+
+// The presentation as ODP and PPTX, made once per test program.
+class Presentations {
+ public:
+  static Presentations& Get() {
+    static Presentations* made = new Presentations;
+    return *made;
+  }
+  base::FilePath odp;
+  base::FilePath pptx;
+
+ private:
+  Presentations() {
+    if (!dir_.CreateUniqueTempDir())
+      return;
+    const base::FilePath flat = dir_.GetPath().Append("animated.fodp");
+    if (!base::WriteFile(flat, AnimatedPresentation()))
+      return;
+    Zt_OleDispatchDriver office;
+    if (!office.CreateDispatch("Powerpoint.Application"))
+      return;
+    office.set_work_folder(dir_.GetPath());
+    try {
+      odp = office.Convert(flat, "odp", "odp");
+      pptx =
+          office.Convert(flat, "pptx:Impress MS PowerPoint 2007 XML", "pptx");
+    } catch (OleError* error) {
+      delete error;
+    }
+  }
+  base::ScopedTempDir dir_;
+};
+
+std::vector<uint8_t> BytesOf(const scoped_refptr<base::WrappedMemory>& block) {
+  if (!block)
+    return {};
+  base::ReleasableMemory data = block->data();
+  return std::vector<uint8_t>(data.data(), data.data() + block->size());
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  uint32_t At(int x, int y) const {
+    const size_t at = (static_cast<size_t>(y) * width + x) * 4;
+    return (uint32_t{rgba[at]} << 16) | (uint32_t{rgba[at + 1]} << 8) |
+           rgba[at + 2];
+  }
+  uint8_t AlphaAt(int x, int y) const {
+    return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
+  }
+  // Opaque pixels near |colour|.
+  int Count(uint32_t colour) const {
+    int n = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x)
+        n += AlphaAt(x, y) > 200 && NearColour(At(x, y), colour);
+    }
+    return n;
+  }
+};
+
+Picture Decoded(const std::vector<uint8_t>& png) {
+  Picture p;
+  if (!base::PngCodec::Decode(png.data(), png.size(),
+                              base::PngCodec::FORMAT_RGBA, &p.rgba, &p.width,
+                              &p.height)) {
+    p = Picture();
+  }
+  return p;
+}
+
+// What a slide's page record holds.
+struct Record {
+  std::vector<WBPptShapeStorage> shapes;
+  std::vector<std::vector<uint8_t>> pictures;
+  WBPptSlideRecord slide;
+  std::vector<uint8_t> slidePicture;
+};
+
+Record Parse(const std::vector<uint8_t>& data) {
+  Record r;
+  base::ByteStream stream(data.data(), data.size());
+  const uint32_t count = stream.ReadUInt32();
+  for (uint32_t i = 0; i < count; ++i) {
+    WBPptShapeStorage shape;
+    shape.Read(stream, 0);
+    r.pictures.emplace_back(
+        data.begin() + shape.imagePosition,
+        data.begin() + shape.imagePosition + shape.imageLength);
+    r.shapes.push_back(std::move(shape));
+  }
+  r.slide.Read(stream, 0);
+  r.slidePicture.assign(data.begin() + r.slide.position,
+                        data.begin() + r.slide.position + r.slide.length);
+  EXPECT_EQ(data.size(), r.slide.position + r.slide.length);
+  return r;
+}
+
+class PptReaderTest : public AnalyserEngineFixture {
+ protected:
+  void SetUp() override {
+    AnalyserEngineFixture::SetUp();
+    WBPptAnalyser::SetLogSinkForTesting(
+        [this](const std::string& line) { lines_.push_back(line); });
+  }
+  void TearDown() override {
+    AnalyserEngineFixture::TearDown();
+    WBPptAnalyser::SetLogSinkForTesting(nullptr);
+    Zt_OleDispatchDriver::SetTimeLimitForTesting(base::TimeDelta());
+  }
+  void Run(const base::FilePath& file, RecordingObserver* observer) {
+    WBPptAnalyser* analyser = WBPptAnalyser::Get();
+    ASSERT_NE(nullptr, analyser);
+    const int task = analyser->Analyse(observer, file, "", 0, 0, 0);
+    ASSERT_GE(task, 0);
+    observer->WaitForTaskOver();
+    WaitForAnalyserThread();
+    analyser->CancelTask(task);
+  }
+  // Processes whose command line names the scratch folder (the reader and
+  // the LibreOffice it started), by process group.
+  std::vector<int> ReaderGroups() {
+    std::vector<int> groups;
+    base::FileEnumerator processes(base::FilePath("/proc"), false,
+                                   base::FileEnumerator::DIRECTORIES);
+    for (base::FilePath entry = processes.Next(); !entry.empty();
+         entry = processes.Next()) {
+      std::string command;
+      std::string stat;
+      if (!base::ReadFileToString(entry.Append("cmdline"), &command) ||
+          command.find(dir_.GetPath().value()) == std::string::npos ||
+          !base::ReadFileToString(entry.Append("stat"), &stat)) {
+        continue;
+      }
+      const size_t close = stat.rfind(')');
+      const std::vector<std::string> fields =
+          base::SplitString(stat.substr(close + 2), " ", base::KEEP_WHITESPACE,
+                            base::SPLIT_WANT_NONEMPTY);
+      int group = 0;
+      if (fields.size() > 2 && fields[0] != "Z" &&
+          base::StringToInt(fields[2], &group)) {
+        groups.push_back(group);
+      }
+    }
+    return groups;
+  }
+  std::vector<std::string> lines_;
+};
+
+void ExpectBox(const WBPptShapeStorage& s, const Shape& expected) {
+  EXPECT_NEAR(expected.x, s.left, 1.0f);
+  EXPECT_NEAR(expected.y, s.top, 1.0f);
+  EXPECT_NEAR(expected.x + expected.width, s.right, 1.0f);
+  EXPECT_NEAR(expected.y + expected.height, s.bottom, 1.0f);
+}
+
+TEST_F(PptReaderTest, AnimatedShapesAreRecordedWithTheirEffects) {
+  ASSERT_TRUE(HasPresentationReader());
+  const Presentations& made = Presentations::Get();
+  ASSERT_FALSE(made.odp.empty());
+  ASSERT_FALSE(made.pptx.empty());
+  for (const base::FilePath& file : {made.odp, made.pptx}) {
+    SCOPED_TRACE(file.BaseName().value());
+    RecordingObserver observer;
+    Run(file, &observer);
+    const std::vector<std::string> order = {"begin", "count", "page", "end"};
+    ASSERT_EQ(order, observer.order);
+    EXPECT_EQ(4, observer.begins[0].docKind);
+    EXPECT_EQ(0, observer.ends[0].result);
+    const AnalysedPage& page = observer.pages[0];
+    EXPECT_EQ(960, page.width);
+    EXPECT_EQ(540, page.height);
+    // The slide, three shapes, three paragraphs and the lettered text.
+    EXPECT_EQ(8, page.stepCount);
+    const Record r = Parse(BytesOf(page.primaryData));
+    ASSERT_EQ(5u, r.shapes.size());
+
+    struct Expected {
+      const Shape* shape;
+      int32_t effect;
+      uint32_t flags;
+      float time;
+    } const expected[] = {
+        {&kRed, 3844, 0, 0.0f},     {&kGreen, 3329, 0, 0.0f},
+        {&kBlue, 1793, 0, 1.5f},    {&kParagraphs, 3844, 1, 0.0f},
+        {&kLetters, 3844, 2, 0.0f},
+    };
+    int32_t previous_order = 0;
+    for (size_t i = 0; i < 5; ++i) {
+      SCOPED_TRACE(expected[i].shape->id);
+      const WBPptShapeStorage& s = r.shapes[i];
+      EXPECT_EQ(expected[i].effect, s.effect);
+      EXPECT_GT(s.order, previous_order);
+      previous_order = s.order;
+      EXPECT_EQ(0, s.mode);
+      EXPECT_EQ(1, s.attribute);
+      EXPECT_NEAR(expected[i].time, s.value, 0.01f);
+      EXPECT_EQ(2, s.imageFormat);
+      EXPECT_EQ(expected[i].flags, s.flags);
+      ExpectBox(s, *expected[i].shape);
+      const Picture picture = Decoded(r.pictures[i]);
+      ASSERT_GT(picture.width, 0);
+      // Filled shapes are their colour throughout; text shows its colour
+      // and is clear around it.
+      EXPECT_GT(
+          picture.Count(expected[i].shape->colour),
+          expected[i].flags ? 50 : picture.width * picture.height * 9 / 10);
+      if (expected[i].flags) {
+        EXPECT_EQ(0, picture.AlphaAt(picture.width - 1, picture.height - 1));
+      }
+    }
+    // Paragraph boxes: one per paragraph, top to bottom inside the shape.
+    const WBPptShapeStorage& text = r.shapes[3];
+    ASSERT_EQ(3u, text.firstPoints.size());
+    float bottom = kParagraphs.y;
+    for (const WBPptShapeStorage::PointEntry& box : text.firstPoints) {
+      EXPECT_NEAR(kParagraphs.x, box[0], 1.0f);
+      EXPECT_GE(box[1], bottom - 0.01f);
+      EXPECT_GT(box[3], box[1]);
+      EXPECT_LE(box[2], kParagraphs.x + kParagraphs.width);
+      bottom = box[3];
+    }
+    EXPECT_LT(bottom, kParagraphs.y + 3 * 40);
+    // Character boxes: the five letters of "Hi you" (the space skipped),
+    // left to right, relative to the shape.
+    const WBPptShapeStorage& letters = r.shapes[4];
+    ASSERT_EQ(5u, letters.secondPoints.size());
+    float left = -1;
+    for (const WBPptShapeStorage::PointEntry& box : letters.secondPoints) {
+      EXPECT_GT(box[0], left);
+      EXPECT_GE(box[1], 0.0f);
+      EXPECT_LT(box[3], 40.0f);
+      left = box[0];
+    }
+    EXPECT_GT(letters.secondPoints[2][0] - letters.secondPoints[1][2], 3.0f);
+
+    // The slide without the recorded shapes; the spinner, which the player
+    // does not know, stays in it.
+    EXPECT_EQ(3849u, r.slide.effect);
+    EXPECT_EQ(2u, r.slide.value);
+    const Picture slide = Decoded(r.slidePicture);
+    ASSERT_EQ(960, slide.width);
+    ASSERT_EQ(540, slide.height);
+    for (const Shape* s : {&kRed, &kGreen, &kBlue}) {
+      EXPECT_EQ(0xFFFFFFu, slide.At(static_cast<int>(s->x + s->width / 2),
+                                    static_cast<int>(s->y + s->height / 2)))
+          << s->id;
+    }
+    EXPECT_EQ(0, slide.Count(kParagraphs.colour));
+    EXPECT_EQ(0, slide.Count(kLetters.colour));
+    EXPECT_TRUE(NearColour(slide.At(650, 400), kSpinner.colour));
+    EXPECT_TRUE(lines_.empty());
+  }
+  EXPECT_TRUE(ReaderGroups().empty());
+}
+
+TEST_F(PptReaderTest, FailuresEndTheTaskAndLeaveNoOfficeBehind) {
+  ASSERT_TRUE(HasPresentationReader());
+  const Presentations& made = Presentations::Get();
+  ASSERT_FALSE(made.odp.empty());
+  struct Case {
+    const char* name;
+    // A file of these bytes, or the made presentation when null.
+    const char* bytes;
+    base::TimeDelta limit;
+    bool cancel;
+    std::vector<std::string> order;
+  } const cases[] = {
+      {"a file LibreOffice cannot open",
+       "\x01\x02 not a presentation",
+       base::TimeDelta(),
+       false,
+       {"begin", "end"}},
+      {"past the time limit",
+       nullptr,
+       base::TimeDelta::FromMilliseconds(300),
+       false,
+       {"begin", "end"}},
+      {"cancelled while LibreOffice runs",
+       nullptr,
+       base::TimeDelta(),
+       true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Zt_OleDispatchDriver::SetTimeLimitForTesting(c.limit);
+    const base::FilePath file =
+        c.bytes ? WriteFile("broken.pptx", c.bytes) : made.odp;
+    RecordingObserver observer;
+    WBPptAnalyser* analyser = WBPptAnalyser::Get();
+    const base::TimeTicks start = base::TimeTicks::Now();
+    const int task = analyser->Analyse(&observer, file, "", 0, 0, 0);
+    ASSERT_GE(task, 0);
+    if (c.cancel) {
+      // Cancelled once LibreOffice has been started for the reader.
+      const base::TimeTicks deadline =
+          base::TimeTicks::Now() + base::TimeDelta::FromSeconds(60);
+      while (ReaderGroups().size() < 2 && base::TimeTicks::Now() < deadline)
+        base::PlatformThread::YieldCurrentThread();
+      ASSERT_GE(ReaderGroups().size(), 2u);
+      analyser->CancelTask(task);
+      WaitForAnalyserThread();
+      base::RunLoop().RunUntilIdle();
+    } else {
+      observer.WaitForTaskOver();
+      WaitForAnalyserThread();
+      ASSERT_EQ(1u, observer.ends.size());
+      EXPECT_EQ(-1, observer.ends[0].result);
+    }
+    analyser->CancelTask(task);
+    // A cancelled task's notifications are dropped, its begin too.
+    EXPECT_EQ(c.order, observer.order);
+    if (!observer.begins.empty()) {
+      EXPECT_EQ(0, observer.begins[0].result);
+    }
+    EXPECT_LT(base::TimeTicks::Now() - start,
+              Zt_OleDispatchDriver::kDefaultTimeLimit);
+    EXPECT_TRUE(ReaderGroups().empty());
+  }
+}
+
+}  // namespace ppt_reader_test
+}  // namespace wb::test
