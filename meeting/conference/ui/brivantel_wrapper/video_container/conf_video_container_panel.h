@@ -183,14 +183,23 @@ class ConfVideoContainerPanel : public QWidget,
   ConfVideoWindowContainer* AcquireTourWindow(int tour_id);
   // Closes the tour's windows and releases its slots.
   void CloseTourVideos();
+  // The videos the area showed when the tour started, closed while it runs
+  // (the tour's settings ask so), so that no camera shows twice.
+  const std::list<VideoRecord>& set_aside_list() const { return set_aside_; }
   void OnVideoRoundTour(int frame_index, bool start);
   // Null before the first tour.
   QTimer* round_tour_timer() const { return round_tour_timer_; }
 
   // --- Snapshots. ---
+  // A picture of the cell's next frame in the snapshot folder, with the
+  // tip to open the folder.
   void OnVideoSnapshotToFile(int frame_index,
                              const std::string& account,
                              vv::DeviceIdentity device);
+  // The same picture, opened by the whiteboard as a new document.
+  void OnVideoSnapshotToWhiteboard(int frame_index,
+                                   const std::string& account,
+                                   vv::DeviceIdentity device);
   void OnVideoSnapshotFinished(bool to_whiteboard,
                                int error,
                                const base::FilePath& path);
@@ -247,6 +256,13 @@ class ConfVideoContainerPanel : public QWidget,
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // A snapshot of the cell showing `account`'s `device` on this frame, into
+  // the snapshot folder or, for the whiteboard, the temporary folder.
+  void TakeVideoSnapshot(int frame_index,
+                         const std::string& account,
+                         vv::DeviceIdentity device,
+                         bool to_whiteboard);
+
   // The tour slots' link to the control center and the tour queue.
   class TourSlots : public TourSlotHost {
    public:
@@ -271,6 +287,10 @@ class ConfVideoContainerPanel : public QWidget,
                                       vv::DeviceIdentity device);
   void CloseAllPopupWindows();
   void OnRoundTourTimer();
+  // Closes the area's open videos into the set-aside list, and reopens
+  // them when the tour stops.
+  void SetAsideOpenVideos();
+  void ReopenSetAsideVideos();
   // Removes every cell; their videos wait.
   void RebuildThroughWaitingList(int count);
   // A new cell at `index` of the root (-1: appended).
@@ -299,6 +319,7 @@ class ConfVideoContainerPanel : public QWidget,
   QTimer* round_tour_timer_ = nullptr;
   std::list<VideoRecord> waiting_;
   std::list<VideoRecord> saved_;
+  std::list<VideoRecord> set_aside_;
   std::list<ConfPopupVideoWindow*> popups_;
   BaseNativeWindow* root_window_ = nullptr;
   std::unique_ptr<ConfVideoRootContainer> root_;

@@ -145,6 +145,7 @@ void ConfVideoContainerPanel::OnVideoRoundTour(int frame_index, bool start) {
       round_tour_timer_->stop();
     data_center->round_tour_queue().Clear();
     CloseTourVideos();
+    ReopenSetAsideVideos();
     return;
   }
   if (!round_tour_timer_) {
@@ -153,6 +154,10 @@ void ConfVideoContainerPanel::OnVideoRoundTour(int frame_index, bool start) {
             &ConfVideoContainerPanel::OnRoundTourTimer);
   }
   const ConfSettingData* settings = VideoAreaSettings();
+  // The tour shows the cameras in turn: one still open beside its slot
+  // would show twice.
+  if (settings && settings->round_tour.close_open_vidwo)
+    SetAsideOpenVideos();
   const int seconds = std::max<int>(
       kMinRoundTourSeconds, settings ? settings->round_tour.time_interval : 0);
   round_tour_timer_->start(g_round_tour_interval_ms >= 0
@@ -167,6 +172,45 @@ void ConfVideoContainerPanel::OnVideoRoundTour(int frame_index, bool start) {
   }
   if (ConfControlCenter* center = VideoAreaControlCenter())
     center->RoundTourNext();
+}
+
+void ConfVideoContainerPanel::SetAsideOpenVideos() {
+  ConfControlCenter* center = VideoAreaControlCenter();
+  if (!center)
+    return;
+  // By id: closing one cell may trim or reuse others.
+  std::vector<int> ids;
+  for (ConfVideoWindowContainer* cell : VisibleCells()) {
+    if (!cell->IsFlagged() &&
+        cell->kind() == ConfVideoWindowContainer::kOrdinary) {
+      ids.push_back(cell->GetID());
+    }
+  }
+  for (int id : ids) {
+    ConfVideoWindowContainer* cell = FindVideoWindowById(id);
+    if (!cell || cell->IsFlagged() ||
+        cell->kind() != ConfVideoWindowContainer::kOrdinary) {
+      continue;
+    }
+    VideoRecord record{cell->account(), cell->device(),
+                       ConfVideoWindowContainer::kOrdinary, -1, cell->origin()};
+    if (center->CloseVideoInWindow(record.account, record.device, frame_index_,
+                                   0) == 0 &&
+        std::find(set_aside_.begin(), set_aside_.end(), record) ==
+            set_aside_.end()) {
+      set_aside_.push_back(std::move(record));
+    }
+  }
+}
+
+void ConfVideoContainerPanel::ReopenSetAsideVideos() {
+  if (set_aside_.empty())
+    return;
+  // In front of the waiting videos, in the order they were shown; what
+  // finds no cell waits as any video does.
+  const int count = static_cast<int>(set_aside_.size());
+  waiting_.splice(waiting_.begin(), set_aside_);
+  ShowWaitingVideos(count);
 }
 
 void ConfVideoContainerPanel::OnRoundTourTimer() {

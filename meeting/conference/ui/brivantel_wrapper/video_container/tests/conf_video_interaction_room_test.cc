@@ -54,6 +54,11 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
+#include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "meeting/whiteboard/common/wb_client_interface.h"
+#include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
 
@@ -791,6 +796,68 @@ TEST_F(VideoInteractionRoomTest, TheRoundTourShowsTheVideosInTurn) {
   EXPECT_TRUE(tour_cells().empty());
 }
 
+// With the settings' "turn off open videos first" (what the dialog always
+// stores) the tour closes the videos the area showed, so that the toured
+// camera shows once, and reopens them when it stops; without it they stay.
+TEST_F(VideoInteractionRoomTest, TheRoundTourShowsEachCameraOnce) {
+  for (const CameraTint& tint : kTints)
+    center()->GetAccountInfo(tint.account);
+  ConfSettingData* settings = center()->settings();
+  const ConfSettingData::RoundTour kept = settings->round_tour;
+  struct Case {
+    bool close_open;
+    std::vector<std::string> touring;
+  } const kCases[] = {
+      {true, {"bob"}},
+      {false, {"bob", "carl", "bob"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.close_open);
+    Open("bob");
+    Open("carl");
+    ASSERT_EQ((std::vector<std::string>{"bob", "carl"}), Cells());
+    ASSERT_TRUE(room_->WaitSubscribers("carl", 1));
+    settings->round_tour.window_count = 1;
+    settings->round_tour.close_open_vidwo = c.close_open;
+    // Bob, an open camera, comes first.
+    ConfVideoRoundTourQueue& queue = center()->round_tour_queue();
+    for (const char* account : {"bob", "carl", "chair", "dave"})
+      queue.Add(account, Cam(account));
+    cc()->VideoRoundTour(0, true);
+    std::vector<std::string> shown;
+    for (const std::string& account : Cells()) {
+      if (account != "-")
+        shown.push_back(account);
+    }
+    EXPECT_EQ(c.touring, shown);
+    ConfVideoWindowContainer* slot = nullptr;
+    for (ConfVideoWindowContainer* cell : panel()->VisibleCells()) {
+      if (cell->kind() == ConfVideoWindowContainer::kTourSlot)
+        slot = cell;
+    }
+    ASSERT_NE(nullptr, slot);
+    EXPECT_EQ("bob", slot->account());
+    EXPECT_TRUE(ShowsTint(slot, "bob"));
+    if (c.close_open) {
+      // Carl's camera is watched no more while the tour runs.
+      EXPECT_TRUE(room_->WaitSubscribers("carl", 0));
+      EXPECT_EQ(2u, panel()->set_aside_list().size());
+    } else {
+      EXPECT_TRUE(panel()->set_aside_list().empty());
+    }
+
+    cc()->VideoRoundTour(0, false);
+    EXPECT_EQ((std::vector<std::string>{"bob", "carl"}), Cells());
+    EXPECT_TRUE(panel()->set_aside_list().empty());
+    EXPECT_TRUE(ShowsTint(CellOf("carl"), "carl"));
+    EXPECT_TRUE(room_->WaitSubscribers("carl", 1));
+    for (const CameraTint& tint : kTints)
+      cc()->CloseAccountVideos(tint.account);
+    ASSERT_TRUE(panel()->waiting_list().empty());
+  }
+  settings->round_tour = kept;
+}
+
 // The speaker's main video comes into the cell the settings name; shown
 // already, it only moves there; the levels reach the cells and the
 // listeners; while another account synchronises nothing moves.
@@ -1315,6 +1382,45 @@ TEST_F(VideoInteractionRoomTest, ASourcesVolumeReachesItsDeviceAsAFraction) {
     center()->RemoveExternalDevice(entry->id);
     EXPECT_EQ(count(), 0u);
   }
+}
+
+// "Send" of a video's snapshot hands the picture to the whiteboard, which
+// opens it as a new picture document of the room; without the whiteboard
+// window the send says it failed, with the whiteboard's error code.
+TEST_F(VideoInteractionRoomTest, ASnapshotSentToTheWhiteboardOpensAsADocument) {
+  Open("bob");
+  const QString failure =
+      QStringLiteral("Video screenshot send to whiteboard failure! ");
+  auto failures = [&] {
+    size_t count = 0;
+    for (const ShownToast& toast : ShownToasts())
+      count += toast.text.startsWith(failure) ? 1 : 0;
+    return count;
+  };
+  const size_t failed = failures();
+  cc()->VideoSnapshotToWhiteboard(0, "bob", vv::DeviceIdentity{Cam("bob")});
+  ASSERT_TRUE(PumpUntil([&] { return failures() == failed + 1; }));
+
+  center()->SetWhiteboardWindowMaker(&MakeWhiteboardWindow);
+  ASSERT_TRUE(center()->CreateWhiteboardWindow());
+  wb::IWBClient* engine = nullptr;
+  // A document opens only once the whiteboard reaches the room's
+  // whiteboard server.
+  ASSERT_TRUE(PumpUntil([&] {
+    WbDataCenter* whiteboard = WbDataCenter::GetInstance(false);
+    WhiteboardWrapper* wrapper = whiteboard ? whiteboard->wrapper() : nullptr;
+    engine = wrapper ? wrapper->engine() : nullptr;
+    return engine && engine->IsConnected();
+  }));
+  const wb::IWBDoc* before = engine->GetActiveDocument();
+  cc()->VideoSnapshotToWhiteboard(0, "bob", vv::DeviceIdentity{Cam("bob")});
+  // A picture document (kind 2) of one page, its picture arrived.
+  ASSERT_TRUE(PumpUntil([&] {
+    const wb::IWBDoc* doc = engine->GetActiveDocument();
+    return doc && doc != before && doc->GetKind() == 2 &&
+           doc->GetPageCount() == 1 && doc->IsReady();
+  }));
+  EXPECT_EQ(failures(), failed + 1);
 }
 
 }  // namespace
