@@ -30,6 +30,7 @@ packages=(
   fonts-liberation2
   libxlsxwriter-dev python3-openpyxl
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-impress-nogui
+  python3-uno
 )
 
 missing=()
