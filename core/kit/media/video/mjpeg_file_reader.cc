@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "base/logging.h"
+
 #include "media/video/capture_conversion.h"
 
 namespace media {
@@ -54,7 +56,8 @@ bool MjpegFileReader::FindPicture(size_t from,
   // A damaged picture is given up and the search goes on after its start;
   // the bytes walked are bounded so that a hostile file costs linear time.
   size_t budget = 4 * n + 64;
-  for (size_t soi = from; soi + 1 < n; ++soi) {
+  const size_t end = n - from > kMaxGap ? from + kMaxGap : n;
+  for (size_t soi = from; soi + 1 < end; ++soi) {
     if (data[soi] != 0xFF || data[soi + 1] != 0xD8)
       continue;
     size_t p = soi + 2;
@@ -124,7 +127,8 @@ bool MjpegFileReader::Open(const base::FilePath& path) {
   size_t from = 0;
   size_t start = 0;
   size_t length = 0;
-  while (FindPicture(from, &start, &length)) {
+  int failures = 0;
+  while (failures < kMaxFailedDecodes && FindPicture(from, &start, &length)) {
     from = start + length;
     const gfx::Size size = HeaderSize(file_.data() + start, length);
     if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxSide ||
@@ -136,8 +140,12 @@ bool MjpegFileReader::Open(const base::FilePath& path) {
       cursor_ = start;
       return true;
     }
+    ++failures;
     size_ = gfx::Size();
   }
+  if (failures >= kMaxFailedDecodes)
+    LOG(ERROR) << "No picture of the first " << failures
+               << " in the Motion-JPEG file decodes: " << path.value();
   return false;
 }
 
@@ -149,7 +157,8 @@ bool MjpegFileReader::ReadNext(std::vector<uint8_t>* i420) {
   size_t scanned = 0;
   bool wrapped = false;
   size_t from = cursor_;
-  while (scanned <= file_.length()) {
+  int failures = 0;
+  while (scanned <= file_.length() && failures < kMaxFailedDecodes) {
     size_t start = 0;
     size_t length = 0;
     if (!FindPicture(from, &start, &length)) {
@@ -162,10 +171,15 @@ bool MjpegFileReader::ReadNext(std::vector<uint8_t>* i420) {
     }
     scanned += start + length - from;
     from = start + length;
+    // A picture of another size is passed over; one of this size that
+    // does not decode counts against the frame's budget.
+    if (HeaderSize(file_.data() + start, length) != size_)
+      continue;
     if (Decode(start, length, i420->data())) {
       cursor_ = from;
       return true;
     }
+    ++failures;
   }
   return false;
 }

@@ -6,6 +6,11 @@
 // decode, or not at the file's size, are skipped. The file's size is that
 // of its first picture that decodes, at most kMaxSide a side.
 //
+// A hostile file costs bounded work: a search for the next picture gives up
+// after kMaxGap bytes without one (the rest of the file counts as its end,
+// so a hole in it is never walked), and a start or a frame gives up after
+// kMaxFailedDecodes pictures whose header read and whose data did not.
+//
 // One thread at a time.
 #ifndef MEDIA_VIDEO_MJPEG_FILE_READER_H_
 #define MEDIA_VIDEO_MJPEG_FILE_READER_H_
@@ -23,6 +28,8 @@ namespace media {
 class MjpegFileReader {
  public:
   static constexpr int kMaxSide = 8192;
+  static constexpr size_t kMaxGap = size_t{16} << 20;
+  static constexpr int kMaxFailedDecodes = 8;
 
   MjpegFileReader();
   MjpegFileReader(const MjpegFileReader&) = delete;
@@ -37,11 +44,13 @@ class MjpegFileReader {
   // The next picture that decodes at size(), as packed I420 (Y, then U,
   // then V, strides the width and half of it rounded up), going back to
   // the first picture after the last. False when a whole pass over the
-  // file found none.
+  // file found none, or kMaxFailedDecodes pictures of this size in a row
+  // did not decode.
   bool ReadNext(std::vector<uint8_t>* i420);
 
  private:
-  // The picture starting at or after `from`: its offset and length.
+  // The picture starting at or after `from`, within kMaxGap of it: its
+  // offset and length.
   bool FindPicture(size_t from, size_t* start, size_t* length) const;
   bool Decode(size_t start, size_t length, uint8_t* i420) const;
 

@@ -137,6 +137,23 @@ class MjpegFileTest : public testing::Test {
     return bytes;
   }
 
+  // A picture whose markers read from its start to its end, and whose scan
+  // stops after a few bytes: a decode of it ends early and fails.
+  std::string Cut(int width, int height) {
+    const std::string bytes = Pictures("white", width, height);
+    const size_t scan = bytes.find("\xFF\xDA");
+    EXPECT_NE(scan, std::string::npos);
+    const size_t header = (static_cast<uint8_t>(bytes[scan + 2]) << 8) |
+                          static_cast<uint8_t>(bytes[scan + 3]);
+    const size_t data = scan + 2 + header;
+    std::string cut = bytes.substr(0, data);
+    for (size_t i = data; i < data + 8 && i < bytes.size(); ++i) {
+      if (bytes[i] != '\xFF')
+        cut += bytes[i];
+    }
+    return cut + "\xFF\xD9";
+  }
+
   base::FilePath Write(const std::string& name, const std::string& bytes) {
     const base::FilePath path = dir_.GetPath().AppendASCII(name);
     EXPECT_TRUE(base::WriteFile(path, bytes));
@@ -373,6 +390,81 @@ TEST_F(MjpegFileTest, HostileFilesGiveNoPictureWithoutEndlessWork) {
   std::vector<uint8_t> frame;
   ASSERT_TRUE(reader.ReadNext(&frame));
   EXPECT_TRUE(Near(CentreOf(frame.data(), 32, 32), kBlue));
+}
+
+// Pictures whose header reads and whose data does not cost a decode each:
+// a start and a frame give up after a few of them in a row.
+TEST_F(MjpegFileTest, PicturesThatDoNotDecodeCostABoundedNumberOfDecodes) {
+  const int kBudget = MjpegFileReader::kMaxFailedDecodes;
+  const std::string broken = Cut(64, 48);
+  auto broken_run = [&](int count) {
+    std::string run;
+    for (int i = 0; i < count; ++i)
+      run += broken;
+    return run;
+  };
+  const std::string red = Pictures("red", 64, 48);
+  const std::string blue = Pictures("blue", 64, 48);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    // The colours of the frames read after the start, and whether the read
+    // after them fails.
+    std::vector<Colour> frames;
+    bool then_fails;
+  } kCases[] = {
+      {"few-first",
+       broken_run(kBudget - 1) + blue,
+       true,
+       {kBlue, kBlue},
+       false},
+      {"many-first", broken_run(kBudget) + blue, false, {}, true},
+      {"few-between",
+       red + broken_run(kBudget - 1) + blue,
+       true,
+       {kRed, kBlue, kRed},
+       false},
+      {"many-between", red + broken_run(kBudget) + blue, true, {kRed}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MjpegFileReader reader;
+    ASSERT_EQ(reader.Open(Write(c.name, c.bytes)), c.opens);
+    std::vector<uint8_t> frame;
+    for (const Colour& wanted : c.frames) {
+      ASSERT_TRUE(reader.ReadNext(&frame));
+      EXPECT_TRUE(Near(CentreOf(frame.data(), 64, 48), wanted));
+    }
+    EXPECT_EQ(c.then_fails, !reader.ReadNext(&frame));
+  }
+}
+
+// A file with a hole after its first picture: the search for the next
+// gives up at the gap bound and goes round to the start, never walking the
+// hole nor showing what lies behind it.
+TEST_F(MjpegFileTest, AHoleInTheFileEndsItsPictures) {
+  const std::string red = Pictures("red", 64, 48);
+  const std::string blue = Pictures("blue", 64, 48);
+  const struct {
+    const char* name;
+    size_t gap;
+    Colour second;
+  } kCases[] = {
+      {"small-gap", size_t{1} << 20, kBlue},
+      {"hole", MjpegFileReader::kMaxGap + 1, kRed},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MjpegFileReader reader;
+    ASSERT_TRUE(
+        reader.Open(Write(c.name, red + std::string(c.gap, '\0') + blue)));
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(reader.ReadNext(&frame));
+    EXPECT_TRUE(Near(CentreOf(frame.data(), 64, 48), kRed));
+    ASSERT_TRUE(reader.ReadNext(&frame));
+    EXPECT_TRUE(Near(CentreOf(frame.data(), 64, 48), c.second));
+  }
 }
 
 TEST_F(MjpegFileTest, AFileWithoutPicturesStartsNothing) {

@@ -194,8 +194,9 @@ TEST(V4L2CaptureTest, SystemWaitOnTheDeviceAndTheWakeEvent) {
     ASSERT_EQ(pipe(pipe_fds), 0);
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     ASSERT_GE(wake, 0);
-    if (c.data)
+    if (c.data) {
       ASSERT_EQ(write(pipe_fds[1], "x", 1), 1);
+    }
     if (c.wake) {
       const uint64_t one = 1;
       ASSERT_EQ(write(wake, &one, sizeof(one)), 8);
