@@ -81,7 +81,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kMediaPlayer, true},
     {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWhiteboardSetting, true},
-    {ConfWindow::kVideoSnapshotToWhiteboard, false},
+    {ConfWindow::kVideoSnapshotToWhiteboard, true},
     {ConfWindow::kWebCameraDialog, true},
     {ConfWindow::kNetworkStreamingDialog, true},
     {ConfWindow::kVirtualFileCameraDialog, true},

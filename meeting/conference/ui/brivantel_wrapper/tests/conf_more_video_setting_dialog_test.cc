@@ -259,10 +259,20 @@ TEST_F(ConfMoreVideoSettingDialogTest, TheVideoPageOfTheOwnCamera) {
   ASSERT_EQ(switches.size(), 3);
   EXPECT_TRUE(switches[0]->isChecked());
   EXPECT_FALSE(switches[1]->isChecked());
-  // The whiteboard is not in this version.
-  EXPECT_FALSE(Button(dialog.get(), "send_to_wb_button")->isEnabled());
-  EXPECT_EQ(Button(dialog.get(), "send_to_wb_button")->toolTip(),
-            "Not available in this version");
+  // Send asks for a snapshot of the dialog's camera for the whiteboard.
+  QPushButton* send = Button(dialog.get(), "send_to_wb_button");
+  EXPECT_TRUE(send->isEnabled());
+  EXPECT_TRUE(send->toolTip().isEmpty());
+  std::vector<std::string> sent;
+  const QMetaObject::Connection connection = QObject::connect(
+      control(), &ConfControlCenter::sig_VideoSnapshotToWhiteboard,
+      [&](int, const std::string& account, vv::DeviceIdentity device) {
+        sent.push_back(account + "/" + std::to_string(device.value));
+      });
+  send->click();
+  QObject::disconnect(connection);
+  EXPECT_EQ(sent, (std::vector<std::string>{"chair/" +
+                                            std::to_string(Camera(0).value)}));
 
   // Remote preview: the own record starts allowed (the user barred no
   // camera); the room's list of attendees shows each change.

@@ -127,6 +127,8 @@ void ConfVideoContainerPanel::ConnectControlCenter() {
           &ConfVideoContainerPanel::OnMirrorVideo);
   connect(center, &ConfControlCenter::sig_VideoSnapshotToFile, this,
           &ConfVideoContainerPanel::OnVideoSnapshotToFile);
+  connect(center, &ConfControlCenter::sig_VideoSnapshotToWhiteboard, this,
+          &ConfVideoContainerPanel::OnVideoSnapshotToWhiteboard);
   connect(center, &ConfControlCenter::sig_VideoRoundTour, this,
           &ConfVideoContainerPanel::OnVideoRoundTour);
   ConnectPopupSignals();

@@ -1,5 +1,6 @@
 // Snapshots of the area's videos into the snapshot folder, and the tip that
-// offers to open the folder afterwards.
+// offers to open the folder afterwards; or into the temporary folder, from
+// where the whiteboard opens them as a new document that the room shares.
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
+#include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace conf {
 namespace {
@@ -17,6 +19,9 @@ constexpr int kSnapshotToastMilliseconds = 3000;
 constexpr int kSnapshotRefused = -2000;
 constexpr char kSnapshotFailure[] =
     QT_TRANSLATE_NOOP("QObject", "Video screenshot failure! %1(Error code %2)");
+constexpr char kSendFailure[] = QT_TRANSLATE_NOOP(
+    "QObject",
+    "Video screenshot send to whiteboard failure! %1(Error code %2)");
 
 // Whether `path` names a file right in `folder`, both taken as plain
 // paths: the file's name comes from another participant.
@@ -32,13 +37,31 @@ bool IsFileInFolder(const base::FilePath& path, const base::FilePath& folder) {
 void ConfVideoContainerPanel::OnVideoSnapshotToFile(int frame_index,
                                                     const std::string& account,
                                                     vv::DeviceIdentity device) {
+  TakeVideoSnapshot(frame_index, account, device, false);
+}
+
+void ConfVideoContainerPanel::OnVideoSnapshotToWhiteboard(
+    int frame_index,
+    const std::string& account,
+    vv::DeviceIdentity device) {
+  TakeVideoSnapshot(frame_index, account, device, true);
+}
+
+void ConfVideoContainerPanel::TakeVideoSnapshot(int frame_index,
+                                                const std::string& account,
+                                                vv::DeviceIdentity device,
+                                                bool to_whiteboard) {
   if (frame_index != frame_index_)
     return;
   ConfVideoWindowContainer* cell = FindVideoWindow(account, device.value);
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(false);
   if (!cell || !data_center)
     return;
-  const base::FilePath folder = data_center->GetVideoSnapshotDir();
+  // A picture for the whiteboard is only passed on: the user's temporary
+  // folder holds it.
+  const base::FilePath folder = to_whiteboard
+                                    ? data_center->GetTempDir()
+                                    : data_center->GetVideoSnapshotDir();
   const base::FilePath path =
       folder.Append(data_center->MakeSnapshotFileName(account));
   int result = kSnapshotRefused;
@@ -46,21 +69,30 @@ void ConfVideoContainerPanel::OnVideoSnapshotToFile(int frame_index,
     result = cell->TakePhoto(
         path,
         base::BindRepeating(&ConfVideoContainerPanel::OnVideoSnapshotFinished,
-                            weak_factory_.GetWeakPtr(), false));
+                            weak_factory_.GetWeakPtr(), to_whiteboard));
   }
   if (result != 0) {
-    ShowToast(ErrorCodeText(kSnapshotFailure, result), this,
-              kSnapshotToastMilliseconds);
+    ShowToast(
+        ErrorCodeText(to_whiteboard ? kSendFailure : kSnapshotFailure, result),
+        this, kSnapshotToastMilliseconds);
   }
 }
 
 void ConfVideoContainerPanel::OnVideoSnapshotFinished(
     bool to_whiteboard,
     int error,
-    const base::FilePath& /*path*/) {
-  // Pictures for the whiteboard come with the conference whiteboard.
-  if (to_whiteboard)
+    const base::FilePath& path) {
+  if (to_whiteboard) {
+    // The whiteboard opens the picture as a new document, which the room
+    // then shares; its answer is the whiteboard's error code.
+    if (error == 0)
+      error = OpenWhiteboardDocument(path.value());
+    if (error != 0) {
+      ShowToast(ErrorCodeText(kSendFailure, error), this,
+                kSnapshotToastMilliseconds);
+    }
     return;
+  }
   if (error != 0) {
     ShowToast(ErrorCodeText(kSnapshotFailure, error), this,
               kSnapshotToastMilliseconds);

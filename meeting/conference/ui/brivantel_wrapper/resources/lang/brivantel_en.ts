@@ -1621,6 +1621,10 @@
         <translation>Video screenshot failure! %1(Error code %2)</translation>
     </message>
     <message>
+        <source>Video screenshot send to whiteboard failure! %1(Error code %2)</source>
+        <translation>Video screenshot send to whiteboard failure! %1(Error code %2)</translation>
+    </message>
+    <message>
         <source>Mute</source>
         <translation>Mute</translation>
     </message>

@@ -1621,6 +1621,10 @@
         <translation>视频截图失败！%1（错误码 %2）</translation>
     </message>
     <message>
+        <source>Video screenshot send to whiteboard failure! %1(Error code %2)</source>
+        <translation>视频截图发送到白板失败！%1（错误码 %2）</translation>
+    </message>
+    <message>
         <source>Mute</source>
         <translation>静音</translation>
     </message>

@@ -1621,6 +1621,10 @@
         <translation>視訊截圖失敗！%1（錯誤碼 %2）</translation>
     </message>
     <message>
+        <source>Video screenshot send to whiteboard failure! %1(Error code %2)</source>
+        <translation>視訊截圖傳送到白板失敗！%1（錯誤碼 %2）</translation>
+    </message>
+    <message>
         <source>Mute</source>
         <translation>靜音</translation>
     </message>
