@@ -4,8 +4,13 @@
 //   into its cell image and painted through the window, beside the same
 //   items drawn with a QPainter on a QImage directly (goal: at most 1.5
 //   times);
-// - an added item, from the window's add event to its repainted bounds,
-//   beside the full re-render a move causes (goal: at most a twentieth);
+// - on pages of 200, 2,000 and 20,000 items (seven in ten strokes, a
+//   quarter shapes, the rest texts): an added item, from the window's add
+//   event to its repainted bounds, and beside it (counter "x_add", from
+//   the same run) a moved, a restyled and a deleted item, from the UI
+//   document's event to the window's repainted area (goal: at most 3 times
+//   the add), and the whole page rendered again, as a change cost before
+//   the window repainted only what changed;
 // - twelve pages exported as JPEG pictures, beside encoding the same twelve
 //   pictures with base::JpegCodec directly (goal: at most 1.3 times), and
 //   beside what an export cannot leave out, done on one thread without
@@ -19,7 +24,9 @@
 #include <QPainterPath>
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,10 +55,11 @@ using wb::uibase::testing::TestWindow;
 
 constexpr int kPageWidth = 1600;
 constexpr int kPageHeight = 1200;
-constexpr int kStrokes = 1400;
 constexpr int kStrokePoints = 20;
-constexpr int kShapes = 500;
-constexpr int kTexts = 100;
+// The page sizes, in items; the cold page and the QPainter arm draw the
+// middle one.
+constexpr int kSizes[] = {200, 2000, 20000};
+constexpr int kColdSize = 1;
 constexpr int kExportPages = 12;
 constexpr int kExportItemsPerPage = 20;
 // As the export writes them.
@@ -209,9 +217,17 @@ QImage PaintPicture(const std::vector<wb::IWBItem*>& items) {
   return picture;
 }
 
-// One room, one engine and two documents, made once: a one-page board of
-// 2,000 items shown in a page window of the main window's configuration,
-// and a twelve-page board to export.
+// A one-page board of `items` items shown in a page window of the main
+// window's configuration.
+struct SizedPage {
+  wb::IWBDoc* doc = nullptr;
+  std::unique_ptr<WbDoc> ui;
+  TestScrollView view;
+  std::unique_ptr<TestWindow> window;
+};
+
+// One room, one engine and four documents, made once: the three sized
+// one-page boards, and a twelve-page board to export.
 // The board is never destroyed, so the folder the exports write into is held
 // apart from it and removed when the program ends.
 base::ScopedTempDir& ExportDir() {
@@ -226,22 +242,35 @@ struct Board {
     engine().AddObserver(&forwarder);
     wb::WBID id;
     // One import at a time.
-    engine().NewDocument("big", "big", kPageWidth, kPageHeight, 1, &id);
-    room.RunUntil([&] { return room.EveryoneLoaded(1); });
+    int documents = 0;
+    for (int items : kSizes) {
+      const std::string name = "page of " + std::to_string(items);
+      engine().NewDocument(name, name, kPageWidth, kPageHeight, 1, &id);
+      ++documents;
+      room.RunUntil([&] { return room.EveryoneLoaded(documents); });
+    }
     engine().NewDocument("export", "export", kPageWidth, kPageHeight,
                          kExportPages, &id);
-    room.RunUntil([&] { return room.EveryoneLoaded(2); });
+    ++documents;
+    room.RunUntil([&] { return room.EveryoneLoaded(documents); });
     std::vector<wb::IWBDoc*> docs;
     engine().GetDocuments(&docs);
-    big = docs.at(0);
-    exported = docs.at(1);
-    ui = std::make_unique<WbDoc>(&engine(), big,
-                                 std::make_unique<TestRenderer>());
+    std::mt19937 random(75);
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+      SizedPage& sized = pages[i];
+      sized.doc = docs.at(i);
+      sized.ui = std::make_unique<WbDoc>(&engine(), sized.doc,
+                                         std::make_unique<TestRenderer>());
+      forwarder.ui = sized.ui.get();
+      const int items = kSizes[i];
+      const int shapes = items / 4;
+      const int texts = items / 20;
+      AddItems(engine(), sized.doc->GetPage(0), items - shapes - texts, shapes,
+               texts, random);
+    }
+    exported = docs.at(std::size(kSizes));
     exportUi = std::make_unique<WbDoc>(&engine(), exported,
                                        std::make_unique<TestRenderer>());
-    std::mt19937 random(75);
-    forwarder.ui = ui.get();
-    AddItems(engine(), big->GetPage(0), kStrokes, kShapes, kTexts, random);
     forwarder.ui = exportUi.get();
     for (int p = 0; p < kExportPages; ++p)
       AddItems(engine(), exported->GetPage(p), kExportItemsPerPage / 2,
@@ -249,14 +278,18 @@ struct Board {
     forwarder.ui = nullptr;
     room.Pump();
 
-    window = std::make_unique<TestWindow>(
-        std::make_unique<PaintingPainter>(),
-        wb::uibase::testing::kMainWindowConfig, gfx::Insets());
-    view.viewport = {kPageWidth + 10, kPageHeight + 14};
-    window->GetScrollTarget()->SetScrollView(&view);
-    window->SetDocument(ui.get());
-    window->widget()->Resize(window->GetContentSize());
-    window->widget()->Repaint();
+    for (SizedPage& sized : pages) {
+      sized.window = std::make_unique<TestWindow>(
+          std::make_unique<PaintingPainter>(),
+          wb::uibase::testing::kMainWindowConfig, gfx::Insets());
+      sized.view.viewport = {kPageWidth + 10, kPageHeight + 14};
+      sized.window->GetScrollTarget()->SetScrollView(&sized.view);
+      sized.window->SetDocument(sized.ui.get());
+      sized.window->widget()->Resize(sized.window->GetContentSize());
+      sized.window->widget()->Repaint();
+    }
+    big = pages[kColdSize].doc;
+    window = pages[kColdSize].window.get();
     ExportDir().CreateUniqueTempDir();
 
     // The export's pictures, for the direct encoding.
@@ -270,12 +303,11 @@ struct Board {
   wb::test::Room room;
   wb::test::RoomClient* alice = nullptr;
   Forwarder forwarder;
+  SizedPage pages[std::size(kSizes)];
   wb::IWBDoc* big = nullptr;
+  TestWindow* window = nullptr;
   wb::IWBDoc* exported = nullptr;
-  std::unique_ptr<WbDoc> ui;
   std::unique_ptr<WbDoc> exportUi;
-  TestScrollView view;
-  std::unique_ptr<TestWindow> window;
   std::vector<QImage> pictures;
 };
 
@@ -312,29 +344,149 @@ void BM_PageWithQPainterDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_PageWithQPainterDirectly)->Unit(benchmark::kMillisecond);
 
+SizedPage& PageOfSize(const benchmark::State& state) {
+  const auto* at = std::find(std::begin(kSizes), std::end(kSizes),
+                             static_cast<int>(state.range(0)));
+  return GetBoard().pages[at - std::begin(kSizes)];
+}
+
+// Seconds per add by page size, from the add arm, which is registered, and
+// so runs, before the others.
+std::map<int64_t, double>& AddSeconds() {
+  static std::map<int64_t, double> seconds;
+  return seconds;
+}
+
+// Times `change` (the part of each iteration the arm names), after which
+// `restore`, untimed, may put the page back; reports seconds per iteration
+// and, beside the add's, "x_add".
+template <typename Change, typename Restore>
+void TimeChanges(benchmark::State& state,
+                 bool is_add,
+                 Change change,
+                 Restore restore) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration spent{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    change();
+    spent += Clock::now() - start;
+    state.PauseTiming();
+    restore();
+    state.ResumeTiming();
+  }
+  const double seconds =
+      std::chrono::duration<double>(spent).count() /
+      static_cast<double>(
+          std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["us_each"] = seconds * 1e6;
+  if (is_add) {
+    AddSeconds()[state.range(0)] = seconds;
+  } else if (AddSeconds().count(state.range(0)) &&
+             AddSeconds()[state.range(0)] > 0) {
+    state.counters["x_add"] = seconds / AddSeconds()[state.range(0)];
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int items : kSizes)
+    b->Arg(items);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+// The item changes land on: the middle one of the page.
+wb::IWBItem* MiddleItem(SizedPage& sized) {
+  wb::IWBPage* page = sized.doc->GetPage(0);
+  return page->GetItemAt(page->GetItemCount() / 2);
+}
+
 void BM_AddedItemToItsBounds(benchmark::State& state) {
-  Board& board = GetBoard();
-  wb::IWBPage* page = board.big->GetPage(0);
+  SizedPage& sized = PageOfSize(state);
+  wb::IWBPage* page = sized.doc->GetPage(0);
   // The top item, as a received add lands.
   wb::IWBItem* item = page->GetItemAt(page->GetItemCount() - 1);
   wb::IWBItem* anchor = page->GetItemAt(page->GetItemCount() - 2);
-  board.window->widget()->Repaint();
-  for (auto _ : state) {
-    board.window->OnItemAdded(0, anchor, item);
-    board.window->widget()->repaints.clear();
-  }
+  sized.window->widget()->Repaint();
+  TimeChanges(
+      state, true, [&] { sized.window->OnItemAdded(0, anchor, item); },
+      [&] { sized.window->widget()->repaints.clear(); });
 }
-BENCHMARK(BM_AddedItemToItsBounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddedItemToItsBounds)->Apply(Sizes);
 
-void BM_FullRerenderOfThePage(benchmark::State& state) {
-  Board& board = GetBoard();
-  wb::IWBPage* page = board.big->GetPage(0);
-  wb::IWBItem* item = page->GetItemAt(page->GetItemCount() / 2);
-  board.window->widget()->Repaint();
-  for (auto _ : state)
-    board.window->OnItemsMoved(0, &item, 1);
+// A received move of the middle item by 30 pixels to the right, and back
+// on the next iteration, as the engine reports it.
+void BM_MovedItemToItsBounds(benchmark::State& state) {
+  SizedPage& sized = PageOfSize(state);
+  wb::IWBPage* page = sized.doc->GetPage(0);
+  wb::IWBItem* item = MiddleItem(sized);
+  sized.window->widget()->Repaint();
+  int32_t step = 30;
+  TimeChanges(
+      state, false,
+      [&] {
+        const wb::WBPoint start = item->GetStartPoint();
+        const wb::WBPoint end = item->GetEndPoint();
+        item->SetCorners({start.x + step, start.y}, {end.x + step, end.y});
+        sized.ui->OnItemsMoved(page, {item});
+        step = -step;
+      },
+      [&] { sized.window->widget()->repaints.clear(); });
 }
-BENCHMARK(BM_FullRerenderOfThePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovedItemToItsBounds)->Apply(Sizes);
+
+// A received restyle of the middle item: another pen colour and width.
+void BM_RestyledItemToItsBounds(benchmark::State& state) {
+  SizedPage& sized = PageOfSize(state);
+  wb::IWBPage* page = sized.doc->GetPage(0);
+  wb::IWBItem* item = MiddleItem(sized);
+  sized.window->widget()->Repaint();
+  constexpr uint32_t kPenColorAndWidth = wb::kDrawPenColor | wb::kDrawPenWidth;
+  bool flip = false;
+  TimeChanges(
+      state, false,
+      [&] {
+        wb::WBItemDrawConfig config = item->GetDrawConfig();
+        config.penColor = flip ? static_cast<int32_t>(0xFF2060A0u)
+                               : static_cast<int32_t>(0xFFA06020u);
+        config.penWidth = flip ? 2.0f : 5.0f;
+        item->SetDrawConfig(kPenColorAndWidth, config);
+        sized.ui->OnItemsUpdated(page, {item}, kPenColorAndWidth);
+        flip = !flip;
+      },
+      [&] { sized.window->widget()->repaints.clear(); });
+}
+BENCHMARK(BM_RestyledItemToItsBounds)->Apply(Sizes);
+
+// A received deletion of the middle item. Untimed, its UI entry comes back
+// without telling the window, so the next deletion again uncovers what lay
+// below it.
+void BM_DeletedItemToItsBounds(benchmark::State& state) {
+  SizedPage& sized = PageOfSize(state);
+  wb::IWBPage* page = sized.doc->GetPage(0);
+  wb::IWBItem* item = MiddleItem(sized);
+  const int32_t index = page->GetItemCount() / 2;
+  wb::IWBItem* anchor = page->GetItemAt(index - 1);
+  sized.window->widget()->Repaint();
+  TimeChanges(
+      state, false, [&] { sized.ui->OnItemsDeleted(page, {item}); },
+      [&] {
+        sized.window->widget()->repaints.clear();
+        sized.ui->RemoveObserver(sized.window.get());
+        sized.ui->OnItemsAdded(page, anchor, item);
+        sized.ui->AddObserver(sized.window.get());
+      });
+}
+BENCHMARK(BM_DeletedItemToItsBounds)->Apply(Sizes);
+
+// The whole page rendered again and repainted, as every change but an add
+// on top cost before.
+void BM_FullRerenderOfThePage(benchmark::State& state) {
+  SizedPage& sized = PageOfSize(state);
+  sized.window->widget()->Repaint();
+  TimeChanges(
+      state, false, [&] { sized.window->RefreshPageNow(0); }, [] {});
+}
+BENCHMARK(BM_FullRerenderOfThePage)->Apply(Sizes);
 
 void BM_ExportTwelvePages(benchmark::State& state) {
   Board& board = GetBoard();

@@ -175,7 +175,7 @@ void WBViewsThumbnailWindow::paintEvent(QPaintEvent* event) {
 void WBViewsThumbnailWindow::hideEvent(QHideEvent* event) {
   for (size_t i = 0; i < uibase::WbWindow::layout().pages.size(); ++i) {
     if (PageEntry* entry = EntryAt(static_cast<int32_t>(i)))
-      entry->image.reset();
+      entry->DropImage();
   }
   QWidget::hideEvent(event);
 }

@@ -1520,6 +1520,10 @@ base::ImageBuffer* WbMainWindow::GetPageImage(int32_t page) {
   }
   if (!entry->image)
     return nullptr;
+  // What the renderer had drawn there no longer holds once frames are
+  // drawn over it.
+  entry->background.reset();
+  entry->backgroundOf = nullptr;
   WbImage& image = *entry->image;
   const gfx::Rect area =
       gfx::IntersectRects(GetPageRectInCell(page), gfx::Rect(image.GetSize()));

@@ -92,6 +92,39 @@ unsigned Bit(bool b) {
   return static_cast<unsigned>(b);
 }
 
+// How far past its paint bounds an item's pixels may reach: the edge pixels
+// of anti-aliased drawing, and for a text the glyphs, which the back end
+// draws from the line's baseline without cutting them to the line's box
+// (accents above, tails below, overhangs at both ends): a font size.
+constexpr int kInkMargin = 2;
+
+// `rect` grown by `margin` on every side, within the int range.
+gfx::Rect Grown(const gfx::Rect& rect, int64_t margin) {
+  if (rect.IsEmpty())
+    return rect;
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(
+        v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  gfx::Rect grown;
+  grown.SetByBounds(clamp(int64_t{rect.x()} - margin),
+                    clamp(int64_t{rect.y()} - margin),
+                    clamp(int64_t{rect.right()} + margin),
+                    clamp(int64_t{rect.bottom()} + margin));
+  return grown;
+}
+
+gfx::Rect InkOfItem(const WbItem& item) {
+  int64_t margin = kInkMargin;
+  const IWBItem* engine_item = item.engine_item();
+  if (engine_item && engine_item->GetType() == kItemText) {
+    const float size = engine_item->GetFont().pixelSize;
+    // A text without a size of its own is drawn at the default one.
+    margin += size > 0.0f && size < 1e6f ? static_cast<int64_t>(size) + 1 : 64;
+  }
+  return Grown(item.GetPaintBounds(), margin);
+}
+
 // The union of rectangles, as gfx::Rect::Union gathers them one by one
 // (empty ones left out, the width and height clamped to the int range at
 // the end, which is where the clamps of a union one by one leave them too;
@@ -183,10 +216,10 @@ const WbDocPageRecord* WbDoc::RecordAt(int32_t index) const {
 
 std::list<WbDocItemEntry>::iterator WbDoc::FindEntryIt(WbDocPageRecord& record,
                                                        IWBItem* item) {
-  return std::find_if(record.entries.begin(), record.entries.end(),
-                      [item](const WbDocItemEntry& e) {
-                        return item && e.item->engine_item() == item;
-                      });
+  if (!item)
+    return record.entries.end();
+  auto found = record.index.find(item);
+  return found == record.index.end() ? record.entries.end() : found->second;
 }
 
 WbDocItemEntry* WbDoc::FindEntry(WbDocPageRecord& record, IWBItem* item) {
@@ -202,12 +235,39 @@ std::list<WbDocItemEntry>::iterator WbDoc::InsertEntry(
   it->item = CreateWbItem(item);
   it->boundsIndex = record.bounds.size();
   record.bounds.emplace_back().entry = &*it;
+  // The first entry of an item counts, as the walk of the list found it.
+  record.index.emplace(item, it);
+  PlaceOrder(record, it);
   KeepBounds(record, *it);
   return it;
 }
 
-void WbDoc::EraseEntry(WbDocPageRecord& record,
+void WbDoc::PlaceOrder(WbDocPageRecord& record,
                        std::list<WbDocItemEntry>::iterator it) {
+  // Room for a million entries added on top before the numbers run out, and
+  // for twenty placed between the same two before they are numbered again.
+  constexpr uint64_t kGap = uint64_t{1} << 20;
+  constexpr uint64_t kLast = std::numeric_limits<uint64_t>::max();
+  const bool first = it == record.entries.begin();
+  const uint64_t below = first ? 0 : std::prev(it)->order;
+  const auto next = std::next(it);
+  const uint64_t above = next == record.entries.end() ? kLast : next->order;
+  if (above > below && above - below >= 2) {
+    it->order = below + std::min(kGap, (above - below) / 2);
+    record.bounds[it->boundsIndex].order = it->order;
+    return;
+  }
+  uint64_t order = 0;
+  for (WbDocItemEntry& e : record.entries) {
+    order += kGap;
+    e.order = order;
+    record.bounds[e.boundsIndex].order = order;
+  }
+}
+
+void WbDoc::EraseEntry(WbDocPageRecord& record,
+                       std::list<WbDocItemEntry>::iterator it,
+                       IWBItem* item) {
   // The last bounds take the place of the erased entry's.
   const size_t index = it->boundsIndex;
   if (index + 1 != record.bounds.size()) {
@@ -215,11 +275,15 @@ void WbDoc::EraseEntry(WbDocPageRecord& record,
     record.bounds[index].entry->boundsIndex = index;
   }
   record.bounds.pop_back();
+  auto known = record.index.find(item);
+  if (known != record.index.end() && known->second == it)
+    record.index.erase(known);
   record.entries.erase(it);
 }
 
 void WbDoc::ClearEntries(WbDocPageRecord& record) {
   record.bounds.clear();
+  record.index.clear();
   record.entries.clear();
 }
 
@@ -259,6 +323,11 @@ void WbDoc::KeepBounds(WbDocPageRecord& record, WbDocItemEntry& entry) {
     bounds.wholeHit = kWholeHitUnknown;
   else
     bounds.wholeHit = kWholeHitUntrusted;
+  bounds.inkBounds = InkOfItem(*entry.item);
+}
+
+gfx::Rect WbDoc::InkOf(const WbDocEntryBounds& bounds) {
+  return bounds.editing ? InkOfItem(*bounds.entry->item) : bounds.inkBounds;
 }
 
 // Whether the reach lies wholly inside the (not empty) rectangle.
@@ -322,6 +391,9 @@ void WbDoc::OnItemsAdded(IWBPage* page, IWBItem* anchor, IWBItem* item) {
   // not show them either.
   if (!record || !item || item->IsContent())
     return;
+  // One entry for an item: told twice, the mirror keeps the first.
+  if (record->index.count(item))
+    return;
   // A received add goes right above its anchor, which need not be the top
   // item; the entry takes the same place among the drawn items.
   auto& entries = record->entries;
@@ -348,14 +420,19 @@ void WbDoc::OnItemsMoved(IWBPage* page, const std::vector<IWBItem*>& items) {
     Notify([&](Observer& o) {
       o.OnItemsMoving(index, items.data(), items.size());
     });
+  BoundsUnion changed;
   for (IWBItem* item : items) {
     if (WbDocItemEntry* entry = FindEntry(*record, item)) {
+      changed.Add(InkOf(record->bounds[entry->boundsIndex]));
       entry->item->Update(0);
       KeepBounds(*record, *entry);
+      changed.Add(InkOf(record->bounds[entry->boundsIndex]));
     }
   }
+  record->changedArea = changed.Get();
   Notify(
       [&](Observer& o) { o.OnItemsMoved(index, items.data(), items.size()); });
+  record->changedArea = gfx::Rect();
   if (current)
     Notify([&](Observer& o) { o.OnItemsMoveFinished(index); });
 }
@@ -371,16 +448,20 @@ void WbDoc::OnItemsDeleted(IWBPage* page, const std::vector<IWBItem*>& items) {
       o.OnItemsDeleting(index, items.data(), items.size());
     });
   std::vector<std::unique_ptr<WbItem>> removed;
+  BoundsUnion changed;
   for (IWBItem* item : items) {
     auto it = FindEntryIt(*record, item);
     if (it == record->entries.end())
       continue;
+    changed.Add(InkOf(record->bounds[it->boundsIndex]));
     removed.push_back(std::move(it->item));
-    EraseEntry(*record, it);
+    EraseEntry(*record, it, item);
   }
+  record->changedArea = changed.Get();
   Notify([&](Observer& o) {
     o.OnItemsDeleted(index, items.data(), items.size());
   });
+  record->changedArea = gfx::Rect();
   if (current)
     Notify([&](Observer& o) { o.OnItemsDeleteFinished(index); });
 }
@@ -391,16 +472,21 @@ void WbDoc::OnItemsUpdated(IWBPage* page,
   WbDocPageRecord* record = RecordOf(page);
   if (!record)
     return;
+  BoundsUnion changed;
   for (IWBItem* item : items) {
     if (WbDocItemEntry* entry = FindEntry(*record, item)) {
+      changed.Add(InkOf(record->bounds[entry->boundsIndex]));
       entry->item->Update(static_cast<int>(mask));
       KeepBounds(*record, *entry);
+      changed.Add(InkOf(record->bounds[entry->boundsIndex]));
     }
   }
   const int32_t index = page->GetIndex();
+  record->changedArea = changed.Get();
   Notify([&](Observer& o) {
     o.OnItemsUpdated(index, items.data(), items.size(), mask);
   });
+  record->changedArea = gfx::Rect();
 }
 
 void WbDoc::OnTextEdited(IWBPage* page, IWBItem* item, const WBTextEdit& edit) {
@@ -408,10 +494,15 @@ void WbDoc::OnTextEdited(IWBPage* page, IWBItem* item, const WBTextEdit& edit) {
   WbDocItemEntry* entry = record ? FindEntry(*record, item) : nullptr;
   if (!entry)
     return;
+  BoundsUnion changed;
+  changed.Add(InkOf(record->bounds[entry->boundsIndex]));
   entry->item->Update(0);
   KeepBounds(*record, *entry);
+  changed.Add(InkOf(record->bounds[entry->boundsIndex]));
   const int32_t index = page->GetIndex();
+  record->changedArea = changed.Get();
   Notify([&](Observer& o) { o.OnTextEdited(index, item, edit); });
+  record->changedArea = gfx::Rect();
 }
 
 std::list<WbDocItemEntry>::iterator WbDoc::PlaceAboveDrawnBelow(
@@ -454,10 +545,15 @@ void WbDoc::OnItemsOrdered(IWBPage* page, IWBItem* anchor, IWBItem* item) {
   auto to = below == entries.end() ? entries.begin() : std::next(below);
   if (below == entries.end() && anchor)
     to = PlaceAboveDrawnBelow(page, *record, item);
-  if (to != it)
+  if (to != it) {
     entries.splice(to, entries, it);
+    PlaceOrder(*record, it);
+  }
   const int32_t index = page->GetIndex();
+  // Only where the item lies can the new order show.
+  record->changedArea = InkOf(record->bounds[it->boundsIndex]);
   Notify([&](Observer& o) { o.OnItemOrdered(index, anchor, item); });
+  record->changedArea = gfx::Rect();
 }
 
 void WbDoc::OnPageDataChanged(IWBPage* page,
@@ -910,11 +1006,14 @@ gfx::Rect WbDoc::GetItemPaintBounds(int32_t page, IWBItem* item) const {
   const WbDocPageRecord* record = RecordAt(page);
   if (!record)
     return gfx::Rect();
-  for (const WbDocItemEntry& e : record->entries) {
-    if (e.item->engine_item() == item)
-      return e.item->GetPaintBounds();
-  }
-  return gfx::Rect();
+  auto found = record->index.find(item);
+  return found == record->index.end() ? gfx::Rect()
+                                      : found->second->item->GetPaintBounds();
+}
+
+gfx::Rect WbDoc::GetChangedArea(int32_t page) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  return record ? record->changedArea : gfx::Rect();
 }
 
 // Text editing --------------------------------------------------------------
@@ -967,10 +1066,67 @@ void WbDoc::DrawItem(int32_t page,
   const WbDocPageRecord* record = RecordAt(page);
   if (!record)
     return;
-  for (const WbDocItemEntry& e : record->entries) {
-    if (e.item->engine_item() == item) {
-      e.item->Draw(canvas, gfx::Point(), base_state);
-      return;
+  auto found = record->index.find(item);
+  if (found != record->index.end())
+    found->second->item->Draw(canvas, gfx::Point(), base_state);
+}
+
+void WbDoc::DrawItemsIn(int32_t page,
+                        const gfx::Rect& area,
+                        WbCanvas& canvas,
+                        bool include_editing,
+                        const WbPaintState& base_state) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record || area.IsEmpty())
+    return;
+  std::vector<std::pair<uint64_t, const WbDocItemEntry*>> met;
+  ForItemsIn(*record, area, include_editing,
+             [&met](const WbDocEntryBounds& b, const gfx::Rect&) {
+               met.emplace_back(b.order, b.entry);
+             });
+  // The few entries that meet the area go back in their order.
+  std::sort(met.begin(), met.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, e] : met)
+    e->item->Draw(canvas, gfx::Point(), base_state);
+}
+
+gfx::Rect WbDoc::GetThinItemsInkIn(int32_t page,
+                                   const gfx::Rect& area,
+                                   bool include_editing,
+                                   float pen_width) const {
+  const WbDocPageRecord* record = RecordAt(page);
+  if (!record || area.IsEmpty())
+    return gfx::Rect();
+  BoundsUnion ink;
+  ForItemsIn(
+      *record, area, include_editing,
+      [&ink, pen_width](const WbDocEntryBounds& b, const gfx::Rect& bounds) {
+        const IWBItem* item = b.entry->item->engine_item();
+        if (!item || item->GetType() == kItemText)
+          return;
+        const float width = item->GetPenWidth();
+        // NaN and negative widths draw as the thinnest pen.
+        ink.AddIf(!(width > pen_width), bounds);
+      });
+  return ink.Get();
+}
+
+template <typename Visit>
+void WbDoc::ForItemsIn(const WbDocPageRecord& record,
+                       const gfx::Rect& area,
+                       bool include_editing,
+                       Visit visit) {
+  // The bounds lie one after another in memory.
+  for (const WbDocEntryBounds& b : record.bounds) {
+    if (b.editing) {
+      if (!include_editing)
+        continue;
+      const gfx::Rect ink = InkOf(b);
+      if (ink.Intersects(area))
+        visit(b, ink);
+    } else if (b.inkBounds.Intersects(area)) {
+      visit(b, b.inkBounds);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/file_path.h"
@@ -57,6 +58,10 @@ struct WbDocItemEntry {
   bool editing = false;
   // Where its bounds are in the page record's `bounds`.
   size_t boundsIndex = 0;
+  // Grows from the bottom of the page to the top, with gaps, so that the
+  // entries an area meets can be put back in their stacking order without
+  // a walk of the list.
+  uint64_t order = 0;
 };
 
 // What a rectangle selection needs of one entry's item, kept so that it
@@ -82,6 +87,11 @@ struct WbDocEntryBounds {
   bool hitReachWhole = false;
   bool editing = false;
   int8_t wholeHit = -3;
+  // Where the item's pixels may lie: its paint bounds, grown for a text's
+  // glyphs (page coordinates).
+  gfx::Rect inkBounds;
+  // A copy of the entry's order.
+  uint64_t order = 0;
 };
 
 struct WbDocPageRecord {
@@ -93,6 +103,11 @@ struct WbDocPageRecord {
   // One for each entry, in no order: a selection goes through them one
   // after another in memory rather than along the list.
   std::vector<WbDocEntryBounds> bounds;
+  // Each entry by its engine item.
+  std::unordered_map<IWBItem*, std::list<WbDocItemEntry>::iterator> index;
+  // While a move, an update, a deletion, a text edit or an order is told:
+  // where the changed items' pixels were before it and are after it.
+  gfx::Rect changedArea;
 };
 
 class WbDoc {
@@ -254,6 +269,12 @@ class WbDoc {
   // The only selected UI item, whatever its type.
   WbItem* FindSelectedImageItem(int32_t page) const;
   gfx::Rect GetItemPaintBounds(int32_t page, IWBItem* item) const;
+  // During the observers' OnItemsMoved, OnItemsDeleted, OnItemsUpdated,
+  // OnTextEdited and OnItemOrdered: the page area (page coordinates) whose
+  // pixels the change may alter, the old and the new place of every
+  // changed item that is drawn. Empty when no drawn item changed, and
+  // outside those calls.
+  gfx::Rect GetChangedArea(int32_t page) const;
 
   // The editor takes the place of its item's UI item; false (and the
   // editor deleted) when the item has no entry or is already edited.
@@ -268,6 +289,21 @@ class WbDoc {
                 IWBItem* item,
                 WbCanvas& canvas,
                 const WbPaintState& base_state) const;
+  // As DrawItems, but only the items whose pixels may meet `area` (page
+  // coordinates), in their stacking order: what a repaint of that area
+  // needs.
+  void DrawItemsIn(int32_t page,
+                   const gfx::Rect& area,
+                   WbCanvas& canvas,
+                   bool include_editing,
+                   const WbPaintState& base_state) const;
+  // Where all the pixels may lie (page coordinates) of those items
+  // DrawItemsIn draws for `area` that are not texts and whose pen is at
+  // most `pen_width` wide.
+  gfx::Rect GetThinItemsInkIn(int32_t page,
+                              const gfx::Rect& area,
+                              bool include_editing,
+                              float pen_width) const;
 
   // Page rendering through the renderer.
   void LoadPageIntoRenderer(IWBPage* page);
@@ -334,8 +370,22 @@ class WbDoc {
       std::list<WbDocItemEntry>::iterator at,
       IWBItem* item);
   static void EraseEntry(WbDocPageRecord& record,
-                         std::list<WbDocItemEntry>::iterator it);
+                         std::list<WbDocItemEntry>::iterator it,
+                         IWBItem* item);
   static void ClearEntries(WbDocPageRecord& record);
+  // Gives the entry at `it`, new or moved in the list, an order between its
+  // neighbours' (all entries are numbered again where there is no room).
+  static void PlaceOrder(WbDocPageRecord& record,
+                         std::list<WbDocItemEntry>::iterator it);
+  // Where the entry's pixels may lie now.
+  static gfx::Rect InkOf(const WbDocEntryBounds& bounds);
+  // Calls `visit` (bounds, where its pixels may lie) for each entry whose
+  // pixels may meet `area`, in no order.
+  template <typename Visit>
+  static void ForItemsIn(const WbDocPageRecord& record,
+                         const gfx::Rect& area,
+                         bool include_editing,
+                         Visit visit);
   // Sets the entry's selection mark and its bounds' copy of it.
   static void Mark(WbDocPageRecord& record,
                    WbDocItemEntry& entry,

@@ -50,6 +50,13 @@ class WbWindow::ScrollTargetImpl : public WbScrollTarget {
 WbWindow::PageLayout::PageLayout() = default;
 WbWindow::PageLayout::~PageLayout() = default;
 
+void WbWindow::PageEntry::DropImage() {
+  image.reset();
+  background.reset();
+  backgroundRect = gfx::Rect();
+  backgroundOf = nullptr;
+}
+
 WbWindow::WbWindow(WbViews* views,
                    std::unique_ptr<WbNativePainter> painter,
                    const WbWindowConfig& config,
@@ -207,7 +214,7 @@ void WbWindow::Relayout() {
 void WbWindow::DropImages(const std::vector<int32_t>& pages) {
   for (int32_t page : pages) {
     if (PageEntry* entry = EntryAt(page))
-      entry->image.reset();
+      entry->DropImage();
   }
 }
 
@@ -244,7 +251,7 @@ void WbWindow::UpdateVisiblePages() {
   for (int32_t page : old) {
     if (!std::binary_search(now.begin(), now.end(), page)) {
       if (PageEntry* entry = EntryAt(page))
-        entry->image.reset();
+        entry->DropImage();
     }
   }
   visiblePages_ = std::move(now);

@@ -90,6 +90,16 @@ class WbWindow : public WbScrollView::Observer, public WbDoc::Observer {
     // Render the image again on the next paint (set only around a
     // synchronous repaint).
     bool dirty = false;
+    // What the renderer left in `image` before the items were drawn over
+    // it, over `backgroundRect` (the page in the cell, cut to the image):
+    // where a repaint of part of the page starts. Only for the image it was
+    // taken from (`backgroundOf`), and only once the renderer has drawn.
+    std::unique_ptr<WbImage> background;
+    gfx::Rect backgroundRect;
+    const WbImage* backgroundOf = nullptr;
+
+    // The image goes, and what was kept of it.
+    void DropImage();
   };
 
   struct PageLayout {
@@ -279,12 +289,24 @@ class WbWindow : public WbScrollView::Observer, public WbDoc::Observer {
   // Marks the page's image for rendering and repaints the whole widget at
   // once, which renders it again.
   void RefreshPageNow(int32_t page);
+  // Renders again, in place, only the part of the page's image that `area`
+  // (page coordinates) and the items' pixels next to it cover, and
+  // repaints that part at once: the same picture as RefreshPageNow, for
+  // the cost of the items there. Renders the whole page where the part
+  // cannot be had alone (no background kept, slide play, an empty area).
+  void RefreshPageArea(int32_t page, const gfx::Rect& area);
+  // RefreshPageArea with the area the UI document reports changed.
+  void RefreshChangedArea(int32_t page);
   // Renders the page's whole cell at the current zoom, or null when the
   // cell is empty or too large for an image.
   std::unique_ptr<WbImage> RenderPageImage(int32_t page);
   void PaintPageItems(int32_t page, WbCanvas& canvas);
+  // Both paint only within `clip` (cell image pixels), the whole image
+  // without one.
   void PaintCellBackground(int32_t page, WbImage& image);
+  void PaintCellBackground(int32_t page, WbImage& image, const gfx::Rect& clip);
   void PaintPageShadow(int32_t page, WbImage& image);
+  void PaintPageShadow(int32_t page, WbImage& image, const gfx::Rect& clip);
   // The completion of an asynchronous render.
   void OnPageRendered(int32_t page,
                       const base::ImageBuffer* pixels,
@@ -302,6 +324,8 @@ class WbWindow : public WbScrollView::Observer, public WbDoc::Observer {
   double PageScale(int32_t page) const;
   gfx::Point ContentOrigin(int32_t page) const;
   WbPaintState ItemPaintState() const;
+  // Keeps what the renderer left in the page's image before the items.
+  void KeepBackground(int32_t page, WbImage& image);
 
   WbViews* const views_;
   std::unique_ptr<WbNativePainter> painter_;

@@ -1,7 +1,9 @@
 // The page window's reactions to the UI document's page and item events:
 // progress repaints only the placeholder, an item added on top is drawn
-// into the cached image and repaints only its bounds, everything else
-// (an item added below others among it) renders the page again.
+// into the cached image and repaints only its bounds, a move, a restyle, a
+// deletion, a text edit or a new order renders again only the area where
+// the changed items were and are, and an item added below others renders
+// the page again.
 #include "meeting/whiteboard/views/ui_base/wb_canvas.h"
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
@@ -35,7 +37,7 @@ void WbWindow::OnPageLoaded(int32_t page) {
   if (!IsVisible(page))
     return;
   if (PageEntry* entry = EntryAt(page))
-    entry->image.reset();
+    entry->DropImage();
   OnPageReset(page);
   if (painter_)
     painter_->Update();
@@ -73,10 +75,14 @@ void WbWindow::OnItemAdded(int32_t page, IWBItem* /*anchor*/, IWBItem* item) {
     painter_->RepaintRect(bounds);
 }
 
+void WbWindow::RefreshChangedArea(int32_t page) {
+  RefreshPageArea(page, doc_ ? doc_->GetChangedArea(page) : gfx::Rect());
+}
+
 void WbWindow::OnItemsMoved(int32_t page,
                             IWBItem* const* /*items*/,
                             size_t /*count*/) {
-  RefreshPageNow(page);
+  RefreshChangedArea(page);
 }
 
 void WbWindow::OnItemsDeleted(int32_t page,
@@ -84,7 +90,7 @@ void WbWindow::OnItemsDeleted(int32_t page,
                               size_t count) {
   for (size_t i = 0; i < count; ++i)
     OnItemRemoved(page, items[i]);
-  RefreshPageNow(page);
+  RefreshChangedArea(page);
 }
 
 void WbWindow::OnItemsUpdated(int32_t page,
@@ -93,7 +99,7 @@ void WbWindow::OnItemsUpdated(int32_t page,
                               uint32_t /*mask*/) {
   if (reentrancyGuard_)
     return;
-  RefreshPageNow(page);
+  RefreshChangedArea(page);
 }
 
 void WbWindow::OnTextEdited(int32_t page,
@@ -101,13 +107,13 @@ void WbWindow::OnTextEdited(int32_t page,
                             const WBTextEdit& /*edit*/) {
   if (reentrancyGuard_)
     return;
-  RefreshPageNow(page);
+  RefreshChangedArea(page);
 }
 
 void WbWindow::OnItemOrdered(int32_t page,
                              IWBItem* /*anchor*/,
                              IWBItem* /*item*/) {
-  RefreshPageNow(page);
+  RefreshChangedArea(page);
 }
 
 }  // namespace uibase

@@ -1,7 +1,10 @@
 // The page window's painting: cell images rendered on demand, copied to the
-// widget, and completed when an asynchronous render arrives.
+// widget, completed when an asynchronous render arrives, and rendered again
+// in part where items changed.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "base/bind.h"
 #include "core/jbase/image_buffer.h"
@@ -19,6 +22,34 @@ namespace {
 
 bool IsEmptyRect(const gfx::Rect& rect) {
   return rect.width() <= 0 || rect.height() <= 0;
+}
+
+// Cell pixels a part rendered again reaches past the change it was asked
+// for: the anti-aliased edge pixels of the items there, which the change's
+// bounds hold in page units, fewer pixels than that on a page drawn
+// smaller.
+constexpr int kPartMargin = 2;
+
+// The widget is repainted this much around a part rendered again: the
+// selection frames and handles the window draws over the page reach this
+// far past their items.
+constexpr int kDecorationMargin = 10;
+
+int ClampToInt(double v) {
+  if (!(v > std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  if (!(v < std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+// The rectangle from `left` to `right` and `top` to `bottom`, each rounded
+// outwards and clamped to the int range.
+gfx::Rect OutwardRect(double left, double top, double right, double bottom) {
+  gfx::Rect rect;
+  rect.SetByBounds(ClampToInt(std::floor(left)), ClampToInt(std::floor(top)),
+                   ClampToInt(std::ceil(right)), ClampToInt(std::ceil(bottom)));
+  return rect;
 }
 
 }  // namespace
@@ -99,7 +130,12 @@ std::unique_ptr<WbImage> WbWindow::RenderPageImage(int32_t page) {
                                          weakFactory_.GetWeakPtr()),
                      &rendered);
   }
+  if (PageEntry* entry = EntryAt(page)) {
+    entry->background.reset();
+    entry->backgroundOf = nullptr;
+  }
   if (rendered) {
+    KeepBackground(page, *image);
     WbCanvas canvas(*image);
     PaintPageItems(page, canvas);
   }
@@ -120,10 +156,144 @@ void WbWindow::OnPageRendered(int32_t page,
   {
     WbCanvas canvas(*entry->image);
     canvas.DrawImageBuffer(GetPageRectInCell(page), *pixels);
+    KeepBackground(page, *entry->image);
     PaintPageItems(page, canvas);
   }
+  // Items reaching past the page are cut by the cell's background and
+  // shadow as in an image rendered at once, so that any part rendered again
+  // later matches the rest.
+  PaintCellBackground(page, *entry->image);
+  PaintPageShadow(page, *entry->image);
   if (painter_)
     painter_->Repaint();
+}
+
+void WbWindow::KeepBackground(int32_t page, WbImage& image) {
+  PageEntry* entry = EntryAt(page);
+  if (!entry)
+    return;
+  const gfx::Rect rect =
+      gfx::IntersectRects(GetPageRectInCell(page), gfx::Rect(image.GetSize()));
+  if (IsEmptyRect(rect)) {
+    entry->background.reset();
+    entry->backgroundOf = nullptr;
+    return;
+  }
+  entry->background = std::make_unique<WbImage>(WbImage::MakeView(image, rect));
+  entry->backgroundRect = rect;
+  entry->backgroundOf = &image;
+}
+
+void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
+  PageEntry* entry = EntryAt(page);
+  if (!entry || !entry->image)
+    return;
+  WbImage& image = *entry->image;
+  // Slide play draws its frames into the image, over what was kept.
+  if (!doc_ || IsEmptyRect(area) || !entry->background ||
+      entry->backgroundOf != &image ||
+      (GetWindowType() != 1 && doc_->IsDocPlaying())) {
+    RefreshPageNow(page);
+    return;
+  }
+  const gfx::Rect in_cell = GetPageRectInCell(page);
+  const int32_t width = std::max(0, doc_->GetPageWidth(page));
+  const int32_t height = std::max(0, doc_->GetPageHeight(page));
+  // As PaintPageItems scales the items.
+  const float sx = width > 0 ? static_cast<float>(in_cell.width()) /
+                                   static_cast<float>(width)
+                             : 0.0f;
+  const float sy = height > 0 ? static_cast<float>(in_cell.height()) /
+                                    static_cast<float>(height)
+                              : 0.0f;
+  if (!(sx > 0.0f) || !(sy > 0.0f) || !std::isfinite(sx) ||
+      !std::isfinite(sy)) {
+    RefreshPageNow(page);
+    return;
+  }
+  const double fx = sx;
+  const double fy = sy;
+  gfx::Rect part = OutwardRect(
+      in_cell.x() + area.x() * fx - kPartMargin,
+      in_cell.y() + area.y() * fy - kPartMargin,
+      in_cell.x() + (static_cast<double>(area.x()) + area.width()) * fx +
+          kPartMargin,
+      in_cell.y() + (static_cast<double>(area.y()) + area.height()) * fy +
+          kPartMargin);
+  part.Intersect(gfx::Rect(image.GetSize()));
+  // Nothing of the change shows in this image.
+  if (IsEmptyRect(part))
+    return;
+  // Every item whose pixels may reach into the part, in page coordinates.
+  const gfx::Rect reach = OutwardRect(
+      (part.x() - kPartMargin - in_cell.x()) / fx,
+      (part.y() - kPartMargin - in_cell.y()) / fy,
+      (static_cast<double>(part.right()) + kPartMargin - in_cell.x()) / fx,
+      (static_cast<double>(part.bottom()) + kPartMargin - in_cell.y()) / fy);
+  // The items are drawn into a picture that holds the part and every item
+  // of a pen no wider than a pixel whole: the back end draws such a line
+  // cut at the edge of its target with other edge pixels than the same line
+  // drawn whole, so none may be cut where the image would not cut it
+  // (wider pens and fills come out the same either way). The picture goes
+  // through what the image went through when it was rendered: white, the
+  // renderer's page, the items; then the part of it comes back into the
+  // image, and the cell's background and the shadow go over it.
+  IWBPage* engine_page = doc_->GetPage(page);
+  // The first item is the page background, which the renderer paints.
+  const bool with_items = engine_page && engine_page->GetItemCount() >= 2;
+  gfx::Rect drawn = part;
+  if (with_items) {
+    // A little more than the back end's own bound for its thin-line path.
+    const float thin = 1.01f / std::min(sx, sy);
+    const gfx::Rect ink =
+        doc_->GetThinItemsInkIn(page, reach, GetWindowType() == 1, thin);
+    if (!IsEmptyRect(ink)) {
+      drawn.Union(OutwardRect(
+          in_cell.x() + ink.x() * fx - kPartMargin,
+          in_cell.y() + ink.y() * fy - kPartMargin,
+          in_cell.x() + (static_cast<double>(ink.x()) + ink.width()) * fx +
+              kPartMargin,
+          in_cell.y() + (static_cast<double>(ink.y()) + ink.height()) * fy +
+              kPartMargin));
+      drawn.Intersect(gfx::Rect(image.GetSize()));
+    }
+  }
+  {
+    WbImage picture(drawn.size());
+    picture.Fill(WbColor(0xFFFFFFFFu));
+    const gfx::Rect kept = gfx::IntersectRects(drawn, entry->backgroundRect);
+    if (!IsEmptyRect(kept)) {
+      gfx::Rect from = kept;
+      from.Offset(-entry->backgroundRect.x(), -entry->backgroundRect.y());
+      gfx::Rect to = kept;
+      to.Offset(-drawn.x(), -drawn.y());
+      const WbImage source = WbImage::MakeView(*entry->background, from);
+      WbImage target = WbImage::MakeView(picture, to);
+      CopyPixels(source, target);
+    }
+    if (with_items) {
+      WbCanvas canvas(picture);
+      canvas.Translate(static_cast<float>(in_cell.x() - drawn.x()),
+                       static_cast<float>(in_cell.y() - drawn.y()));
+      canvas.Scale(sx, sy);
+      doc_->DrawItemsIn(page, reach, canvas, GetWindowType() == 1,
+                        ItemPaintState());
+    }
+    gfx::Rect from = part;
+    from.Offset(-drawn.x(), -drawn.y());
+    const WbImage source = WbImage::MakeView(picture, from);
+    WbImage target = WbImage::MakeView(image, part);
+    CopyPixels(source, target);
+  }
+  PaintCellBackground(page, image, part);
+  PaintPageShadow(page, image, part);
+  if (!painter_)
+    return;
+  gfx::Rect shown = part;
+  const gfx::Rect cell = GetPageCellRect(page);
+  shown.Offset(cell.x(), cell.y());
+  shown.Inset(-kDecorationMargin, -kDecorationMargin);
+  painter_->RepaintRect(shown);
 }
 
 void WbWindow::PaintPageItems(int32_t page, WbCanvas& canvas) {
@@ -150,12 +320,18 @@ void WbWindow::PaintPageItems(int32_t page, WbCanvas& canvas) {
 }
 
 void WbWindow::PaintCellBackground(int32_t page, WbImage& image) {
+  PaintCellBackground(page, image, gfx::Rect(image.GetSize()));
+}
+
+void WbWindow::PaintCellBackground(int32_t page,
+                                   WbImage& image,
+                                   const gfx::Rect& clip) {
   const PageEntry* entry = EntryAt(page);
   if (!entry)
     return;
   const gfx::Insets& insets = config_.pageInsets;
-  const gfx::Size size = image.GetSize();
-  const gfx::Rect bounds(size);
+  const gfx::Rect bounds =
+      gfx::IntersectRects(clip, gfx::Rect(image.GetSize()));
   const int64_t px = int64_t{insets.left()} +
                      (int64_t{layout_->cellSize.width()} - entry->rect.width() -
                       insets.left() - insets.right()) /
@@ -196,6 +372,12 @@ void WbWindow::PaintCellBackground(int32_t page, WbImage& image) {
 }
 
 void WbWindow::PaintPageShadow(int32_t page, WbImage& image) {
+  PaintPageShadow(page, image, gfx::Rect(image.GetSize()));
+}
+
+void WbWindow::PaintPageShadow(int32_t page,
+                               WbImage& image,
+                               const gfx::Rect& clip) {
   const PageEntry* entry = EntryAt(page);
   if (!entry)
     return;
@@ -229,7 +411,8 @@ void WbWindow::PaintPageShadow(int32_t page, WbImage& image) {
   std::unique_ptr<base::ImageBuffer> pixels = image.ToImageBuffer();
   if (!pixels)
     return;
-  shadowPainter_->Paint(pixels.get(), outer, inner, gfx::Rect(image.GetSize()));
+  shadowPainter_->Paint(pixels.get(), outer, inner,
+                        gfx::IntersectRects(clip, gfx::Rect(image.GetSize())));
 }
 
 }  // namespace uibase

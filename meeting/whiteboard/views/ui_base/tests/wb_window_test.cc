@@ -570,12 +570,21 @@ TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
   EXPECT_EQ(whole, widget()->wholeRepaints);
   EXPECT_EQ(20 * 30, Count({105, 53, 20, 30}, kGreen));
 
-  // A received move renders that page again and repaints all of it.
+  // A received move renders again only where the item was and is, without
+  // the renderer, and repaints that area alone.
+  const gfx::Rect before =
+      window_->PageToWindowRect(0, ui_->GetItemPaintBounds(0, mine));
   BobPage(0)->MoveItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)}, 40,
                         0);
   room_.Pump();
-  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
-  EXPECT_EQ(renders + 1, renderer_->renders.size());
+  EXPECT_EQ(whole, widget()->wholeRepaints);
+  EXPECT_EQ(renders, renderer_->renders.size());
+  ASSERT_EQ(2u, widget()->repaints.size());
+  const gfx::Rect after =
+      window_->PageToWindowRect(0, ui_->GetItemPaintBounds(0, mine));
+  EXPECT_TRUE(widget()->repaints[1].Contains(gfx::UnionRects(before, after)))
+      << widget()->repaints[1].ToString();
+  EXPECT_FALSE(widget()->repaints[1].Contains(gfx::Rect(0, 0, 210, 164)));
   EXPECT_EQ(0, Count({105, 53, 20, 30}, kGreen));
   EXPECT_EQ(20 * 30, Count({145, 53, 20, 30}, kGreen));
 
@@ -586,33 +595,36 @@ TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
   BobPage(0)->UpdateItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)},
                           0x1F, config);
   room_.Pump();
-  EXPECT_EQ(whole + 1, widget()->wholeRepaints);
-  EXPECT_EQ(renders + 1, renderer_->renders.size());
+  EXPECT_EQ(2u, widget()->repaints.size());
   EXPECT_FALSE(window_->Entry(0)->dirty);
   BobPage(0)->MoveItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)}, 0,
                         1);
   room_.Pump();
-  EXPECT_EQ(whole + 2, widget()->wholeRepaints);
+  EXPECT_EQ(3u, widget()->repaints.size());
+  EXPECT_EQ(whole, widget()->wholeRepaints);
   window_->SetReentrancyGuard(false);
 
   // A change on a page out of view repaints nothing.
   ASSERT_EQ(0, BobPage(2)->AddItem(bob_->engine.CreateItem(kItemRectangle)));
   room_.Pump();
-  EXPECT_EQ(1u, widget()->repaints.size());
-  EXPECT_EQ(whole + 2, widget()->wholeRepaints);
+  EXPECT_EQ(3u, widget()->repaints.size());
+  EXPECT_EQ(whole, widget()->wholeRepaints);
 
-  // A delete tells the subclass each removed item before the refresh.
+  // A delete tells the subclass each removed item before the repaint.
   window_->calls.clear();
   BobPage(0)->DeleteItems({BobPage(0)->GetItemAt(page->GetItemCount() - 1)});
   room_.Pump();
   EXPECT_EQ((std::vector<std::string>{"removed 0"}), window_->calls);
-  EXPECT_EQ(whole + 3, widget()->wholeRepaints);
+  EXPECT_EQ(4u, widget()->repaints.size());
+  EXPECT_EQ(whole, widget()->wholeRepaints);
   EXPECT_EQ(0, Count({0, 0, 210, 164}, kGreen));
 
-  // A received text edit does nothing under the flag and renders the page
-  // again without it.
-  ASSERT_EQ(0, BobPage(0)->AddItem(
-                   test::MakeSampleItem(kItemText, 5, false).release()));
+  // A received text edit does nothing under the flag and renders again
+  // only the text's area without it.
+  std::unique_ptr<WBItemImpl> sample =
+      test::MakeSampleItem(kItemText, 5, false);
+  sample->SetCorners({20, 20}, {120, 60});
+  ASSERT_EQ(0, BobPage(0)->AddItem(sample.release()));
   room_.Pump();
   IWBItem* text = BobPage(0)->GetItemAt(BobPage(0)->GetItemCount() - 1);
   const int before_edits = widget()->wholeRepaints;
@@ -623,13 +635,165 @@ TEST_F(WbWindowPaintTest, EventsRepaintOnlyWhatTheyTouch) {
     edit.op = kTextSet;
     edit.newText = guarded ? u"x" : u"yz";
     edit.newLength = static_cast<int32_t>(edit.newText.size());
+    const size_t repaints = widget()->repaints.size();
     ASSERT_EQ(0, BobPage(0)->EditText(text, edit));
     room_.Pump();
-    EXPECT_EQ(before_edits + (guarded ? 0 : 1), widget()->wholeRepaints);
-    EXPECT_EQ(renders_before_edits + (guarded ? 0 : 1),
-              renderer_->renders.size());
+    EXPECT_EQ(before_edits, widget()->wholeRepaints);
+    EXPECT_EQ(renders_before_edits, renderer_->renders.size());
+    EXPECT_EQ(repaints + (guarded ? 0 : 1), widget()->repaints.size());
   }
   window_->SetReentrancyGuard(false);
+}
+
+// Received changes on a page of overlapping items of every kind render
+// again only their area, and the widget then shows exactly the picture of
+// the whole page rendered again: one change after another, at two zooms.
+TEST_F(WbWindowPaintTest, AChangeRenderedInPartGivesTheWholeRendersPicture) {
+  struct Made {
+    uint32_t type;
+    WBPoint a, b;
+    uint32_t pen, brush;
+    float width;
+  };
+  // Bottom first. Translucent fills and the marker blend with what lies
+  // below; the width-1 strokes take the back end's thin-line path.
+  const Made kItems[] = {
+      {kItemRectangle, {20, 20}, {90, 70}, 0xFF00C000u, 0xFF00C000u, 1},
+      {kItemEllipse, {60, 40}, {140, 110}, 0xFFC00000u, 0x80C00000u, 3},
+      {kItemCurve, {10, 100}, {190, 30}, 0xFF0000C0u, 0, 1},
+      {kItemRhombus, {100, 10}, {170, 80}, 0xFF806000u, 0xFFE0C000u, 2},
+      {kItemCurve, {30, 130}, {170, 60}, 0xC0008080u, 0, 7},
+      {kItemRoundRectangle, {120, 90}, {195, 145}, 0xFF404040u, 0x6040C040u, 4},
+      {kItemMarker, {5, 60}, {195, 75}, 0x80FFFF00u, 0, 12},
+      {kItemLine, {15, 140}, {185, 5}, 0xFF000000u, 0, 1},
+  };
+  std::vector<IWBItem*> items;
+  for (const Made& made : kItems) {
+    IWBItem* item = bob_->engine.CreateItem(made.type);
+    ASSERT_NE(nullptr, item);
+    WBItemDrawConfig config;
+    config.penColor = static_cast<int32_t>(made.pen);
+    config.penWidth = made.width;
+    config.penStyle = 1;
+    config.brushColor = static_cast<int32_t>(made.brush);
+    config.brushStyle = made.brush ? 1 : 0;
+    item->SetDrawConfig(0x1F, config);
+    if (made.type == kItemCurve || made.type == kItemMarker) {
+      std::vector<WBPoint> points;
+      for (int i = 0; i <= 12; ++i) {
+        points.push_back(
+            {made.a.x + (made.b.x - made.a.x) * i / 12,
+             made.a.y + (made.b.y - made.a.y) * i / 12 + (i % 2 ? 9 : -9)});
+      }
+      item->SetPoints(std::move(points));
+    } else {
+      item->SetCorners(made.a, made.b);
+    }
+    ASSERT_EQ(0, BobPage(0)->AddItem(item));
+    items.push_back(item);
+  }
+  std::unique_ptr<WBItemImpl> text = test::MakeSampleItem(kItemText, 9, false);
+  text->SetCorners({40, 80}, {160, 120});
+  items.push_back(text.get());
+  ASSERT_EQ(0, BobPage(0)->AddItem(text.release()));
+  room_.Pump();
+
+  enum Kind { kMove, kRestyle, kDelete, kOrder };
+  struct Case {
+    const char* name;
+    Kind kind;
+    size_t item;
+    WBPoint by;
+  };
+  const Case kCases[] = {
+      {"an ellipse moved over the items above and below it",
+       kMove,
+       1,
+       {25, 10}},
+      {"the bottom item moved, still under the others", kMove, 0, {15, 15}},
+      {"a thin stroke moved across the others", kMove, 2, {-4, 7}},
+      {"a wide stroke moved partly off the page", kMove, 4, {120, 0}},
+      {"a rhombus moved partly above the page", kMove, 3, {10, -40}},
+      {"the marker moved over the items below it", kMove, 6, {0, 30}},
+      {"a text moved", kMove, 8, {-25, 20}},
+      {"a thin line restyled wide and blue", kRestyle, 7, {}},
+      {"the ellipse restyled", kRestyle, 1, {}},
+      {"the bottom item brought to the top", kOrder, 0, {}},
+      {"a deletion uncovers the items below", kDelete, 5, {}},
+      {"the moved-off stroke deleted", kDelete, 4, {}},
+  };
+  auto pixels = [this] {
+    std::vector<uint32_t> all;
+    const gfx::Size size = widget()->image->GetSize();
+    for (int y = 0; y < size.height(); ++y) {
+      for (int x = 0; x < size.width(); ++x)
+        all.push_back(widget()->Pixel(x, y));
+    }
+    return all;
+  };
+  for (double zoom : {1.0, 1.5}) {
+    SCOPED_TRACE(zoom);
+    window_->nextZoom = zoom;
+    view_.Resize({static_cast<int>(210 * zoom), static_cast<int>(328 * zoom)});
+    Show();
+    // Items added on top are drawn over the shadow where they reach past
+    // the page; the whole page rendered again is where the changes start.
+    window_->RefreshPageNow(0);
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      // The second zoom finds the first one's deleted items gone.
+      if (!items[c.item])
+        continue;
+      const std::vector<uint32_t> unchanged = pixels();
+      const size_t renders = renderer_->renders.size();
+      const int whole = widget()->wholeRepaints;
+      widget()->repaints.clear();
+      IWBItem* item = items[c.item];
+      // Each zoom restyles and restacks in its own way.
+      const bool first_zoom = zoom == 1.0;
+      WBItemDrawConfig config;
+      config.penColor =
+          static_cast<int32_t>(first_zoom ? 0xFF2040E0u : 0xFFE04020u);
+      config.penWidth = first_zoom ? 9 : 1;
+      config.brushColor =
+          static_cast<int32_t>(first_zoom ? 0xA0E02040u : 0xFF20E040u);
+      switch (c.kind) {
+        case kMove:
+          ASSERT_EQ(0, BobPage(0)->MoveItems({item}, c.by.x, c.by.y));
+          break;
+        case kRestyle:
+          ASSERT_EQ(0, BobPage(0)->UpdateItems({item}, 0x0B, config));
+          break;
+        case kOrder:
+          ASSERT_EQ(0, BobPage(0)->OrderItem(
+                           item, first_zoom ? kOrderTop : kOrderBottom));
+          break;
+        case kDelete:
+          ASSERT_EQ(0, BobPage(0)->DeleteItems({item}));
+          items[c.item] = nullptr;
+          break;
+      }
+      room_.Pump();
+      EXPECT_EQ(renders, renderer_->renders.size());
+      EXPECT_EQ(whole, widget()->wholeRepaints);
+      ASSERT_EQ(1u, widget()->repaints.size());
+      const std::vector<uint32_t> in_part = pixels();
+      EXPECT_NE(unchanged, in_part);
+      window_->RefreshPageNow(0);
+      const std::vector<uint32_t> rendered = pixels();
+      ASSERT_EQ(rendered.size(), in_part.size());
+      int differing = 0;
+      size_t first = 0;
+      for (size_t i = 0; i < rendered.size(); ++i) {
+        if (rendered[i] != in_part[i] && differing++ == 0)
+          first = i;
+      }
+      const int width = widget()->image->GetSize().width();
+      EXPECT_EQ(0, differing)
+          << "first at (" << first % width << ", " << first / width
+          << "), repainted " << widget()->repaints[0].ToString();
+    }
+  }
 }
 
 // An item a peer places below others cannot be drawn over the cached

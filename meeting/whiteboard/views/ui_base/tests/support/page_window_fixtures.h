@@ -194,6 +194,7 @@ class TestWindow : public WbWindow {
   }
   const PageEntry* Entry(int page) const { return EntryAt(page); }
   using WbWindow::OnPageRendered;
+  using WbWindow::RefreshPageNow;
 
   int32_t GetWindowType() const override { return type; }
   void OnScrollViewWheel(const WbWheelEvent&, bool*) override {}
