@@ -62,7 +62,11 @@ int main(int argc, char* argv[]) {
                    reinterpret_cast<const char*>(&message));
     ++asked;
   }
-  xcb_flush(connection);
+  // A round trip before the connection closes: the X server drops a
+  // client that hung up together with the requests it has not read yet,
+  // so asks that were only flushed could be lost.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                 nullptr));
   xcb_disconnect(connection);
   if (asked == 0) {
     std::fprintf(stderr, "brivantel-close-window: process %d has no window\n",

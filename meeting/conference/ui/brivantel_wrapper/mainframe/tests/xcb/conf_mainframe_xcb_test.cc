@@ -37,10 +37,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
-#include "tests/xvfb/xvfb_environment.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/test_server.h"
+#include "tests/xvfb/xvfb_environment.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -288,7 +288,12 @@ void SendDeleteWindow(WId window) {
   message.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                  reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
+  // A round trip before the connection closes: the X server drops a
+  // client that hung up together with the requests it has not read yet,
+  // so a send that is only flushed is lost whenever the server looks after
+  // the hang-up (as XCloseDisplay's own sync avoids).
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                 nullptr));
   xcb_disconnect(connection);
 }
 
@@ -323,23 +328,9 @@ TEST_F(MainframeXcbTest, TheWindowManagersCloseAsksBeforeLeaving) {
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.answer);
     QString question;
-    // A close that reaches the window while the last box is still going
-    // is dropped by Qt: it is asked again until the question shows.
-    const WId window = frame->winId();
-    int polls = 0;
     UiScript script;
-    script.Then(
-        [&] {
-          if (VisibleBox())
-            return true;
-          if (polls++ % 200 == 0)
-            SendDeleteWindow(window);
-          return false;
-        },
-        [&] {
-          question = BoxText(VisibleBox());
-          ClickBox(step.answer);
-        });
+    script.AnswerBox(&question, step.answer);
+    SendDeleteWindow(frame->winId());
     ASSERT_TRUE(PumpUntil([&] { return script.done(); }));
     EXPECT_EQ(
         question,
