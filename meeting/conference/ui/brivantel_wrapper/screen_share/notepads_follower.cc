@@ -7,6 +7,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_tool_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -85,6 +86,10 @@ void OpenScreenShareNotepads() {
     return;
   }
   notes->raise();
+  // The tool bar (Notes, Save notes, Stop) stays over the notes.
+  if (ConfScreenShareToolWidget* bar =
+          ConfScreenShareToolWidget::FindInstance())
+    bar->raise();
 }
 
 void CloseScreenShareNotepads() {

@@ -4,10 +4,12 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <QX11Info>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -54,7 +56,8 @@ void NotepadsWindow::InitUI() {
   // Over a single window the notes must stay above it; over a whole screen
   // they may go under the windows the sharer brings up.
   SSProvider* provider = EngineSSProvider();
-  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+  Qt::WindowFlags flags =
+      Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
   if (!provider || !provider->IsShareScreen())
     flags |= Qt::WindowStaysOnTopHint;
   setWindowFlags(flags);
@@ -93,6 +96,12 @@ bool NotepadsWindow::UpdateGeometry() {
   if (target.isEmpty())
     return false;
   PlaceOver(target);
+  // Taken before the notes cover the target; X keeps no picture of what a
+  // window hides.
+  if (!isVisible() && QX11Info::isPlatformX11() &&
+      !QX11Info::isCompositingManagerRunning()) {
+    background_ = GrabShareTargetPixmap();
+  }
   show();
   // The raise is answered later: the window may still be restored, moved
   // or resized.
@@ -126,11 +135,23 @@ void NotepadsWindow::mousePressEvent(QMouseEvent* event) {
     drawing_ = true;
     last_point_ = event->pos();
   } else if (event->button() == Qt::RightButton) {
-    CloseNotepads();
-    // The tool bar's Notes button follows.
-    if (ConfControlCenter* control = DataCenter()->control_center())
-      emit control->sig_ScreenShareNotepads(false);
+    EndByUser();
   }
+}
+
+void NotepadsWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    EndByUser();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void NotepadsWindow::EndByUser() {
+  CloseNotepads();
+  // The tool bar's Notes button follows.
+  if (ConfControlCenter* control = DataCenter()->control_center())
+    emit control->sig_ScreenShareNotepads(false);
 }
 
 void NotepadsWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -148,7 +169,16 @@ void NotepadsWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void NotepadsWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
+  if (!background_.isNull()) {
+    painter.drawPixmap(rect(), background_);
+    return;
+  }
   painter.fillRect(rect(), QColor::fromRgba(kVeil));
+}
+
+void NotepadsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  grabKeyboard();
 }
 
 void NotepadsWindow::closeEvent(QCloseEvent* event) {
@@ -160,6 +190,7 @@ void NotepadsWindow::closeEvent(QCloseEvent* event) {
   // new, empty window.
   if (g_instance == this)
     g_instance = nullptr;
+  releaseKeyboard();
   event->accept();
 }
 

@@ -2,19 +2,26 @@
 // almost transparent window laid exactly over the share target (the whole
 // shared screen, or the shared window, which it keeps above), with a pen
 // cursor: dragging with the left button draws green lines, a right click
-// closes it and tells the control center that the notes are off. The
-// window system's close does nothing; the program closes it through its
-// closing flag.
+// or Esc closes it and tells the control center that the notes are off.
+// The window system's close does nothing; the program closes it through
+// its closing flag.
 //
 // One window per process: GetInstance makes it, closing deletes it, so
 // every opening starts with no strokes. Translucency needs a compositing
-// desktop; without one X shows the window opaque.
+// desktop; without one X would show the window opaque, so the notes then
+// lie on a picture of the target taken as they open.
+//
+// The notes never take the focus: a focused undecorated window as large
+// as its screen counts as full screen to the window manager, which would
+// stack it over the share tool bar. Esc reaches them through a keyboard
+// grab while they are shown.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SCREEN_SHARE_NOTEPADS_WINDOW_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SCREEN_SHARE_NOTEPADS_WINDOW_H_
 
 #include <QPen>
+#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 
@@ -56,7 +63,9 @@ class NotepadsWindow : public QWidget, public WidgetManager {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -66,6 +75,12 @@ class NotepadsWindow : public QWidget, public WidgetManager {
   void InitUI();
   // Takes `target` as the window's geometry and the scene's extent.
   void PlaceOver(const QRect& target);
+  // The user's own end (right click, Esc): closes and tells the tool bar.
+  void EndByUser();
+
+  // What lay under the notes as they opened, drawn beneath the strokes
+  // where no compositing manager blends the window; null otherwise.
+  QPixmap background_;
 
   bool closing_ = false;
   bool drawing_ = false;

@@ -49,6 +49,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_snapshot.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/notes/notes_screen.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/tests/share_x_client.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -77,30 +78,11 @@ using CC = ConfControlCenter;
 // veil (white at alpha 10 over it).
 constexpr QRgb kTint = qRgb(32, 64, 160);
 constexpr QRgb kGreen = qRgb(0, 255, 0);
-// The framebuffer is exact up to the compositor's rounding; the veil moves
-// a channel by 3 to 10.
-constexpr int kSlack = 2;
+// The veil moves a channel by 3 to 10, more than the framebuffer's slack.
 
 QRgb Veiled(QRgb beneath) {
   auto veil = [](int channel) { return (channel * 245 + 255 * 10) / 255; };
   return qRgb(veil(qRed(beneath)), veil(qGreen(beneath)), veil(qBlue(beneath)));
-}
-
-bool Near(QRgb pixel, QRgb expected, int slack = kSlack) {
-  return std::abs(qRed(pixel) - qRed(expected)) <= slack &&
-         std::abs(qGreen(pixel) - qGreen(expected)) <= slack &&
-         std::abs(qBlue(pixel) - qBlue(expected)) <= slack;
-}
-
-std::string Describe(QRgb pixel) {
-  return std::to_string(qRed(pixel)) + "," + std::to_string(qGreen(pixel)) +
-         "," + std::to_string(qBlue(pixel));
-}
-
-// The framebuffer's pixel at (x, y).
-QRgb ScreenPixel(int x, int y) {
-  const QImage image = GrabScreenRect(QRect(x, y, 1, 1));
-  return image.isNull() ? 0 : image.pixel(0, 0);
 }
 
 void FlushDeletes() {
