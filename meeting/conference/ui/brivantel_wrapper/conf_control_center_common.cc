@@ -5,6 +5,7 @@
 #include <QDesktopWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include "meeting/common/error_text.h"
@@ -47,6 +48,19 @@ QWidget* PrimaryFrame() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   ConfMainframeHost* frame = center ? center->FindPrimaryMainframe() : nullptr;
   return frame ? frame->window() : nullptr;
+}
+
+QRect PrimaryFrameBarsRect() {
+  QWidget* frame = PrimaryFrame();
+  if (!frame || !frame->isVisible())
+    return QRect();
+  QRect bars;
+  for (const char* name : {kMainframeTitleBarName, kMainframeToolBarName}) {
+    auto* bar = frame->findChild<QWidget*>(QLatin1String(name));
+    if (bar && bar->isVisible())
+      bars |= QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  }
+  return bars;
 }
 
 void ShowOverPrimaryFrame(QWidget* window) {

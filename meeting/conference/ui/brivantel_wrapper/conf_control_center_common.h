@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,15 @@ void SetPrimaryFrameLookup(PrimaryFrameLookup lookup);
 // The registered window, else the data center's primary frame's window, or
 // null.
 QWidget* PrimaryFrame();
+
+// The object names of a main frame's own title bar (its minimise, maximise
+// and close buttons) and of the tool bar below it.
+inline constexpr char kMainframeTitleBarName[] = "mainframe_title_bar";
+inline constexpr char kMainframeToolBarName[] = "mainframe_tool_bar";
+// Where the primary frame's title and tool bars are on the screen, as one
+// rectangle of those shown; empty without a shown frame or while both are
+// hidden (full screen).
+QRect PrimaryFrameBarsRect();
 
 // Shows one of the room's windows (a dialog that the main frame's menus
 // and prompts open) in front of the primary frame: a window made without

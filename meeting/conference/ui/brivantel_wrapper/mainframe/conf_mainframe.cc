@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
@@ -83,7 +84,7 @@ void ConfMainframe::InitUI() {
   central_layout_->setContentsMargins(margin, margin, margin, margin);
   if (is_primary()) {
     title_bar_ = new ConfMainframeTitleBar(frame_index_, central);
-    title_bar_->setObjectName(QStringLiteral("mainframe_title_bar"));
+    title_bar_->setObjectName(QLatin1String(kMainframeTitleBarName));
     title_bar_->SetTitle(windowTitle());
     central_layout_->addWidget(title_bar_, 0);
   }
@@ -97,7 +98,7 @@ void ConfMainframe::InitUI() {
   else
     main_layout_->setContentsMargins(0, 1, 0, 0);
   tool_bar_ = new ConfMainframeToolBar(frame_index_, main_widget_);
-  tool_bar_->setObjectName(QStringLiteral("mainframe_tool_bar"));
+  tool_bar_->setObjectName(QLatin1String(kMainframeToolBarName));
   main_layout_->addWidget(tool_bar_, 0);
   workspace_ = new ConfMainframeWorkspace(frame_index_, main_widget_);
   workspace_->setObjectName(QStringLiteral("mainframe_workspace"));

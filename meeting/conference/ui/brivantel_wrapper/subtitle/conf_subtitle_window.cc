@@ -122,11 +122,11 @@ void ConfSubtitleWindow::SetScreen(int index) {
       screen, &QScreen::geometryChanged, this,
       [this](const QRect& geometry) { OnScreenGeometryChanged(geometry); });
   setFixedWidth(screen->geometry().width());
-  Place(screen->geometry().topLeft());
+  PlaceAtTop(screen->geometry());
 }
 
 void ConfSubtitleWindow::OnScreenGeometryChanged(const QRect& geometry) {
-  Place(geometry.topLeft());
+  PlaceAtTop(geometry);
   if (width() != geometry.width()) {
     setFixedWidth(geometry.width());
     UpdateLayout();
@@ -156,8 +156,12 @@ void ConfSubtitleWindow::UpdateLayout() {
     timer_->stop();
   const QFontMetrics metrics(font_);
   const int h = metrics.height();
-  if (height() != h + kExtraHeight)
+  if (height() != h + kExtraHeight) {
     setFixedHeight(h + kExtraHeight);
+    // A taller strip may reach the title bar now.
+    if (at_top_ && screen_)
+      PlaceAtTop(screen_->geometry());
+  }
   if (style_ == kScrollStyle) {
     text_rect_.setBottom(text_rect_.top() + h + kExtraHeight - 1);
     const int advance = metrics.horizontalAdvance(text_);
@@ -230,6 +234,7 @@ void ConfSubtitleWindow::mouseReleaseEvent(QMouseEvent* event) {
         QGuiApplication::screenAt(dropped.center())));
   }
   drag_offset_ = QPoint();
+  at_top_ = false;
   if (screen_)
     Place(
         QPoint(screen_->geometry().left(), event->globalPos().y() - offset_y));
@@ -240,6 +245,19 @@ void ConfSubtitleWindow::Place(const QPoint& where) {
   placed_ = where;
   replacements_ = 0;
   move(where);
+}
+
+QPoint ConfSubtitleWindow::TopOf(const QRect& screen) const {
+  const QRect bar = PrimaryFrameBarsRect();
+  const QRect strip(screen.topLeft(), QSize(screen.width(), height()));
+  if (!bar.isEmpty() && bar.intersects(strip))
+    return QPoint(screen.left(), bar.bottom() + 1);
+  return screen.topLeft();
+}
+
+void ConfSubtitleWindow::PlaceAtTop(const QRect& screen) {
+  at_top_ = true;
+  Place(TopOf(screen));
 }
 
 void ConfSubtitleWindow::moveEvent(QMoveEvent* event) {

@@ -1,6 +1,7 @@
 // The room's conference subtitle on this client's screen: a frameless,
 // always-on-top strip as wide as one screen, at its top edge unless the
-// user drags it elsewhere, holding one line of text in the subtitle's
+// user drags it elsewhere (below the main window's title and tool bars
+// where they stand there), holding one line of text in the subtitle's
 // font, colours and style, standing still (centred, left or right) or
 // scrolling in from the right. The record comes from a peer: its font size
 // level and speed are bounded before they are used.
@@ -79,11 +80,17 @@ class ConfSubtitleWindow : public QWidget, public WidgetManager {
   int ScreenIndexHoldingWindow() const;
   // Moves the strip to `where` and keeps it there (moveEvent).
   void Place(const QPoint& where);
+  // The top of `screen`, or just below the primary frame's title and tool
+  // bars where the strip would cover them (and their buttons).
+  QPoint TopOf(const QRect& screen) const;
+  void PlaceAtTop(const QRect& screen);
 
   QScreen* screen_ = nullptr;
   QMetaObject::Connection geometry_connection_;
   QPoint drag_offset_;
   QPoint placed_;
+  // Placed by the program at its screen's top, not dropped by the user.
+  bool at_top_ = true;
   int replacements_ = 0;
   bool hovered_ = false;
   QString text_;

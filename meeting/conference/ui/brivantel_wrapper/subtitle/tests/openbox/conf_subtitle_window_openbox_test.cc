@@ -20,6 +20,7 @@
 
 #include "base/scoped_temp_dir.h"
 #include "input/input_injector.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/tests/support/subtitle_records.h"
@@ -173,6 +174,92 @@ TEST_F(SubtitleWindowOpenboxTest, UnderThePointerTheBackgroundIsOpaque) {
   input_->MoveTo(640, 600);
   EXPECT_TRUE(PumpUntil([&] { return !RowShows(0, 0, 640, kBackground); },
                         base::TimeDelta::FromSeconds(10)));
+}
+
+// A stand-in primary frame: a frameless window with a title bar and a tool
+// bar of the frame's names along its top.
+QWidget* g_frame = nullptr;
+QWidget* StandInFrame() {
+  return g_frame;
+}
+
+// A bar of `name` in `colour` across `frame` at `top`.
+void AddBar(QWidget* frame,
+            const char* name,
+            QRgb colour,
+            int top,
+            int height) {
+  auto* bar = new QWidget(frame);
+  bar->setObjectName(QLatin1String(name));
+  QPalette palette;
+  palette.setColor(QPalette::Window, QColor::fromRgb(colour));
+  bar->setPalette(palette);
+  bar->setAutoFillBackground(true);
+  bar->setGeometry(0, top, frame->width(), height);
+}
+
+// The strip stands just below the primary frame's title and tool bars
+// where it would cover them (with the frame's minimise and close buttons);
+// hidden bars (a full-screen frame) or bars lower down leave it at the
+// screen's top.
+TEST_F(SubtitleWindowOpenboxTest, TheStripLeavesTheFramesBarsInSight) {
+  constexpr QRgb kTitleColour = 0xffc02020;
+  constexpr QRgb kToolColour = 0xffe0e020;
+  constexpr int kTitleHeight = 40;
+  constexpr int kToolHeight = 30;
+  struct Case {
+    const char* what;
+    // Empty: maximised, as the program shows its frame.
+    QRect frame;
+    bool bars_shown;
+    int strip_top;
+  } const kCases[] = {
+      {"maximised frame", QRect(), true, kTitleHeight + kToolHeight},
+      {"full screen", QRect(), false, 0},
+      {"frame lower down", QRect(0, 400, 1280, 300), true, 0},
+  };
+  SetPrimaryFrameLookup(&StandInFrame);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    delete ConfSubtitleWindow::GetInstance(false);
+    QWidget frame(nullptr, Qt::FramelessWindowHint);
+    const QRect place = c.frame.isEmpty() ? QRect(0, 0, 1280, 720) : c.frame;
+    frame.resize(place.size());
+    AddBar(&frame, kMainframeTitleBarName, kTitleColour, 0, kTitleHeight);
+    AddBar(&frame, kMainframeToolBarName, kToolColour, kTitleHeight,
+           kToolHeight);
+    for (QWidget* bar : frame.findChildren<QWidget*>())
+      bar->setVisible(c.bars_shown);
+    if (c.frame.isEmpty()) {
+      frame.showMaximized();
+    } else {
+      frame.setGeometry(c.frame);
+      frame.show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return frame.geometry() == place; },
+                          base::TimeDelta::FromSeconds(10)));
+    g_frame = &frame;
+
+    strip_ = ConfSubtitleWindow::GetInstance(true);
+    strip_->SetSubtitle(RunningSubtitle("Subtitle", 0, 2, 0, kBackground));
+    strip_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(strip_, 10000));
+    const int height = strip_->height();
+    EXPECT_EQ(QRect(0, c.strip_top, 1280, height), strip_->geometry());
+    ASSERT_TRUE(PumpUntil(
+        [&] { return RowShows(c.strip_top + height / 2, 0, 640, kBackground); },
+        base::TimeDelta::FromSeconds(10)));
+    if (c.strip_top > 0) {
+      // Both bars, right edges included, are whole above the strip.
+      EXPECT_TRUE(RowShows(kTitleHeight / 2, 0, 1280, kTitleColour));
+      EXPECT_TRUE(
+          RowShows(kTitleHeight + kToolHeight / 2, 0, 1280, kToolColour));
+    }
+    delete ConfSubtitleWindow::GetInstance(false);
+    g_frame = nullptr;
+  }
+  SetPrimaryFrameLookup(nullptr);
 }
 
 }  // namespace
