@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "meeting/conference/client/voice/voice_callbacks.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_voice_level_scale.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/wrapper_thread_binding.h"
 
 namespace conf {
@@ -43,7 +44,10 @@ void ConfAudioWrapper::HandleDeviceChanged() {
 void ConfAudioWrapper::HandleLevels(const std::string& speaker,
                                     const Levels& levels) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  observers_.Notify(&Observer::OnVoiceSignalLevel, speaker, levels);
+  Levels shown = levels;
+  for (auto& [account, level] : shown)
+    level = ShownVoiceLevel(level);
+  observers_.Notify(&Observer::OnVoiceSignalLevel, speaker, shown);
 }
 
 }  // namespace conf

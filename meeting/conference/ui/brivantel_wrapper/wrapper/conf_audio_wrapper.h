@@ -26,7 +26,8 @@ class Voice;
 
 class ConfAudioWrapper {
  public:
-  // (account, level) of the own voice and of each received remote voice.
+  // (account, level) of the own voice and of each received remote voice,
+  // each level on the windows' scale of 0 to 9 (conf_voice_level_scale.h).
   using Levels = std::vector<std::pair<std::string, uint32_t>>;
 
   class Observer {

@@ -306,6 +306,12 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   output_button->click();
   EXPECT_TRUE(output_button->isChecked());
   EXPECT_EQ(output_button->text(), "Stop test");
+  // The bar of a running test follows the engine's level of what it plays
+  // or hears.
+  auto* output_bar = Child<QProgressBar>(dialog, "output_volume_bar");
+  auto* input_bar = Child<QProgressBar>(dialog, "input_volume_bar");
+  EXPECT_TRUE(PumpUntil([&] { return output_bar->value() > 0; }))
+      << "the test sound's level";
   bool failed = false;
   const auto both_notes = [](const std::vector<int16_t>& pcm) {
     return ToneHeard(pcm, kLowNote, kNobodyHz) &&
@@ -334,6 +340,10 @@ TEST_F(AVTestDialogTest, TheTestsPlayAndStopEachOther) {
   };
   EXPECT_TRUE(devices.ListenUntil("avtest", silent,
                                   base::TimeDelta::FromSeconds(10), &failed));
+  EXPECT_EQ(output_bar->value(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return input_bar->value() > 0; }))
+      << "the microphone's level";
+  EXPECT_LE(input_bar->value(), 100);
   // The microphone is played back on the loudspeaker.
   EXPECT_TRUE(devices.ListenUntil(
       "avtest",

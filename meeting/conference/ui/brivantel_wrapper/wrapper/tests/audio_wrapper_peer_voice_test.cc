@@ -18,6 +18,7 @@
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_voice_level_scale.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/wrapper_room.h"
 #include "tests/integration/tests/support/client_process.h"
@@ -161,8 +162,12 @@ TEST_F(AudioWrapperPeerVoiceTest, APeersVoiceReachesTheObserversAsItsLevel) {
       << Describe(observer_levels_.last_levels) << " after "
       << observer_levels_.calls << " calls\n"
       << peer_->Transcript();
-  // Both are in every report.
+  // Both are in every report, on the windows' scale: a voice heard is at
+  // least its first step.
   ASSERT_EQ(2u, observer_levels_.last_levels.size());
+  EXPECT_GE(*observer_levels_.HighestOf(kPeer), 1u);
+  for (const auto& [account, highest] : observer_levels_.highest)
+    EXPECT_LE(highest, kTopShownVoiceLevel) << account;
   audio_->RemoveObserver(&observer_levels_);
 }
 
