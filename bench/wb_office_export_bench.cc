@@ -6,9 +6,6 @@
 // rendering each page with Poppler at the slide size and encoding it as
 // PNG: the goal is at most 1.2 times. Conversions take a second or more:
 // run with --benchmark_min_time=10s or so.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +20,7 @@
 #include "base/message_loop.h"
 #include "base/run_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "bench/support/office_runs.h"
 #include "benchmark/benchmark.h"
 #include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/analyser/com/office_servers.h"
@@ -32,8 +30,6 @@
 #include "meeting/whiteboard/analyser/wb_analyser_engine.h"
 #include "meeting/whiteboard/analyser/wb_analyser_shared.h"
 #include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
-
-extern char** environ;
 
 namespace {
 
@@ -56,34 +52,9 @@ Analysers& Started() {
   return *analysers;
 }
 
-// Runs soffice as the conversion job does; the written file's path.
 base::FilePath ConvertDirectly(const base::FilePath& source,
                                const base::FilePath& out) {
-  const std::string profile =
-      "-env:UserInstallation=file://" +
-      wb::Zt_OleDispatchDriver::ProfileFolder(Started().scratch.GetPath())
-          .value();
-  const std::string program = wb::OfficeProgram().value();
-  std::vector<std::string> arguments = {
-      program,        profile, "--headless", "--norestore", "--nolockcheck",
-      "--convert-to", "pdf",   "--outdir",   out.value(),   source.value()};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments)
-    argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid || status != 0)
-    return base::FilePath();
-  return out.Append(source.BaseName().RemoveExtension().value() + ".pdf");
+  return bench::ConvertToPdfDirectly(Started().scratch.GetPath(), source, out);
 }
 
 void BM_ExportToPdf(benchmark::State& state) {
@@ -114,37 +85,12 @@ void BM_SofficeDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_SofficeDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class EndObserver : public wb::AnalyseObserver {
- public:
-  void OnTaskBegin(const wb::AnalyseTaskBegin& begin) override {
-    if (begin.result != 0)
-      Quit();
-  }
-  void OnPageNums(const wb::AnalysePageNums&) override {}
-  void OnTaskProgress(const wb::AnalysedPage&) override { ++pages; }
-  void OnTaskEnd(const wb::AnalyseTaskEnd&) override { Quit(); }
-  void Wait() {
-    base::RunLoop run;
-    loop_ = &run;
-    run.Run();
-    loop_ = nullptr;
-  }
-  int pages = 0;
-
- private:
-  void Quit() {
-    if (loop_)
-      loop_->Quit();
-  }
-  base::RunLoop* loop_ = nullptr;
-};
-
 void BM_PresentationImport(benchmark::State& state) {
   Started();
   const base::FilePath pptx = wb::test::OfficeFixture("presentation", ".pptx");
   wb::WBPptAnalyser* analyser = wb::WBPptAnalyser::Get();
   for (auto _ : state) {
-    EndObserver observer;
+    bench::AnalyseEndObserver observer;
     const int task = analyser->Analyse(&observer, pptx, "", 0, 0, 0);
     observer.Wait();
     analyser->CancelTask(task);

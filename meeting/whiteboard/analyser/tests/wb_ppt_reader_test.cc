@@ -15,7 +15,6 @@
 #include "base/string_number_conversions.h"
 #include "base/string_split.h"
 #include "base/string_util.h"
-#include "base/stringprintf.h"
 #include "base/time.h"
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/png_codec.h"
@@ -24,6 +23,7 @@
 #include "meeting/whiteboard/analyser/com/ole_dispatch_driver.h"
 #include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
+#include "meeting/whiteboard/analyser/tests/support/animated_presentation.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
 #include "meeting/whiteboard/analyser/wb_ppt_analyser.h"
 #include "meeting/whiteboard/common/wb_ppt_shape_storage.h"
@@ -32,96 +32,20 @@ namespace wb::test {
 // Named: the folder's tests compile in batches.
 namespace ppt_reader_test {
 
-struct Shape {
-  const char* id;
-  uint32_t colour;
-  float x, y, width, height;
-};
+using Shape = SlideShape;
 
 // The slide, 960 x 540 points: three filled shapes entering by appear, fly
 // in from the left and fade (after 1.5 s), a text box built paragraph by
 // paragraph, one built letter by letter, and a shape whose effect (spinner)
 // the player does not know; then a fade transition.
-constexpr Shape kRed = {"id1", 0xFF0000, 50, 50, 100, 80};
-constexpr Shape kGreen = {"id2", 0x00C000, 200, 50, 120, 60};
-constexpr Shape kBlue = {"id3", 0x0000FF, 400, 50, 90, 90};
-constexpr Shape kParagraphs = {"id4", 0xC000C0, 50, 200, 300, 150};
-constexpr Shape kLetters = {"id5", 0x00A0A0, 500, 200, 300, 60};
-constexpr Shape kSpinner = {"id6", 0xFF8000, 600, 350, 100, 100};
-
-std::string Hex(uint32_t colour) {
-  return base::StringPrintf("#%06x", colour);
-}
-
-std::string Rect(const Shape& s, const char* style) {
-  return base::StringPrintf(
-      "<draw:rect draw:style-name=\"%s\" xml:id=\"%s\" draw:id=\"%s\" "
-      "svg:x=\"%gpt\" svg:y=\"%gpt\" svg:width=\"%gpt\" svg:height=\"%gpt\"/>",
-      style, s.id, s.id, s.x, s.y, s.width, s.height);
-}
-
-std::string TextBox(const Shape& s,
-                    const char* paragraph_style,
-                    const std::vector<std::string>& paragraphs) {
-  std::string body;
-  for (size_t i = 0; i < paragraphs.size(); ++i) {
-    body += base::StringPrintf(
-        "<text:p text:style-name=\"%s\" xml:id=\"para%zu\">%s</text:p>",
-        paragraph_style, i, paragraphs[i].c_str());
-  }
-  return base::StringPrintf(
-             "<draw:frame draw:style-name=\"tb\" xml:id=\"%s\" draw:id=\"%s\" "
-             "svg:x=\"%gpt\" svg:y=\"%gpt\" svg:width=\"%gpt\" "
-             "svg:height=\"%gpt\"><draw:text-box>",
-             s.id, s.id, s.x, s.y, s.width, s.height) +
-         body + "</draw:text-box></draw:frame>";
-}
-
-// One click of the main sequence: |preset| on |target|.
-std::string Click(const std::string& preset,
-                  const std::string& sub_type,
-                  const std::string& target,
-                  const std::string& begin,
-                  const std::string& body) {
-  return "<anim:par smil:begin=\"indefinite\"><anim:par smil:begin=\"0s\">"
-         "<anim:par smil:begin=\"" +
-         begin +
-         "\" smil:fill=\"hold\" presentation:node-type=\"on-click\" "
-         "presentation:preset-class=\"entrance\" presentation:preset-id=\"" +
-         preset + "\"" +
-         (sub_type.empty()
-              ? ""
-              : " presentation:preset-sub-type=\"" + sub_type + "\"") +
-         ">" +
-         (body.empty() ? "<anim:set smil:begin=\"0s\" smil:dur=\"0.001s\" "
-                         "smil:fill=\"hold\" smil:targetElement=\"" +
-                             target +
-                             "\" smil:attributeName=\"visibility\" "
-                             "smil:to=\"visible\"/>"
-                       : body) +
-         "</anim:par></anim:par></anim:par>";
-}
-
-std::string Visible(const std::string& target) {
-  return "<anim:set smil:begin=\"0s\" smil:dur=\"0.001s\" smil:fill=\"hold\" "
-         "smil:targetElement=\"" +
-         target + "\" smil:attributeName=\"visibility\" smil:to=\"visible\"/>";
-}
+const Shape kRed = {"id1", 0xFF0000, 50, 50, 100, 80};
+const Shape kGreen = {"id2", 0x00C000, 200, 50, 120, 60};
+const Shape kBlue = {"id3", 0x0000FF, 400, 50, 90, 90};
+const Shape kParagraphs = {"id4", 0xC000C0, 50, 200, 300, 150};
+const Shape kLetters = {"id5", 0x00A0A0, 500, 200, 300, 60};
+const Shape kSpinner = {"id6", 0xFF8000, 600, 350, 100, 100};
 
 std::string AnimatedPresentation() {
-  const std::string fly =
-      Visible(kGreen.id) +
-      "<anim:animate smil:dur=\"0.5s\" smil:fill=\"hold\" "
-      "smil:targetElement=\"id2\" smil:attributeName=\"x\" "
-      "smil:values=\"0-width/2;x\" smil:keyTimes=\"0;1\" "
-      "presentation:additive=\"base\"/><anim:animate smil:dur=\"0.5s\" "
-      "smil:fill=\"hold\" smil:targetElement=\"id2\" smil:attributeName=\"y\" "
-      "smil:values=\"y;y\" smil:keyTimes=\"0;1\" "
-      "presentation:additive=\"base\"/>";
-  const std::string fade =
-      Visible(kBlue.id) +
-      "<anim:transitionFilter smil:dur=\"2s\" smil:targetElement=\"id3\" "
-      "smil:type=\"fade\" smil:subtype=\"crossfade\"/>";
   const std::string letters =
       "<anim:iterate smil:begin=\"0s\" smil:fill=\"hold\" "
       "anim:iterate-type=\"by-letter\" anim:iterate-interval=\"0.05s\" "
@@ -129,88 +53,28 @@ std::string AnimatedPresentation() {
       "smil:dur=\"0.001s\" smil:fill=\"hold\" "
       "smil:attributeName=\"visibility\" smil:to=\"visible\"/></anim:iterate>";
   const std::string spin =
-      Visible(kSpinner.id) +
+      ShowAtOnce(kSpinner.id) +
       "<anim:animateTransform smil:dur=\"1s\" smil:fill=\"hold\" "
       "smil:targetElement=\"id6\" smil:attributeName=\"rotate\" "
       "smil:values=\"-90;0\" smil:keyTimes=\"0;1\" svg:type=\"rotate\"/>";
-  const std::string sequence =
-      Click("ooo-entrance-appear", "", kRed.id, "0s", "") +
-      Click("ooo-entrance-fly-in", "from-left", kGreen.id, "0s", fly) +
-      Click("ooo-entrance-fade-in", "", kBlue.id, "1.5s", fade) +
-      Click("ooo-entrance-appear", "", "para0", "0s", "") +
-      Click("ooo-entrance-appear", "", "para1", "0s", "") +
-      Click("ooo-entrance-appear", "", "para2", "0s", "") +
-      Click("ooo-entrance-appear", "", kLetters.id, "0s", letters) +
-      Click("ooo-entrance-spinner", "", kSpinner.id, "0s", spin);
-  std::string styles;
-  for (const Shape* s : {&kRed, &kGreen, &kBlue, &kSpinner}) {
-    styles += base::StringPrintf(
-        "<style:style style:name=\"f%s\" style:family=\"graphic\">"
-        "<style:graphic-properties draw:fill=\"solid\" "
-        "draw:fill-color=\"%s\" draw:stroke=\"none\"/></style:style>",
-        s->id, Hex(s->colour).c_str());
+  FlatSlide slide;
+  slide.shapes = FilledRect(kRed) + FilledRect(kGreen) + FilledRect(kBlue) +
+                 TextBox(kParagraphs, {"First line", "Second", "Third one"}) +
+                 TextBox(kLetters, {"Hi you"}) + FilledRect(kSpinner);
+  slide.clicks =
+      EntranceClick("ooo-entrance-appear", "", "0s", ShowAtOnce(kRed.id)) +
+      EntranceClick("ooo-entrance-fly-in", "from-left", "0s",
+                    FlyInFromLeft(kGreen.id)) +
+      EntranceClick("ooo-entrance-fade-in", "", "1.5s", FadeIn(kBlue.id));
+  for (int i = 0; i < 3; ++i) {
+    slide.clicks += EntranceClick("ooo-entrance-appear", "", "0s",
+                                  ShowAtOnce("id4p" + std::to_string(i)));
   }
-  for (const Shape* s : {&kParagraphs, &kLetters}) {
-    styles += base::StringPrintf(
-        "<style:style style:name=\"p%s\" style:family=\"paragraph\">"
-        "<style:text-properties fo:color=\"%s\" fo:font-size=\"28pt\" "
-        "fo:font-weight=\"bold\" style:font-name=\"Liberation Sans\" "
-        "fo:font-family=\"'Liberation Sans'\"/></style:style>",
-        s->id, Hex(s->colour).c_str());
-  }
-  return std::string(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
-             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1."
-             "0\" "
-             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-             "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-             "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:"
-             "presentation:1.0\" "
-             "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:"
-             "xsl-fo-compatible:1.0\" "
-             "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:"
-             "svg-compatible:1.0\" "
-             "xmlns:smil=\"urn:oasis:names:tc:opendocument:xmlns:"
-             "smil-compatible:1.0\" "
-             "xmlns:anim=\"urn:oasis:names:tc:opendocument:xmlns:"
-             "animation:1.0\" "
-             "office:version=\"1.2\" office:mimetype=\"application/"
-             "vnd.oasis.opendocument.presentation\">"
-             // Without a styles element Impress keeps its default slide size.
-             "<office:styles/><office:automatic-styles>"
-             "<style:page-layout style:name=\"PM1\">"
-             "<style:page-layout-properties fo:margin-top=\"0cm\" "
-             "fo:margin-bottom=\"0cm\" fo:margin-left=\"0cm\" "
-             "fo:margin-right=\"0cm\" fo:page-width=\"33.8667cm\" "
-             "fo:page-height=\"19.05cm\" "
-             "style:print-orientation=\"landscape\"/></style:page-layout>"
-             "<style:style style:name=\"dp1\" style:family=\"drawing-page\">"
-             "<style:drawing-page-properties draw:background-size=\"full\" "
-             "draw:fill=\"solid\" draw:fill-color=\"#ffffff\" "
-             "presentation:transition-type=\"manual\" smil:type=\"fade\" "
-             "smil:subtype=\"crossfade\" smil:dur=\"1s\"/></style:style>"
-             "<style:style style:name=\"tb\" style:family=\"graphic\">"
-             "<style:graphic-properties draw:fill=\"none\" "
-             "draw:stroke=\"none\" "
-             "draw:auto-grow-height=\"false\" "
-             "draw:textarea-vertical-align=\"top\" fo:padding-top=\"0pt\" "
-             "fo:padding-bottom=\"0pt\" fo:padding-left=\"0pt\" "
-             "fo:padding-right=\"0pt\"/></style:style>") +
-         styles +
-         "</office:automatic-styles><office:master-styles>"
-         "<style:master-page style:name=\"Default\" "
-         "style:page-layout-name=\"PM1\"/></office:master-styles>"
-         "<office:body><office:presentation><draw:page draw:name=\"s1\" "
-         "draw:style-name=\"dp1\" draw:master-page-name=\"Default\">" +
-         Rect(kRed, "fid1") + Rect(kGreen, "fid2") + Rect(kBlue, "fid3") +
-         TextBox(kParagraphs, "pid4", {"First line", "Second", "Third one"}) +
-         TextBox(kLetters, "pid5", {"Hi you"}) + Rect(kSpinner, "fid6") +
-         "<anim:par presentation:node-type=\"timing-root\">"
-         "<anim:seq presentation:node-type=\"main-sequence\">" +
-         sequence +
-         "</anim:seq></anim:par></draw:page></office:presentation>"
-         "</office:body></office:document>";
+  slide.clicks += EntranceClick("ooo-entrance-appear", "", "0s", letters) +
+                  EntranceClick("ooo-entrance-spinner", "", "0s", spin);
+  return FlatPresentation(
+      ShapeStyles({kRed, kGreen, kBlue, kParagraphs, kLetters, kSpinner}),
+      {slide});
 }
 
 // The presentation as ODP and PPTX, made once per test program.
