@@ -6,7 +6,9 @@
 // those sizes; JPEG and PNG bytes within 1920 pixels are handed on as they
 // came, with their header's sizes, undecoded. A first byte of 7 puts a
 // sound enhanced-metafile header before the rest, so that its records
-// reach the metafile's record checks and the converter behind them.
+// reach the metafile's record checks and the converter behind them; a
+// first byte of 8 does the same with a Windows metafile's placeable and
+// standard headers.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -28,6 +30,7 @@
 #include "core/jbase/png_codec.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
 #include "meeting/whiteboard/analyser/image_pages.h"
+#include "meeting/whiteboard/common/image_kind.h"
 #include "meeting/whiteboard/renderer/wb_image_renderer.h"
 #include "meeting/whiteboard/renderer/wb_render_engine.h"
 #include "meeting/whiteboard/renderer/wb_renderer_startup.h"
@@ -86,6 +89,36 @@ std::vector<uint8_t> EmfHeader(size_t records) {
   return header;
 }
 
+// The 22-byte placeable header of a 96 x 48 picture at 96 units an inch
+// and the 18-byte metafile header, counting `records` bytes (whole words)
+// of records after them, any of them as large as all.
+std::vector<uint8_t> WmfHeaders(size_t records) {
+  std::vector<uint8_t> header(40, 0);
+  const auto put16 = [&header](size_t at, uint16_t value) {
+    std::memcpy(header.data() + at, &value, 2);
+  };
+  const auto put32 = [&header](size_t at, uint32_t value) {
+    std::memcpy(header.data() + at, &value, 4);
+  };
+  put32(0, 0x9AC6CDD7);
+  put16(10, 96);  // right
+  put16(12, 48);  // bottom
+  put16(14, 96);  // units an inch
+  uint16_t checksum = 0;
+  for (size_t at = 0; at < 20; at += 2)
+    checksum ^= static_cast<uint16_t>(header[at] | header[at + 1] << 8);
+  put16(20, checksum);
+  const uint32_t words =
+      static_cast<uint32_t>(std::min<size_t>(records / 2, UINT32_MAX - 9));
+  put16(22, 1);
+  put16(24, 9);
+  put16(26, 0x0300);
+  put32(28, 9 + words);
+  put16(32, 16);  // objects
+  put32(34, words);
+  return header;
+}
+
 Env& GetEnv() {
   static Env* env = new Env;
   return *env;
@@ -129,16 +162,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Env& env = GetEnv();
   if (size < 1)
     return 0;
-  if (data[0] == 7) {
-    std::vector<uint8_t> metafile = EmfHeader(size - 1);
+  if (data[0] == 7 || data[0] == 8) {
+    const bool enhanced = data[0] == 7;
+    std::vector<uint8_t> metafile =
+        enhanced ? EmfHeader(size - 1) : WmfHeaders(size - 1);
     metafile.insert(metafile.end(), data + 1, data + size);
+    const int kind = enhanced ? static_cast<int>(wb::kWBImageEmf)
+                              : static_cast<int>(wb::kImageKindWmf);
     wb::WBImageRenderer renderer;
     renderer.Initialize(1, 64, 64, nullptr);
-    std::unique_ptr<wb::AnalysedPage> page = wb::MakeImagePage(
-        Block(metafile.data(), metafile.size()), wb::kWBImageEmf);
+    std::unique_ptr<wb::AnalysedPage> page =
+        wb::MakeImagePage(Block(metafile.data(), metafile.size()), kind);
     if (page && (page->width < 1 || page->height < 1))
       abort();
-    renderer.SetPageInfo(0, 0, 0, 0, wb::kWBImageEmf, 0, 0, 0);
+    renderer.SetPageInfo(0, 0, 0, 0, kind, 0, 0, 0);
     renderer.SetPageData(0, Block(metafile.data(), metafile.size()));
     Draw(&renderer, 0);
     return 0;
