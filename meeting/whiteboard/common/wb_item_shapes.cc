@@ -232,12 +232,21 @@ uint32_t WBItemCurve::Parse(scoped_refptr<base::WrappedMemory> memory,
   points_.clear();
   const uint32_t count = in.ReadUInt32();
   CheckRemaining(in, uint64_t{count} * kPointWireSize);
-  points_.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    WBPoint point;
-    point.x = static_cast<int32_t>(in.ReadUInt32());
-    point.y = static_cast<int32_t>(in.ReadUInt32());
-    points_.push_back(point);
+  // A stroke holds hundreds of points: their bytes are taken in runs, each
+  // with one bounds check, and turned into points in place, rather than
+  // read value by value.
+  points_.resize(count);
+  constexpr uint32_t kRun = 64;
+  uint8_t run[kRun * kPointWireSize];
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t n = std::min(kRun, count - done);
+    in.ReadBytes(run, n * kPointWireSize);
+    for (uint32_t i = 0; i < n; ++i) {
+      points_[done + i] = {
+          base::ByteStream::ReadInt32At(run, i * kPointWireSize),
+          base::ByteStream::ReadInt32At(run, i * kPointWireSize + 4)};
+    }
+    done += n;
   }
   return used + reader.consumed();
 }

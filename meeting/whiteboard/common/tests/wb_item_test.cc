@@ -405,6 +405,35 @@ TEST(WBItemTest, CurveGeometry) {
   EXPECT_EQ((WBRect{12, 11, 8, 8}), curve.GetBounds());
 }
 
+// Points are read in runs: strokes of lengths around and across a run
+// come back whole and in order, from the most negative coordinates to the
+// largest, and a record cut inside its points is refused.
+TEST(WBItemTest, StrokesOfManyPointsReadBackAndCutOnesAreRefused) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  for (int count : {1, 63, 64, 65, 128, 200, 1000}) {
+    SCOPED_TRACE(count);
+    WBItemCurve curve(0);
+    std::vector<WBPoint> points;
+    for (int i = 0; i < count; ++i) {
+      points.push_back({i % 3 == 0 ? kMin + i : i * 7919,
+                        i % 5 == 0 ? kMax - i : -i * 104729});
+    }
+    curve.SetPoints(points);
+    const std::vector<uint8_t> bytes = RecordOf(curve);
+    std::unique_ptr<WBItemImpl> copy;
+    ASSERT_EQ(static_cast<int64_t>(bytes.size()),
+              ParseInto(bytes, copy, kItemCurve));
+    EXPECT_EQ(points, copy->GetPoints());
+    // The last point's last byte missing, then half of the points.
+    for (size_t cut : {bytes.size() - 1, bytes.size() - 4 * count}) {
+      const std::vector<uint8_t> short_record(bytes.begin(),
+                                              bytes.begin() + cut);
+      EXPECT_EQ(-1, ParseInto(short_record, copy, kItemCurve)) << cut;
+    }
+  }
+}
+
 TEST(WBItemTest, FitIntoClipsOrCentresEachAxis) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
