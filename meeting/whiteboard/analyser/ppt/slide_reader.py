@@ -33,7 +33,8 @@ import time
 
 POINTS_PER_UNIT = 72.0 / 2540.0  # LibreOffice measures in 1/100 mm
 SHAPE_SCALE = 2  # pixels per point of the shape pictures and text boxes
-MAX_CHARACTERS = 2048  # the player shows longer texts at once
+# Each letter's box takes one picture: a longer text enters whole.
+MAX_CHARACTERS = 256
 CONNECT_SECONDS = 60
 
 # EffectNodeType and EffectPresetClass of the animation nodes' user data.
@@ -290,11 +291,10 @@ class SlideReader:
                     effect["class"] == ENTRANCE and
                     effect["paragraph"] not in first["paragraphs"]):
                 first["paragraphs"].append(effect["paragraph"])
-        ordered = sorted(firsts.items(), key=lambda item: list(
-            firsts.keys()).index(item[0]))
         records = []
         order = 0
-        for index, effect in ordered:
+        # In the order of the shapes' first effects.
+        for index, effect in firsts.items():
             order += 1
             if effect["class"] != ENTRANCE:
                 continue
@@ -416,15 +416,16 @@ class SlideReader:
         whole.CharColor = colour
 
     def character_boxes(self, shape, box):
-        self.plain(shape)
         text = shape.Text
+        if len("".join(text.getString().split())) > MAX_CHARACTERS:
+            return []
+        self.plain(shape)
         self.colour_all(text, 0xFFFFFF)
         cursor = text.createTextCursor()
         cursor.gotoStart(False)
         left, top = points(shape.Position.X), points(shape.Position.Y)
         boxes = []
-        previous = None
-        while len(boxes) < MAX_CHARACTERS and cursor.goRight(1, True):
+        while cursor.goRight(1, True):
             character = cursor.String
             if character and not character.isspace():
                 cursor.CharColor = 0x000000
@@ -434,9 +435,6 @@ class SlideReader:
                     boxes.append([found[0] - left, found[1] - top,
                                   found[2] - left, found[3] - top])
             cursor.collapseToEnd()
-            if previous == cursor.String and not character:
-                break
-            previous = cursor.String
         return boxes
 
     def transition(self, page):
