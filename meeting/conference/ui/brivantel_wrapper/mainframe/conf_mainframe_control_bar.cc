@@ -586,7 +586,9 @@ void ConfMainframeControlBar::OpenScreenShare() {
   ConfControlCenter* control = ControlBarCenter()->control_center();
   if (!control || !control->CheckDataOperation())
     return;
-  ConfScreenShareSelectDialog dialog(this);
+  // Over the frame, not the bar: the bar's style sheet sizes every push
+  // button inside it, the dialog's sources and buttons too.
+  ConfScreenShareSelectDialog dialog(window());
   dialog.exec();
 }
 

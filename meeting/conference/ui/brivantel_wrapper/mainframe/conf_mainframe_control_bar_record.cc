@@ -292,7 +292,7 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
   const QPointer<ConfMainframeControlBar> alive(this);
   if (settings->live.show_setting || !stored_usable) {
     const bool accepted =
-        ExecOnHeap<ConfLiveSettingDialog>(new ConfLiveSettingDialog(this));
+        ExecOnHeap<ConfLiveSettingDialog>(new ConfLiveSettingDialog(window()));
     if (!accepted || !alive)
       return;
   }
@@ -302,7 +302,7 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
   if (type == kMixType &&
       !(record && (record->GetRecordState() & kMixRecordingBit) != 0) &&
       settings->video_source.mix.user_mode == kChosenMixUsers) {
-    std::optional<std::vector<std::string>> chosen = ChooseMixUsers(this);
+    std::optional<std::vector<std::string>> chosen = ChooseMixUsers(window());
     if (!chosen || !alive)
       return;
     accounts = std::move(*chosen);

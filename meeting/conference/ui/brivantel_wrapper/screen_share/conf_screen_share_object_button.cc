@@ -1,5 +1,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_object_button.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -55,6 +56,13 @@ QSize ConfScreenShareObjectButton::sizeHint() const {
 
 QSize ConfScreenShareObjectButton::minimumSizeHint() const {
   return sizeHint();
+}
+
+bool ConfScreenShareObjectButton::event(QEvent* event) {
+  const bool handled = QPushButton::event(event);
+  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+    setFixedSize(kWidth, kHeight);
+  return handled;
 }
 
 void ConfScreenShareObjectButton::paintEvent(QPaintEvent* /*event*/) {

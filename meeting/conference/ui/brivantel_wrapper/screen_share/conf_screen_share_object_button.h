@@ -44,6 +44,9 @@ class ConfScreenShareObjectButton : public QPushButton {
   // buttons: the thumbnail and its caption need the whole of it.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // A style sheet's push-button heights and widths, which polishing sets
+  // as the button's limits, give way to that size again.
+  bool event(QEvent* event) override;
 
  signals:
   void sig_Select(QAbstractButton* button);

@@ -56,6 +56,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_object_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
@@ -638,7 +639,9 @@ TEST_F(BarsRoomTest, TheSpeakButtonShowsTheMutedMicrophone) {
 }
 
 // "Screen share" asks for the data-operation right first; with it, the
-// source selection opens modally over the bar, one at a time.
+// source selection opens modally over the frame, one at a time, out of the
+// reach of the bar's own button rules: its sources keep their size and
+// "Start share" shows whole.
 TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {
   QTest::mouseClick(Action(10), Qt::LeftButton);
   EXPECT_TRUE(WaitPrompt("Error", "No data operation permission."));
@@ -654,6 +657,9 @@ TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {
   QString title;
   bool modal = false;
   QWidget* parent = nullptr;
+  std::vector<QSize> sources;
+  QSize start_size;
+  QSize start_hint;
   UiScript script;
   script.Then(
       [] {
@@ -664,6 +670,18 @@ TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {
       [&] {
         ConfScreenShareSelectDialog* dialog =
             ConfScreenShareSelectDialog::GetInstance();
+        // A source as the dialog lays one out (no screen is captured
+        // here), once the style sheets that reach it have sized it.
+        auto* source = new ConfScreenShareObjectButton(
+            0, 0, dialog->findChild<QWidget*>("desktop_group"));
+        source->setFixedSize(ConfScreenShareObjectButton::kWidth,
+                             ConfScreenShareObjectButton::kHeight);
+        source->ensurePolished();
+        sources = {source->minimumSize(), source->maximumSize()};
+        delete source;
+        auto* start = dialog->findChild<QPushButton*>("save_btn");
+        start_size = start->size();
+        start_hint = start->sizeHint();
         title = dialog->windowTitle();
         modal = dialog->isModal();
         parent = dialog->parentWidget();
@@ -677,7 +695,14 @@ TEST_F(BarsRoomTest, ScreenShareButtonOpensTheSourceSelection) {
   EXPECT_FALSE(script.timed_out());
   EXPECT_EQ(title, "Please select what you want to share");
   EXPECT_TRUE(modal);
-  EXPECT_EQ(parent, control_bar());
+  EXPECT_EQ(parent, control_bar()->window());
+  ASSERT_EQ(2u, sources.size());
+  for (const QSize& size : sources) {
+    EXPECT_EQ(QSize(ConfScreenShareObjectButton::kWidth,
+                    ConfScreenShareObjectButton::kHeight),
+              size);
+  }
+  EXPECT_GE(start_size.width(), start_hint.width());
   EXPECT_EQ(ConfScreenShareSelectDialog::GetInstance(), nullptr);
   EXPECT_TRUE(ShownPrompts().empty());
 }
