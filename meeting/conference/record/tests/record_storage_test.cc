@@ -765,8 +765,9 @@ TEST_F(RecordStorageTest, ObjectRunsGiveEveryWholeObjectInPlace) {
     const std::vector<WalkedObject> seen = WalkRuns(&copy, c.capacity, &runs);
     ASSERT_EQ(seen.size(), c.objects);
     EXPECT_TRUE(std::equal(seen.begin(), seen.end(), written.begin()));
-    if (c.capacity == source.size())
+    if (c.capacity == source.size()) {
       EXPECT_EQ(runs, 1);
+    }
     copy.CloseRegions();
   }
 }

@@ -871,8 +871,9 @@ class ConfOrdinaryParticipantTest : public AvRoomTest {};
 
 TEST_F(ConfOrdinaryParticipantTest, SharingVideoIsRefusedInPreviewMode3) {
   EnterAsBobAfterChair();
-  if (!Own().Get().video_closed())
+  if (!Own().Get().video_closed()) {
     ASSERT_EQ(0, control()->ShareVideo(false));
+  }
   ASSERT_TRUE(PumpUntil([&] { return Own().Get().video_closed(); }));
   ASSERT_TRUE(ChairSetsRoomAttribute(7, 3, [](const ConfRunState& state) {
     return state.preview_video_permission() == 3;
@@ -903,8 +904,9 @@ TEST_F(ConfOrdinaryParticipantTest,
   ASSERT_TRUE(ChairSetsRoomAttribute(6, 1, [](const ConfRunState& state) {
     return (state.mode_flags() & (1u << 6)) != 0;
   }));
-  if (voice()->IsMicrophoneMuted())
+  if (voice()->IsMicrophoneMuted()) {
     ASSERT_EQ(0, control()->AudioInputMute(false, true));
+  }
   CloseNotices();
   control()->ToggleMicrophone();
   EXPECT_TRUE(voice()->IsMicrophoneMuted());

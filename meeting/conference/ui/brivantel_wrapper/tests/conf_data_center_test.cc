@@ -340,8 +340,9 @@ TEST_F(ConfDataCenterTest,
       center->Uninit();
       ConfDataCenter::DestroyInstance();
       ASSERT_TRUE(base::DeleteFile(file, true));
-      if (!kept.empty())
+      if (!kept.empty()) {
         ASSERT_TRUE(base::WriteFile(file, kept));
+      }
     }
   }
 }

@@ -389,8 +389,9 @@ TEST_F(ConfMoreVideoSettingDialogTest, OperationRowsByUserAndTarget) {
     SCOPED_TRACE(c.target);
     auto dialog = Make(c.target, Camera(0));
     EXPECT_EQ(RowsOf(Page(dialog.get(), 1)), c.rows);
-    if (auto* admin = dialog->findChild<QCheckBox*>("admin_auth_checkbox"))
+    if (auto* admin = dialog->findChild<QCheckBox*>("admin_auth_checkbox")) {
       EXPECT_EQ(admin->isChecked(), std::string(c.target) == "dora");
+    }
     // "Remote monitor" opens the participant's monitoring window.
     if (QPushButton* button = Button(dialog.get(), "remote_monitor_button")) {
       EXPECT_TRUE(button->isEnabled());

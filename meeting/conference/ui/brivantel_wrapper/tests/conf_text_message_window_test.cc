@@ -246,8 +246,9 @@ TEST_F(ChatInputTest, ReturnAndEnterFollowTheSendKeySetting) {
     QTest::keyClick(&edit, c.key, c.modifiers);
     EXPECT_EQ(sent.size(), c.sends ? 1 : 0);
     EXPECT_EQ(edit.document()->blockCount(), c.blocks);
-    if (c.modifiers == Qt::ShiftModifier && !c.enter_send)
+    if (c.modifiers == Qt::ShiftModifier && !c.enter_send) {
       EXPECT_TRUE(edit.document()->toRawText().contains(QChar::LineSeparator));
+    }
   }
   // Other keys type as usual.
   MessageTextEdit edit(nullptr);

@@ -1241,8 +1241,9 @@ TEST_F(PlaylistTableTest, AnswersStayInTheListOverRandomOperations) {
     rows.clear();
     for (int row = 0; row < table_->rowCount(); ++row)
       rows.push_back(table_->IndexOfRow(row));
-    if (mode <= 3)
+    if (mode <= 3) {
       ASSERT_EQ(Order(), rows) << "step " << step << " mode " << mode;
+    }
     for (int index : Order()) {
       ASSERT_NE(std::find(rows.begin(), rows.end(), index), rows.end())
           << "step " << step;

@@ -322,8 +322,9 @@ TEST_F(ParticipantsRowsTest, OthersClicksAndClicksOnTheOwnRowDoNothing) {
   };
   for (const Case& c : kCases) {
     ASSERT_TRUE(SetFlags("chair", c.own_flags));
-    if (std::string(c.account) != "chair")
+    if (std::string(c.account) != "chair") {
       ASSERT_TRUE(SetFlags(c.account, c.flags));
+    }
     // Requests of chair's: the speech and keynote controls, and a harmless
     // query sent after the click, which on chair's one connection reaches
     // the server after anything the click sent.

@@ -400,9 +400,10 @@ TEST_F(SettingDialogTest, TheWheelOverABoxScrollsThePage) {
     EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus)
         << combo->objectName().toStdString();
   for (QAbstractSlider* slider : sliders) {
-    if (slider != bar && slider != area->horizontalScrollBar())
+    if (slider != bar && slider != area->horizontalScrollBar()) {
       EXPECT_EQ(slider->focusPolicy(), Qt::StrongFocus)
           << slider->objectName().toStdString();
+    }
   }
   QComboBox* combo = nullptr;
   for (QComboBox* candidate : combos) {
@@ -1085,8 +1086,9 @@ TEST_F(SettingPageTest, LiveCodesAreMaskedAndStoredAsTyped) {
   EXPECT_EQ(Reread()->live.mix.address, "rtmp://host/app");
   // The source settings open their menus: no longer marked missing.
   for (QPushButton* button : page->findChildren<QPushButton*>()) {
-    if (button->text() == "Setting")
+    if (button->text() == "Setting") {
       EXPECT_NE(button->toolTip(), "Not available in this version");
+    }
   }
   // Another part's change of the own-window choice shows here.
   QCheckBox* own = BoxByText(
@@ -1270,8 +1272,9 @@ TEST_F(SettingOpenersTest, HotKeyConflictsAreMarked) {
                   "This key is already taken by another program or hot key.");
       }
     }
-    if (mark->text() == " ")
+    if (mark->text() == " ") {
       EXPECT_TRUE(mark->toolTip().isEmpty());
+    }
   }
   // Row 0 not used: the frame registers the freed key for row 2.
   ChooseByKeys(states[HOTKEY_APPLY_SPEAK], HOTKEY_STATE_NOT_USED);

@@ -111,9 +111,10 @@ class SignInRoomTest : public testing::Test {
   static ConfSigninDialog* Open() {
     EXPECT_TRUE(ConfControlCenter::OpenWindow(ConfWindow::kSignIn));
     ConfSigninDialog* dialog = ConfSigninDialog::instance();
-    if (dialog)
+    if (dialog) {
       EXPECT_TRUE(
           PumpUntil([&] { return dialog->start_button()->isEnabled(); }));
+    }
     return dialog;
   }
   static QString Label(QWidget* dialog, const char* name) {

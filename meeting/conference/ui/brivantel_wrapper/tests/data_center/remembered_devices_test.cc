@@ -606,8 +606,9 @@ TEST_F(RememberedDevicesTest, TheProgramsEngineOpensStreamsButNoLostCamera) {
   ASSERT_TRUE(
       PumpUntil([&] { return center_->pending_camera_info().empty(); }));
   for (const auto& entry : center_->settings()->external_device.device_list) {
-    if (entry.get() != stream)
+    if (entry.get() != stream) {
       EXPECT_FALSE(entry->opened) << entry->name;
+    }
   }
 }
 

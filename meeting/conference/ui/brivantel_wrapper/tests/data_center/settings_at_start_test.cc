@@ -125,8 +125,9 @@ TEST_F(SettingsAtStartTest, TheStoredChoicesHoldFromTheStart) {
 
   // The control ends with the program.
   Stop();
-  if (stopped == 0)
+  if (stopped == 0) {
     EXPECT_TRUE(pair.HungUpWithin(10000)) << "the port stayed open";
+  }
 }
 
 // The engine starts a camera it was not told of as barred: one that joins

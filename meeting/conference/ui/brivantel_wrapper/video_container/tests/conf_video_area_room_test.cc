@@ -311,8 +311,9 @@ TEST_F(VideoAreaRoomTest, EachPanelFollowsTheSignalsOfItsOwnFrame) {
     EXPECT_EQ(1, cell->fill_mode());
   }
   for (ConfVideoWindowContainer* cell : first.panel()->VisibleCells()) {
-    if (cell->IsFlagged())
+    if (cell->IsFlagged()) {
       EXPECT_FALSE(cell->band()->IsVisible()) << "empty cells show no band";
+    }
   }
   emit cc()->sig_DisplayVideoVolumeBar(false);
   EXPECT_FALSE(in_first->band()->IsVisible());

@@ -1065,8 +1065,9 @@ TEST_F(VideoInteractionRoomTest, ExternalDevicesAndCameraControl) {
       room_->server()->FindAttendee("chair");
   ASSERT_TRUE(own);
   for (const VideoDeviceState& state : own->video_devices()) {
-    if (state.device_id() == camera.value)
+    if (state.device_id() == camera.value) {
       EXPECT_EQ(0u, (state.flags() >> 16) & 7u);
+    }
   }
 
   // Sound of a network camera: the same value saves nothing, a change is

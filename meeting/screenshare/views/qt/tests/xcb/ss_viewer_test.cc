@@ -291,10 +291,12 @@ TEST_F(SSViewerTest, PaintsTheFrameInEachMode) {
     Show({400, 400});
     Frame(800, 200, 400);
     ASSERT_TRUE(test::PumpUntil([&] { return IsRed(ChromaAt(c.red)); }));
-    if (c.blue.x() >= 0)
+    if (c.blue.x() >= 0) {
       ASSERT_TRUE(test::PumpUntil([&] { return IsBlue(ChromaAt(c.blue)); }));
-    if (c.grey.x() >= 0)
+    }
+    if (c.grey.x() >= 0) {
       EXPECT_TRUE(IsGrey(ChromaAt(c.grey)));
+    }
   }
 }
 

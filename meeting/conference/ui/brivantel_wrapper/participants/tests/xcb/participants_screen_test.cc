@@ -234,8 +234,9 @@ TEST_F(ParticipantsScreenTest, SpeakersVideosOpenByThemselvesAndCloseAgain) {
 
 TEST_F(ParticipantsScreenTest, TheDockedRowsShowTheAttendeesAndTheSpeaker) {
   // Carl speaks, bob does not.
-  if (!Speaks("carl"))
+  if (!Speaks("carl")) {
     ASSERT_TRUE(ApplyForSpeech("carl"));
+  }
   if (Speaks("bob")) {
     ASSERT_EQ(0, cc()->AuthorizeSpeak("bob", false));
     ASSERT_TRUE(PumpUntil([] { return !Speaks("bob"); }));
@@ -264,8 +265,9 @@ TEST_F(ParticipantsScreenTest, TheDockedRowsShowTheAttendeesAndTheSpeaker) {
                       local.size());
     EXPECT_EQ(ConfParticipantsTreeDelegate::kRowHeight, local.height());
     EXPECT_TRUE(column.contains(rows.back())) << shown[row];
-    if (row > 0)
+    if (row > 0) {
       EXPECT_EQ(rows[row - 1].top() + 48, rows[row].top());
+    }
     EXPECT_EQ(center()->GetAccountDisplayName(shown[row]),
               tree->ItemState(shown[row])->display_name());
   }
@@ -550,8 +552,9 @@ TEST_F(ParticipantsScreenTest, ARightClickOpensTheParticipantsMenu) {
   ConfParticipantsTree* tree = window()->participants_tree();
   ASSERT_TRUE(
       PumpUntil([&] { return tree->isVisible() && tree->row_count() == 3; }));
-  if (!Speaks("carl"))
+  if (!Speaks("carl")) {
     ASSERT_TRUE(ApplyForSpeech("carl"));
+  }
   ASSERT_TRUE(PumpUntil([] { return CellOf("carl") != nullptr; }));
   using M = ConfParticipantsMoreSettingDialog;
   // On a row, anywhere on it: the row's participant's menu, with the

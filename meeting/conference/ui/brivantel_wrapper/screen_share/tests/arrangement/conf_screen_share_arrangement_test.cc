@@ -641,8 +641,9 @@ TEST_F(ScreenShareArrangementTest, SettingsChangeTheEngineAndTheFileOnlyOnce) {
     ASSERT_NO_FATAL_FAILURE(SaveAndAge());
     c.apply(control(), c.value);
     EXPECT_EQ(c.stored_value(), c.value);
-    if (c.engine_value)
+    if (c.engine_value) {
       EXPECT_EQ(c.engine_value(), c.value);
+    }
     EXPECT_TRUE(SavedFileRewritten());
     EXPECT_EQ(modes, c.told == kModeEveryTime ? 1 : 0);
     EXPECT_EQ(owner, c.told == kOwnerOnAChange ? 1 : 0);

@@ -153,8 +153,9 @@ class ShareToolBarTest : public AvRoomTest {
     OpenScreenShareToolBar(center()->GetSelfAccount());
     Bar* bar = Bar::FindInstance();
     EXPECT_NE(bar, nullptr);
-    if (bar)
+    if (bar) {
       EXPECT_TRUE(PumpUntil([&] { return XGeometry(bar).has_value(); }));
+    }
     return bar;
   }
 
@@ -239,8 +240,9 @@ TEST_F(ShareToolBarTest, ButtonsFollowTheKindOfShare) {
     // Placed at the top centre of the primary screen in any case.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(bar->pos(), QPoint((screen.width() - bar->width()) / 2, 0));
-    if (c.shown)
+    if (c.shown) {
       EXPECT_TRUE(WaitXCentred(bar, 0));
+    }
     QAbstractButton* speak = bar->buttons()->button(Bar::kApplySpeak);
     EXPECT_FALSE(speak->isChecked());
     EXPECT_EQ(speak->text(), "Apply_speak");
@@ -648,8 +650,9 @@ TEST_F(ShareToolBarTest, RemoteControlDialogue) {
     SCOPED_TRACE(c.what);
     CloseNotices();
     c.act();
-    if (!c.prompt.isEmpty())
+    if (!c.prompt.isEmpty()) {
       EXPECT_TRUE(PumpUntil([&] { return PromptCount(c.prompt) == 1; }));
+    }
   }
   EXPECT_TRUE(PumpUntil([&] { return Controller().empty(); }));
 
@@ -708,8 +711,9 @@ TEST_F(ShareToolBarTest, AViewerHearsTheSharersAnswers) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     CloseNotices();
-    if (std::string(c.what) == "refused" || std::string(c.what) == "agreed")
+    if (std::string(c.what) == "refused" || std::string(c.what) == "agreed") {
       ASSERT_EQ(EngineBusiness()->ApplyRemoteControl("bob"), 0);
+    }
     ASSERT_TRUE(bob->Step(c.step)) << bob->Transcript();
     EXPECT_TRUE(PumpUntil([&] { return PromptCount(told(c.prompt)) == 1; }))
         << told(c.prompt).toStdString();
