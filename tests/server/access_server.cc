@@ -1,6 +1,7 @@
 #include "tests/server/access_server.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "base/logging.h"
@@ -11,6 +12,7 @@
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_video_shower.pb.h"
 #include "meeting/conference/common/pb/conf_wait_entry_attendee.pb.h"
+#include "net/ip_endpoint.h"
 
 namespace testserver {
 
@@ -229,6 +231,15 @@ void AccessServer::HandleEntry(Connection* connection, BodyReader& reader) {
 
 void AccessServer::Enter(Connection* connection, conf::ConfAttendee record) {
   const std::string account = record.base().account();
+  // The address the client's connection comes from, as a gateway of the
+  // hosted servers reports it; a client leaves the field empty.
+  record.set_gateway_address(std::string());
+  if (connection->session) {
+    std::unique_ptr<net::IPEndPoint> peer;
+    connection->session->GetRemoteAddress(&peer);
+    if (peer)
+      record.set_gateway_address(peer->ToString());
+  }
   conf::ConfAttendeeBase* base = record.mutable_base();
   const uint32_t target = IsGroupRoom(base->conf_id())
                               ? base->conf_id()

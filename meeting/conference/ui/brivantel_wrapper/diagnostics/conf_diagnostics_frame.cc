@@ -1,11 +1,17 @@
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_frame.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QWidget>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "widgets/custom_scroll_area.h"
 
 namespace conf {
@@ -40,6 +46,44 @@ void FinishDiagnosticsColumn(QVBoxLayout* column) {
   auto* scroll = dynamic_cast<CustomScrollArea*>(content->parentWidget());
   if (scroll)
     scroll->setWidget(content);
+}
+
+void PlaceDiagnosticsWindow(QWidget* window) {
+  if (window->testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+      window->isVisible()) {
+    return;
+  }
+  QWidget* frame = nullptr;
+  if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
+    if (ConfMainframeHost* primary = center->FindPrimaryMainframe())
+      frame = primary->window();
+  }
+  if (frame && !frame->isVisible())
+    frame = nullptr;
+  QScreen* screen = frame ? frame->screen() : nullptr;
+  if (!screen)
+    screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  const QRect free = screen->availableGeometry();
+  // Room for the window manager's frame, which is not known before the
+  // window is shown.
+  const QSize frame_room(16, 48);
+  // The size it will show at: its layout may ask for more than was set.
+  const QSize size = window->size()
+                         .expandedTo(window->minimumSizeHint())
+                         .boundedTo(free.size() - frame_room);
+  window->resize(size);
+  QRect placed(QPoint(0, 0), size);
+  placed.moveCenter(frame ? frame->frameGeometry().center() : free.center());
+  // Inside the free area, also for a frame partly off the screen.
+  placed.moveLeft(std::clamp(placed.left(), free.left(),
+                             free.right() - placed.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), free.top(),
+                            free.bottom() - placed.height() + 1));
+  window->move(placed.topLeft());
 }
 
 void SetUpDiagnosticsTable(QTableWidget* table) {

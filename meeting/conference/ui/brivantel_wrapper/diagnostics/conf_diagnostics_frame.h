@@ -26,6 +26,12 @@ QVBoxLayout* BuildDiagnosticsColumn(QWidget* window,
                                     int spacing);
 void FinishDiagnosticsColumn(QVBoxLayout* column);
 
+// Puts a window that has not been shown yet in the middle of the primary
+// conference window, or of the screen under the mouse without one, inside
+// that screen's free area and no larger than it; a window shown before
+// keeps its place.
+void PlaceDiagnosticsWindow(QWidget* window);
+
 // Header sections not highlighted, no vertical header, no grid, whole
 // rows selected one at a time, no editing.
 void SetUpDiagnosticsTable(QTableWidget* table);

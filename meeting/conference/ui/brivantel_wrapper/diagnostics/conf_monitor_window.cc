@@ -211,6 +211,7 @@ ConfMonitorWindow::~ConfMonitorWindow() {
 }
 
 void ConfMonitorWindow::ShowWindow() {
+  PlaceDiagnosticsWindow(this);
   if (isMinimized())
     showNormal();
   else

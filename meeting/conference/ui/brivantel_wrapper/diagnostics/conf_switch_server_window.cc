@@ -34,6 +34,25 @@ constexpr size_t kSwitchGroupFont = 7;
 constexpr int kColumnCount = 6;
 constexpr int kDeveloperColumnCount = 8;
 
+// A disabled button says what would enable it.
+enum class SwitchHint { kChoose, kInUse, kReady };
+
+void SetSwitchHint(QAbstractButton* button, SwitchHint hint) {
+  button->setEnabled(hint == SwitchHint::kReady);
+  switch (hint) {
+    case SwitchHint::kChoose:
+      button->setToolTip(
+          QObject::tr("Choose another server of the list to switch to"));
+      break;
+    case SwitchHint::kInUse:
+      button->setToolTip(QObject::tr("The chosen server is the one in use"));
+      break;
+    case SwitchHint::kReady:
+      button->setToolTip(QObject::tr("Switch to the chosen server"));
+      break;
+  }
+}
+
 ConfDataCenter* SwitchCenter() {
   return ConfDataCenter::GetInstance(true);
 }
@@ -136,6 +155,7 @@ ConfSwitchServerWindow::~ConfSwitchServerWindow() {
 }
 
 void ConfSwitchServerWindow::ShowWindow() {
+  PlaceDiagnosticsWindow(this);
   if (isMinimized())
     showNormal();
   else
@@ -216,7 +236,7 @@ void ConfSwitchServerWindow::InitUI() {
     row->addWidget(table, 0);
     auto* button = new QPushButton(QObject::tr("Switch"), box);
     button->setObjectName(QStringLiteral("switch_button"));
-    button->setEnabled(false);
+    SetSwitchHint(button, SwitchHint::kChoose);
     switch_buttons_->addButton(button, group.index);
     row->addWidget(button, 0, Qt::AlignCenter);
     column->addWidget(box);
@@ -468,8 +488,10 @@ void ConfSwitchServerWindow::slot_CellClicked(int32_t index,
       monitor->GetDataServerState(MediaKindOfTable(index));
   if (!current)
     return;
-  button->setEnabled(
-      row != FindRow(table, QString::fromUtf8(current->ip), current->port));
+  SetSwitchHint(button, row != FindRow(table, QString::fromUtf8(current->ip),
+                                       current->port)
+                            ? SwitchHint::kReady
+                            : SwitchHint::kInUse);
 }
 
 void ConfSwitchServerWindow::slot_SwitchClicked(int id) {
@@ -489,7 +511,7 @@ void ConfSwitchServerWindow::slot_SwitchClicked(int id) {
       monitor->SwitchDataServer(MediaKindOfTable(id),
                                 std::make_unique<DataServerAddress>(entry));
       if (QAbstractButton* button = switch_buttons_->button(id))
-        button->setEnabled(false);
+        SetSwitchHint(button, SwitchHint::kChoose);
       return;
     }
   }

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -93,6 +95,13 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
   Window* window = Window::Find("chair");
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
+  // Without a conference window it opens in the middle of the screen, all
+  // of it on the screen.
+  const QRect free = window->screen()->availableGeometry();
+  EXPECT_TRUE(free.contains(window->geometry()))
+      << window->geometry().x() << "," << window->geometry().y();
+  EXPECT_LE((window->geometry().center() - free.center()).manhattanLength(),
+            24);
   // One window per account.
   EXPECT_EQ(Window::GetInstance("chair"), window);
   EXPECT_EQ(window->windowTitle(),
@@ -118,6 +127,10 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
   EXPECT_EQ(Edit(window, "client_version_edit"),
             QStringLiteral("Confernece client version:%1")
                 .arg(QString::fromStdString(Own().Get().client_version())));
+  // The address the servers saw the client come from.
+  const QRegularExpression gateway(QStringLiteral("^127\\.0\\.0\\.1:\\d+$"));
+  EXPECT_TRUE(gateway.match(Edit(window, "client_netgate_edit")).hasMatch())
+      << Edit(window, "client_netgate_edit").toStdString();
   EXPECT_TRUE(Edit(window, "audio_speaking_edit") == "Already speak" ||
               Edit(window, "audio_speaking_edit") == "Not speaking");
   // The three cameras are the send list, each with its format.

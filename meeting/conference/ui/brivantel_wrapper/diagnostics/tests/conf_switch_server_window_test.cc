@@ -228,13 +228,18 @@ TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
             ping);
 
   // Clicking the current server leaves "Switch" off; the other turns it on.
+  // Its tool tip says why it is off and what it does.
   QAbstractButton* button = SwitchButton(window, Window::kAudioTable);
   ASSERT_NE(button, nullptr);
   EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(),
+            "Choose another server of the list to switch to");
   ClickRow(audio, RowNamed(audio, used));
   EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(), "The chosen server is the one in use");
   ClickRow(audio, RowNamed(audio, other));
   EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(), "Switch to the chosen server");
   EXPECT_EQ(audio->currentRow(), RowNamed(audio, other));
 
   // The channel moves: the other voice server has the client logged in
@@ -243,6 +248,8 @@ TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
       current->server_id == kSecondVoiceId ? kFirstVoice : kSecondVoice;
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_FALSE(button->isEnabled()) << "pressed, it turns off again";
+  EXPECT_EQ(button->toolTip(),
+            "Choose another server of the list to switch to");
   ASSERT_TRUE(PumpUntil([&] {
     const std::unique_ptr<DataServerAddress> now =
         monitor()->GetDataServerState(kVoiceChannel);

@@ -4187,6 +4187,18 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Switch server</translation>
     </message>
     <message>
+        <source>Choose another server of the list to switch to</source>
+        <translation>Choose another server of the list to switch to</translation>
+    </message>
+    <message>
+        <source>The chosen server is the one in use</source>
+        <translation>The chosen server is the one in use</translation>
+    </message>
+    <message>
+        <source>Switch to the chosen server</source>
+        <translation>Switch to the chosen server</translation>
+    </message>
+    <message>
         <source>Audio server list</source>
         <translation>Audio server list</translation>
     </message>

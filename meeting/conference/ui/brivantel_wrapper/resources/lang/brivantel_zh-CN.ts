@@ -4187,6 +4187,18 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>切换服务器</translation>
     </message>
     <message>
+        <source>Choose another server of the list to switch to</source>
+        <translation>请在列表中选择另一台服务器再切换</translation>
+    </message>
+    <message>
+        <source>The chosen server is the one in use</source>
+        <translation>所选服务器正在使用中</translation>
+    </message>
+    <message>
+        <source>Switch to the chosen server</source>
+        <translation>切换到所选服务器</translation>
+    </message>
+    <message>
         <source>Audio server list</source>
         <translation>音频服务器列表</translation>
     </message>

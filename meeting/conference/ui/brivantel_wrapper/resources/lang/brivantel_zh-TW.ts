@@ -4187,6 +4187,18 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>切換伺服器</translation>
     </message>
     <message>
+        <source>Choose another server of the list to switch to</source>
+        <translation>請在列表中選擇另一台伺服器再切換</translation>
+    </message>
+    <message>
+        <source>The chosen server is the one in use</source>
+        <translation>所選伺服器正在使用中</translation>
+    </message>
+    <message>
+        <source>Switch to the chosen server</source>
+        <translation>切換到所選伺服器</translation>
+    </message>
+    <message>
         <source>Audio server list</source>
         <translation>音訊伺服器列表</translation>
     </message>
