@@ -4,13 +4,16 @@
 #include <QPointF>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QRect>
 #include <QString>
+#include <QTransform>
 #include <cmath>
 #include <vector>
 
 #include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/views/qt/qpainter_path_wrapper.h"
 #include "meeting/whiteboard/views/qt/wb_qt_conversions.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas_skia.h"
 #include "meeting/whiteboard/views/ui_base/wb_image_buffer_source.h"
 #include "meeting/whiteboard/views/ui_base/wb_path_pump.h"
 
@@ -112,6 +115,11 @@ void QPainterWrapper::Translate(const gfx::PointF& offset) {
 void QPainterWrapper::Scale(float sx, float sy) {
   if (painter_)
     painter_->scale(sx, sy);
+}
+
+void QPainterWrapper::SetDeviceClip(const gfx::Rect* rect) {
+  if (painter_)
+    uibase::SetPainterDeviceClip(*painter_, rect);
 }
 
 void QPainterWrapper::ApplyCompositionMode(int mode) {

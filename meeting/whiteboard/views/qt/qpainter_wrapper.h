@@ -39,6 +39,7 @@ class QPainterWrapper : public uibase::WbCanvasPump {
   void Restore() override;
   void Translate(const gfx::PointF& offset) override;
   void Scale(float sx, float sy) override;
+  void SetDeviceClip(const gfx::Rect* rect) override;
   void DrawRect(const gfx::Rect& rect,
                 const uibase::WbPaintState& state) override;
   // Corners of 25 % of half the width and of half the height.

@@ -67,6 +67,11 @@ void WbCanvas::Scale(float sx, float sy) {
     pump_->Scale(sx, sy);
 }
 
+void WbCanvas::SetDeviceClip(const gfx::Rect* rect) {
+  if (pump_)
+    pump_->SetDeviceClip(rect);
+}
+
 void WbCanvas::DrawRect(const gfx::Rect& rect, const WbPaintState& state) {
   if (pump_)
     pump_->DrawRect(rect, state);

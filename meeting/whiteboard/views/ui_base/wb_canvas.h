@@ -36,6 +36,8 @@ class WbCanvas {
   void Translate(const gfx::PointF& offset);
   void Translate(float dx, float dy);
   void Scale(float sx, float sy);
+  // In the target's pixels; none draws everywhere again (wb_canvas_pump.h).
+  void SetDeviceClip(const gfx::Rect* rect);
 
   void DrawRect(const gfx::Rect& rect, const WbPaintState& state);
   void DrawRect(int x, int y, int width, int height, const WbPaintState& state);

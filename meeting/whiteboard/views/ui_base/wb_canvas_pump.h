@@ -48,6 +48,11 @@ class WbCanvasPump {
   virtual void Restore() = 0;
   virtual void Translate(const gfx::PointF& offset) = 0;
   virtual void Scale(float sx, float sy) = 0;
+  // Limits what is drawn after it to `rect`, in the target's pixels
+  // whatever the transform; none draws everywhere again. Save and Restore
+  // keep it. A pump without it draws everywhere: its callers may use it to
+  // save work only, never to keep pixels.
+  virtual void SetDeviceClip(const gfx::Rect* /*rect*/) {}
   virtual void DrawRect(const gfx::Rect& rect, const WbPaintState& state) = 0;
   // The corner parameter is fixed at 25 in both directions.
   virtual void DrawRoundRect(const gfx::Rect& rect,

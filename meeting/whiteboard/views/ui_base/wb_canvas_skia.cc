@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRect>
 #include <QString>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -171,6 +173,24 @@ void WbCanvasSkia::Restore() {
 void WbCanvasSkia::Translate(const gfx::PointF& offset) {
   if (painter_)
     painter_->translate(offset.x(), offset.y());
+}
+
+void SetPainterDeviceClip(QPainter& painter, const gfx::Rect* rect) {
+  if (!rect) {
+    painter.setClipping(false);
+    return;
+  }
+  // The clip is taken in the coordinates of the moment: the target's own.
+  const QTransform transform = painter.worldTransform();
+  painter.resetTransform();
+  painter.setClipRect(
+      QRect(rect->x(), rect->y(), rect->width(), rect->height()));
+  painter.setWorldTransform(transform);
+}
+
+void WbCanvasSkia::SetDeviceClip(const gfx::Rect* rect) {
+  if (painter_)
+    SetPainterDeviceClip(*painter_, rect);
 }
 
 void WbCanvasSkia::Scale(float sx, float sy) {

@@ -37,6 +37,7 @@ class WbCanvasSkia : public WbCanvasPump {
   void Restore() override;
   void Translate(const gfx::PointF& offset) override;
   void Scale(float sx, float sy) override;
+  void SetDeviceClip(const gfx::Rect* rect) override;
   void DrawRect(const gfx::Rect& rect, const WbPaintState& state) override;
   void DrawRoundRect(const gfx::Rect& rect, const WbPaintState& state) override;
   void DrawEllipse(const gfx::RectF& rect, const WbPaintState& state) override;
@@ -103,6 +104,10 @@ class WbCanvasSkia : public WbCanvasPump {
   std::unique_ptr<QPainter> painter_;
   int save_depth_ = 0;
 };
+
+// Limits what `painter` draws to `rect` in its device's pixels, whatever its
+// transform; none lifts the limit. Both Qt-drawn canvases clip so.
+void SetPainterDeviceClip(QPainter& painter, const gfx::Rect* rect);
 
 }  // namespace uibase
 }  // namespace wb

@@ -114,6 +114,16 @@ gfx::Rect Grown(const gfx::Rect& rect, int64_t margin) {
   return grown;
 }
 
+// Whether the item has a pen no wider than `pen_width` (texts draw no
+// lines with theirs).
+bool IsThin(const WbItem& item, float pen_width) {
+  const IWBItem* engine_item = item.engine_item();
+  if (!engine_item || engine_item->GetType() == kItemText)
+    return false;
+  // NaN and negative widths draw as the thinnest pen.
+  return !(engine_item->GetPenWidth() > pen_width);
+}
+
 gfx::Rect InkOfItem(const WbItem& item) {
   int64_t margin = kInkMargin;
   const IWBItem* engine_item = item.engine_item();
@@ -1075,7 +1085,9 @@ void WbDoc::DrawItemsIn(int32_t page,
                         const gfx::Rect& area,
                         WbCanvas& canvas,
                         bool include_editing,
-                        const WbPaintState& base_state) const {
+                        const WbPaintState& base_state,
+                        const gfx::Rect* wide_clip,
+                        float thin_width) const {
   const WbDocPageRecord* record = RecordAt(page);
   if (!record || area.IsEmpty())
     return;
@@ -1087,8 +1099,18 @@ void WbDoc::DrawItemsIn(int32_t page,
   // The few entries that meet the area go back in their order.
   std::sort(met.begin(), met.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [order, e] : met)
+  bool clipped = false;
+  for (const auto& [order, e] : met) {
+    if (wide_clip) {
+      const bool clip = !IsThin(*e->item, thin_width);
+      if (clip != clipped)
+        canvas.SetDeviceClip(clip ? wide_clip : nullptr);
+      clipped = clip;
+    }
     e->item->Draw(canvas, gfx::Point(), base_state);
+  }
+  if (clipped)
+    canvas.SetDeviceClip(nullptr);
 }
 
 gfx::Rect WbDoc::GetThinItemsInkIn(int32_t page,
@@ -1102,12 +1124,7 @@ gfx::Rect WbDoc::GetThinItemsInkIn(int32_t page,
   ForItemsIn(
       *record, area, include_editing,
       [&ink, pen_width](const WbDocEntryBounds& b, const gfx::Rect& bounds) {
-        const IWBItem* item = b.entry->item->engine_item();
-        if (!item || item->GetType() == kItemText)
-          return;
-        const float width = item->GetPenWidth();
-        // NaN and negative widths draw as the thinnest pen.
-        ink.AddIf(!(width > pen_width), bounds);
+        ink.AddIf(IsThin(*b.entry->item, pen_width), bounds);
       });
   return ink.Get();
 }

@@ -291,12 +291,16 @@ class WbDoc {
                 const WbPaintState& base_state) const;
   // As DrawItems, but only the items whose pixels may meet `area` (page
   // coordinates), in their stacking order: what a repaint of that area
-  // needs.
+  // needs. With `wide_clip`, the items GetThinItemsInkIn leaves out for
+  // `thin_width` are drawn cut to it (the canvas's device pixels), and the
+  // others whole.
   void DrawItemsIn(int32_t page,
                    const gfx::Rect& area,
                    WbCanvas& canvas,
                    bool include_editing,
-                   const WbPaintState& base_state) const;
+                   const WbPaintState& base_state,
+                   const gfx::Rect* wide_clip = nullptr,
+                   float thin_width = 0.0f) const;
   // Where all the pixels may lie (page coordinates) of those items
   // DrawItemsIn draws for `area` that are not texts and whose pen is at
   // most `pen_width` wide.

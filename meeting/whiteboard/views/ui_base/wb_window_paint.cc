@@ -232,19 +232,20 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
       (static_cast<double>(part.bottom()) + kPartMargin - in_cell.y()) / fy);
   // The items are drawn into a picture that holds the part and every item
   // of a pen no wider than a pixel whole: the back end draws such a line
-  // cut at the edge of its target with other edge pixels than the same line
-  // drawn whole, so none may be cut where the image would not cut it
-  // (wider pens and fills come out the same either way). The picture goes
-  // through what the image went through when it was rendered: white, the
-  // renderer's page, the items; then the part of it comes back into the
-  // image, and the cell's background and the shadow go over it.
+  // cut at the edge of its target or of a clip with other edge pixels than
+  // the same line drawn whole, so none may be cut where the image would not
+  // cut it. Wider pens, fills and texts come out the same cut or not: they
+  // are cut to the part, which saves drawing what would not be kept. The
+  // picture goes through what the image went through when it was rendered:
+  // white, the renderer's page, the items; then the part of it comes back
+  // into the image, and the cell's background and the shadow go over it.
   IWBPage* engine_page = doc_->GetPage(page);
   // The first item is the page background, which the renderer paints.
   const bool with_items = engine_page && engine_page->GetItemCount() >= 2;
   gfx::Rect drawn = part;
+  // A little more than the back end's own bound for its thin-line path.
+  const float thin = 1.01f / std::min(sx, sy);
   if (with_items) {
-    // A little more than the back end's own bound for its thin-line path.
-    const float thin = 1.01f / std::min(sx, sy);
     const gfx::Rect ink =
         doc_->GetThinItemsInkIn(page, reach, GetWindowType() == 1, thin);
     if (!IsEmptyRect(ink)) {
@@ -271,16 +272,16 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
       WbImage target = WbImage::MakeView(picture, to);
       CopyPixels(source, target);
     }
+    gfx::Rect from = part;
+    from.Offset(-drawn.x(), -drawn.y());
     if (with_items) {
       WbCanvas canvas(picture);
       canvas.Translate(static_cast<float>(in_cell.x() - drawn.x()),
                        static_cast<float>(in_cell.y() - drawn.y()));
       canvas.Scale(sx, sy);
       doc_->DrawItemsIn(page, reach, canvas, GetWindowType() == 1,
-                        ItemPaintState());
+                        ItemPaintState(), &from, thin);
     }
-    gfx::Rect from = part;
-    from.Offset(-drawn.x(), -drawn.y());
     const WbImage source = WbImage::MakeView(picture, from);
     WbImage target = WbImage::MakeView(image, part);
     CopyPixels(source, target);

@@ -328,6 +328,45 @@ TEST_F(QPainterWrapperTest, RestoreForgetsTheAppliedState) {
   EXPECT_EQ(qttest::PixelAt(pixels, 25, 5), kGreen);
 }
 
+// A device clip holds in the target's pixels whatever the transform, Save
+// and Restore keep it, and none draws everywhere again.
+TEST_F(QPainterWrapperTest, ADeviceClipHoldsInTheTargetsPixels) {
+  QImage target(40, 40, QImage::Format_ARGB32);
+  target.fill(kWhite);
+  QPainter painter(&target);
+  std::unique_ptr<uibase::WbCanvasPump> canvas =
+      backend_.canvas.CreateCanvas(std::make_unique<uibase::WbNativeHandle>(
+          uibase::WbNativeHandle{&painter, uibase::kPumpKindQt}));
+  ASSERT_TRUE(canvas);
+  const WbPaintState red = qttest::FillOnly(kRed);
+  canvas->Translate(gfx::PointF(3, 4));
+  canvas->Scale(2, 2);
+  const gfx::Rect clip(10, 12, 8, 6);
+  canvas->SetDeviceClip(&clip);
+  canvas->Save();
+  canvas->DrawRect(gfx::Rect(-2, -2, 20, 20), red);
+  canvas->Restore();
+  // The transform is the one set before the clip.
+  canvas->DrawRect(gfx::Rect(0, 0, 1, 1), qttest::FillOnly(kGreen));
+  canvas->SetDeviceClip(nullptr);
+  canvas->DrawRect(gfx::Rect(15, 15, 1, 1), qttest::FillOnly(kBlue));
+  painter.end();
+  int red_pixels = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t pixel = target.pixel(x, y);
+      if (pixel == kRed) {
+        ++red_pixels;
+        EXPECT_TRUE(clip.Contains(x, y)) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(8 * 6, red_pixels);
+  // Outside the clip, so not drawn.
+  EXPECT_EQ(kWhite, target.pixel(3, 4));
+  EXPECT_EQ(kBlue, target.pixel(33, 34));
+}
+
 TEST_F(QPainterWrapperTest, SaveForgetsTheAppliedState) {
   QImage target(32, 32, QImage::Format_ARGB32);
   target.fill(kWhite);
