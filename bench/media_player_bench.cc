@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -214,21 +215,32 @@ double DecodeDirectly(const std::string& path, bool paced) {
   return ProcessCpuSeconds() - start;
 }
 
-void BM_PlayerAgainstDecoding(benchmark::State& state) {
+// Sets up the player and writes the file into a folder of its own; empty
+// (the benchmark skipped) when that fails.
+std::string MakeBenchFile(benchmark::State& state,
+                          const vv::test::MediaSpec& spec) {
   av_log_set_level(AV_LOG_QUIET);
   vv::InitFFmpegPlayer();
   char pattern[] = "/tmp/media_player_bench_XXXXXX";
   if (!mkdtemp(pattern)) {
     state.SkipWithError("no folder");
-    return;
+    return "";
   }
-  const std::string path = std::string(pattern) + "/hd.mp4";
-  vv::test::MediaSpec spec{"mp4", "libx264", -1, 1280, 720, "aac"};
-  spec.seconds = 10;
+  const std::string path = std::string(pattern) + "/media.mp4";
   if (!vv::test::MakeMediaFile(path, spec).empty()) {
     state.SkipWithError("could not make the file");
-    return;
+    return "";
   }
+  return path;
+}
+
+void BM_PlayerAgainstDecoding(benchmark::State& state) {
+  vv::test::MediaSpec spec{"mp4", "libx264", -1, 1280, 720, "aac"};
+  spec.seconds = 10;
+  const std::string path = MakeBenchFile(state, spec);
+  if (path.empty())
+    return;
+  const std::string pattern = std::filesystem::path(path).parent_path();
   double player = 0, decoding = 0, paced = 0, ffmpeg_re = 0;
   for (auto _ : state) {
     player += PlayThroughPlayer(path);
@@ -266,6 +278,57 @@ void BM_PlayerAgainstDecoding(benchmark::State& state) {
   std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_PlayerAgainstDecoding)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The process's resident peak in MiB since the last reset.
+double ResidentPeakMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return static_cast<double>(std::stoll(line.substr(6))) / 1024.0;
+  }
+  return 0;
+}
+
+// Lets the peak follow from here on.
+void ResetResidentPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+// The resident peak while the player plays (or refuses) a file of ten
+// pictures of the given size, made before the peak is followed. Goal: under
+// 400 MiB for each, 8192 x 4320 being refused and 4096 x 2304, the largest
+// pictures played, played.
+void BM_LargePicturesPeak(benchmark::State& state) {
+  vv::test::MediaSpec spec{"mp4",
+                           "libx264",
+                           -1,
+                           static_cast<int>(state.range(0)),
+                           static_cast<int>(state.range(1)),
+                           nullptr};
+  spec.seconds = 0.4;
+  const std::string path = MakeBenchFile(state, spec);
+  if (path.empty())
+    return;
+  const std::string pattern = std::filesystem::path(path).parent_path();
+  double peak = 0;
+  for (auto _ : state) {
+    ResetResidentPeak();
+    PlayThroughPlayer(path);
+    peak = std::max(peak, ResidentPeakMiB());
+  }
+  state.counters["peak_mib"] = peak;
+  state.counters["file_kib"] =
+      static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_LargePicturesPeak)
+    ->ArgNames({"width", "height"})
+    ->Args({8192, 4320})
+    ->Args({4096, 2304})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

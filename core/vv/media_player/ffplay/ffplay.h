@@ -27,6 +27,11 @@ void FFPlayReleasePicture(FFPlayPicture* picture);
 // Pictures wider or taller than this are not delivered: a file's header could
 // otherwise make the packed output allocate gigabytes per picture.
 inline constexpr int kFFPlayMaxPictureSide = 8192;
+// Nor are pictures of more pixels than this (4096 x 2304): the decoder's
+// threads each hold several pictures of the stream's size, so a few
+// kilobytes of 8192 x 4320 pictures would hold gigabytes. A video stream
+// whose pictures are larger is not played.
+inline constexpr int64_t kFFPlayMaxPicturePixels = 4096 * 2304;
 
 // Copies the table; called once before any playback exists. It also routes
 // FFmpeg's log through a filter that removes the login of every address a

@@ -259,7 +259,9 @@ void update_video_pts(FFPlayState* is, double pts, int serial) {
 bool PictureTooLarge(FFPlayState* is, const AVFrame* frame) {
   if (frame->width <= kFFPlayMaxPictureSide &&
       frame->height <= kFFPlayMaxPictureSide && frame->width > 0 &&
-      frame->height > 0)
+      frame->height > 0 &&
+      static_cast<int64_t>(frame->width) * frame->height <=
+          kFFPlayMaxPicturePixels)
     return false;
   if (!is->oversize_logged) {
     is->oversize_logged = 1;

@@ -225,6 +225,21 @@ int stream_component_open(FFPlayState* is, int stream_index) {
     if ((ret = filter_codec_opts(is->optctx->codec_opts, avctx->codec_id, ic,
                                  ic->streams[stream_index], codec, &opts)) < 0)
       goto fail;
+    if (avctx->codec_type == AVMEDIA_TYPE_VIDEO) {
+      if (static_cast<int64_t>(avctx->width) * avctx->height >
+          kFFPlayMaxPicturePixels) {
+        av_log(nullptr, AV_LOG_ERROR,
+               "The video's pictures of %dx%d are beyond the bound of %lld "
+               "pixels a picture; the video is not played.\n",
+               avctx->width, avctx->height,
+               static_cast<long long>(kFFPlayMaxPicturePixels));
+        ret = AVERROR(EINVAL);
+        goto fail;
+      }
+      // A stream that grows its pictures later is held to the same bound
+      // by the decoder itself.
+      av_dict_set_int(&opts, "max_pixels", kFFPlayMaxPicturePixels, 0);
+    }
     if (!av_dict_get(opts, "threads", nullptr, 0))
       av_dict_set(&opts, "threads", "auto", 0);
     if (stream_lowres)

@@ -456,6 +456,66 @@ TEST_F(FFMpegPlayerTest, AFifoIsNeverWaitedOn) {
   }
 }
 
+// A few kilobytes can name pictures of 8192 x 4320, whose decoding holds
+// gigabytes: a video stream beyond the bound in pixels is not played, with a
+// line in the log that says why; its sound still plays, and a stream at the
+// bound plays.
+TEST_F(FFMpegPlayerTest, PicturesBeyondThePixelBoundAreRefused) {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard<std::mutex> hold(g_log_lock);
+    g_log_lines = &lines;
+  }
+  FFPlaySetLogOutput(CaptureLog);
+  const struct {
+    const char* name;
+    int width, height;
+    const char* audio;
+    int opened;  // the open's answer
+    bool video;  // whether the video is played
+  } kCases[] = {
+      {"huge.mp4", 8192, 4320, nullptr, -1, false},
+      {"huge_sound.mp4", 8192, 4320, "aac", 0, false},
+      {"tall.mp4", 2048, 8192, nullptr, -1, false},
+      {"bound.mp4", 4096, 2304, nullptr, 0, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MediaSpec spec{"mp4", "libx264", -1, c.width, c.height, c.audio};
+    spec.seconds = 0.4;  // 10 pictures
+    const std::string path = Make(c.name, spec);
+    auto player = std::make_unique<FFMpegPlayer>(false);
+    RecordingObserver observer;
+    FrameSink frames;
+    SoundSink sound;
+    player->AddOrUpdateVideoSink(&frames, VideoSinkWants());
+    player->AddAudioSink(&sound);
+    ASSERT_EQ(player->OpenFile(path, &observer, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          const Event* opened = observer.First("opened");
+          return opened && (opened->value != 0 || observer.Count("ended") > 0);
+        },
+        base::TimeDelta::FromSeconds(60)));
+    EXPECT_EQ(observer.First("opened")->value, c.opened);
+    EXPECT_EQ(observer.Count("video"), c.video ? 1 : 0);
+    EXPECT_EQ(frames.frames() > 0, c.video);
+    if (c.video) {
+      EXPECT_EQ(frames.width(), c.width);
+    }
+    EXPECT_EQ(observer.Count("audio"), c.audio ? 1 : 0);
+    player->RemoveVideoSink(&frames);
+    player->RemoveAudioSink(&sound);
+  }
+  FFPlaySetLogOutput(nullptr);
+  std::lock_guard<std::mutex> hold(g_log_lock);
+  g_log_lines = nullptr;
+  int refusals = 0;
+  for (const std::string& line : lines)
+    refusals += line.find("beyond the bound of") != std::string::npos;
+  EXPECT_EQ(refusals, 3);
+}
+
 TEST_F(FFMpegPlayerTest, HttpLoginReachesTheServerAndNeverTheLog) {
   std::string path = Make("h.mp4", mp4_);
   std::ifstream file(path, std::ios::binary);
