@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTranslator>
 
+#include <atomic>
+
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_log.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_setting_data.h"
@@ -16,6 +18,9 @@ static void InitBuiltInResources() {
 }
 
 namespace {
+
+// Loads of a sheet that no theme ships, in this process.
+std::atomic<int> g_missing_sheet_loads{0};
 
 WbDataCenter* g_instance = nullptr;
 
@@ -128,14 +133,34 @@ QString WbDataCenter::ResourcePath(const QString& relative) const {
 }
 
 QString WbDataCenter::LoadStyleSheet(const QString& file_name) const {
-  const char* folder = IsDarkTheme()      ? "qss/dark"
-                       : IsClassicTheme() ? "qss/classic"
-                                          : "qss/light";
-  QFile disk(root_ + "/resources/wb/" + folder + "/" + file_name);
+  const char* theme = IsDarkTheme()      ? "dark"
+                      : IsClassicTheme() ? "classic"
+                                         : "light";
+  const QString folder = QString::fromLatin1(theme);
+  // The general sheet is the whole program's, so that the whiteboard's
+  // dialogs, boxes and menus read as the conference's do in each theme.
+  const bool general = file_name == QLatin1String("general.qss");
+  QFile disk(general ? root_ + "/resources/brivantel/qss/" + folder + "/" +
+                           file_name
+                     : root_ + "/resources/wb/qss/" + folder + "/" + file_name);
   if (disk.exists())
     return ReadText(&disk);
-  QFile built_in(ResourcePath("qss/" + file_name));
-  return ReadText(&built_in);
+  QFile built_in(general
+                     ? ":/" + folder + "/res/" + folder + "/qss/" + file_name
+                     : ResourcePath("qss/" + file_name));
+  if (built_in.exists())
+    return ReadText(&built_in);
+  // A sheet the code asks for and no theme ships leaves its window bare: a
+  // fault of the program, which the tests count.
+  ++g_missing_sheet_loads;
+  WB_LOG(LOG_ERROR) << "the " << theme
+                    << " theme has no whiteboard style sheet "
+                    << file_name.toStdString();
+  return QString();
+}
+
+int WbDataCenter::MissingStyleSheetLoads() {
+  return g_missing_sheet_loads.load();
 }
 
 void WbDataCenter::LoadTranslations() {

@@ -49,8 +49,11 @@ class WbDataCenter {
   void Uninitialize();
 
   // `file_name` of the theme's folder under the root's resources, else the
-  // built-in copy; empty when neither opens.
+  // built-in copy ("general.qss" is the program's own, of the conference's
+  // folders); empty, logged as an error and counted when neither exists.
   QString LoadStyleSheet(const QString& file_name) const;
+  // How many loads in this process asked for a sheet that does not exist.
+  static int MissingStyleSheetLoads();
   // The built-in resource of the theme at `relative`.
   QString ResourcePath(const QString& relative) const;
   bool IsDarkTheme() const { return theme_ == "dark"; }

@@ -117,6 +117,8 @@ void WhiteboardTabbar::InitUI() {
   row->addWidget(task_widget_, 0);
 
   tab_bar_->addTab(WbTr(QT_TRANSLATE_NOOP("QObject", "Homepage")));
+  // A narrow window cuts the captions: the tool tip names every tab whole.
+  tab_bar_->setTabToolTip(0, tab_bar_->tabText(0));
   tab_bar_->setTabButton(0, QTabBar::RightSide, nullptr);
 
   task_dialog_ = new WhiteboardTaskDialog(this);

@@ -24,6 +24,10 @@ WhiteboardWindow::~WhiteboardWindow() {
 
 void WhiteboardWindow::InitUI() {
   WbDataCenter* center = WbDataCenter::GetInstance(true);
+  // The window lays its theme's ground under its pages itself, whatever
+  // hosts it.
+  setObjectName("whiteboard_window");
+  setAttribute(Qt::WA_StyledBackground, true);
   const QString sheet = center->LoadStyleSheet("general.qss") +
                         center->LoadStyleSheet("whiteboard.qss");
   if (!sheet.isEmpty())

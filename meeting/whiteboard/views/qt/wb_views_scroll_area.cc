@@ -46,10 +46,19 @@ WBViewsScrollArea::WBViewsScrollArea(uint32_t background_color, QWidget* parent)
   // Qt passes the tracking on to the viewport, where the moves arrive.
   setMouseTracking(true);
 
+  // Around the pages the viewport and the window it scrolls (which the
+  // area fills) show the views' colour. A host's style sheet gives every
+  // widget a palette of its own, which would put the host's ground there:
+  // the colour is a rule of the viewport's own sheet.
   QPalette palette = viewport()->palette();
   palette.setColor(viewport()->backgroundRole(), ToQColor(background_color));
   viewport()->setPalette(palette);
   viewport()->setAutoFillBackground(true);
+  viewport()->setObjectName(QStringLiteral("wb_views_viewport"));
+  viewport()->setStyleSheet(
+      QStringLiteral("QWidget#wb_views_viewport, QWidget#wb_views_viewport > "
+                     "QWidget { background-color: %1; }")
+          .arg(ToQColor(background_color).name()));
 
   connect(horizontalScrollBar(), SIGNAL(sliderPressed()), this,
           SLOT(OnSliderPressed()));

@@ -63,12 +63,14 @@ TEST_F(WhiteboardStartTest, TheDataCenterExistsOnlyWhenMade) {
 }
 
 // Themes and languages as the arguments name them; the sheets a theme
-// reads from the program folder, else built in.
+// reads from the program folder, else built in (the general sheet is the
+// program's own); a sheet no theme ships is counted.
 TEST_F(WhiteboardStartTest, ThemesLanguagesAndTheirSheets) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  ASSERT_TRUE(WriteFile(root.path() + "/resources/wb/qss/classic/general.qss",
-                        QByteArray("QWidget { color: red; }\0tail", 29)));
+  ASSERT_TRUE(
+      WriteFile(root.path() + "/resources/brivantel/qss/classic/general.qss",
+                QByteArray("QWidget { color: red; }\0tail", 29)));
   struct Case {
     const char* language;
     const char* theme;
@@ -96,7 +98,9 @@ TEST_F(WhiteboardStartTest, ThemesLanguagesAndTheirSheets) {
         ReadResource(center->ResourcePath("qss/toast.qss"));
     EXPECT_FALSE(built_in.isEmpty());
     EXPECT_EQ(center->LoadStyleSheet("toast.qss"), built_in);
+    const int missing = WbDataCenter::MissingStyleSheetLoads();
     EXPECT_EQ(center->LoadStyleSheet("no_such.qss"), QString());
+    EXPECT_EQ(WbDataCenter::MissingStyleSheetLoads(), missing + 1);
     // The theme's own pictures are built in.
     for (const char* picture : {"whiteboard/save.png", "whiteboard/rename.png",
                                 "whiteboard/waiting.gif"}) {
