@@ -18,6 +18,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/desktop_helpers.h"
@@ -31,19 +32,6 @@ namespace conf {
 namespace {
 
 ConferenceInstance* g_instance = nullptr;
-
-// Each widget's sheet is the general sheet followed by its own.
-void SetWidgetDefaults(const ConfTheme& theme) {
-  CustomDialog::SetCloseToolTip(QObject::tr("Close"));
-  const QString general = theme.LoadStyleSheet("general.qss");
-  MessagePromptWidget::SetDefaults(
-      general + theme.LoadStyleSheet("message_prompt.qss"),
-      QObject::tr("Close"), 240, 140);
-  MessageBoxWidget::SetDefaultTexts(
-      general + theme.LoadStyleSheet("message_box.qss"), QObject::tr("OK"),
-      QObject::tr("Cancel"), QObject::tr("Yes"), QObject::tr("No"));
-  ToastWidget::SetStyleSheet(general + theme.LoadStyleSheet("toast.qss"));
-}
 
 // The primary frame as the user left it: normal, maximised or full screen.
 void ShowPrimaryFrame(ConfMainframeHost* frame,
@@ -155,7 +143,7 @@ int StartConference(common::ClientNetGateway* gateway,
   }
 
   const ConfTheme theme = data_center->theme();
-  SetWidgetDefaults(theme);
+  SetWidgetKitDefaults(theme);
   if (!gateway) {
     QApplication::setWindowIcon(QIcon(QString::fromStdString(
         theme.GetSkinDir().AppendASCII("logo.png").AsUTF8Unsafe())));

@@ -58,6 +58,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
@@ -73,6 +74,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/look/look_checks.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/message_box_widget.h"
@@ -131,77 +133,12 @@ QImage Grab(const QRect& rect) {
       .convertToFormat(QImage::Format_RGB32);
 }
 
-// The colour most of the picture has: what a widget's text stands on.
-QRgb Dominant(const QImage& image) {
-  std::map<QRgb, int> counts;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x)
-      ++counts[image.pixel(x, y) & 0xFFFFFF];
-  }
-  QRgb best = 0;
-  int most = -1;
-  for (const auto& [colour, count] : counts) {
-    if (count > most) {
-      most = count;
-      best = colour;
-    }
-  }
-  return best;
-}
-
-// How many pixels stand apart from the dominant colour.
-int PixelsApart(const QImage& image) {
-  if (image.isNull())
-    return 0;
-  const QRgb background = Dominant(image);
-  int apart = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (std::abs(qRed(pixel) - qRed(background)) +
-              std::abs(qGreen(pixel) - qGreen(background)) +
-              std::abs(qBlue(pixel) - qBlue(background)) >
-          60)
-        ++apart;
-    }
-  }
-  return apart;
-}
-
-double Luminance(QRgb colour) {
-  auto channel = [](int value) {
-    const double v = value / 255.0;
-    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
-         0.0722 * channel(qBlue(colour));
-}
-
-double Contrast(QRgb a, QRgb b) {
-  double la = Luminance(a), lb = Luminance(b);
-  if (la < lb)
-    std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
-
-// The colour of the text drawn on `image`, read back from the framebuffer:
-// the pixel that stands out most from the dominant colour (the glyphs'
-// cores are drawn in the text's full colour).
-QRgb Ink(const QImage& image) {
-  const QRgb ground = Dominant(image);
-  QRgb ink = ground;
-  double best = 1;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const double contrast = Contrast(image.pixel(x, y), ground);
-      if (contrast > best) {
-        best = contrast;
-        ink = image.pixel(x, y);
-      }
-    }
-  }
-  return ink;
-}
+// The framebuffer's colours as the program-wide look check reads them.
+using look::CaptionNeedAndRoom;
+using look::Contrast;
+using look::Dominant;
+using look::Ink;
+using look::PixelsApart;
 
 std::string Hex(QRgb colour) {
   return QColor(colour).name().toStdString();
@@ -230,22 +167,6 @@ bool IsKey(const QString& text) {
   static const QRegularExpression kKey(
       QStringLiteral("\\b[A-Za-z0-9]+_[A-Za-z0-9_]+\\b"));
   return kKey.match(text).hasMatch();
-}
-
-// The width a push button's caption and picture need inside its content
-// rectangle, and that rectangle's width.
-std::pair<int, int> CaptionNeedAndRoom(const QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  option.icon = button->icon();
-  option.iconSize = button->iconSize();
-  const QRect contents = button->style()->subElementRect(
-      QStyle::SE_PushButtonContents, &option, button);
-  int need = button->fontMetrics().horizontalAdvance(button->text());
-  if (!button->icon().isNull())
-    need += button->iconSize().width() + 4;
-  return {need, contents.width()};
 }
 
 // The checks every window gets, over its visible buttons, labels and
@@ -303,8 +224,9 @@ void CheckWindow(QWidget* window,
     // and is named by its tool tip.
     const auto* bar_button = qobject_cast<ConfControlBarButton*>(button);
     const bool folded = bar_button && bar_button->folded();
-    if (folded)
+    if (folded) {
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " is folded unnamed";
+    }
     const QString text = folded ? QString() : button->text();
     EXPECT_FALSE(IsKey(text)) << name << " shows a key";
     const QImage picture = Grab(GlobalRect(button));
@@ -333,8 +255,9 @@ void CheckWindow(QWidget* window,
       EXPECT_GE(Contrast(ink, ground), kMinContrast)
           << name << ": " << Hex(ink) << " on " << Hex(ground);
     }
-    if (!button->isEnabled())
+    if (!button->isEnabled()) {
       EXPECT_FALSE(button->toolTip().isEmpty()) << name << " says nothing";
+    }
     // A check box shows its box (its state), whatever its caption.
     if (auto* box = qobject_cast<QCheckBox*>(button)) {
       QStyleOptionButton option;
@@ -348,8 +271,9 @@ void CheckWindow(QWidget* window,
           << name << " shows no box";
     }
   }
-  if (with_buttons)
+  if (with_buttons) {
     EXPECT_GT(buttons, 0);
+  }
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisible() || label->text().isEmpty() ||
         label->window() != window ||
@@ -410,28 +334,17 @@ void CheckMenu(QMenu* menu,
     if (action->isSeparator() || !action->isVisible())
       continue;
     ++entries;
-    if (!devices || !action->isCheckable())
+    if (!devices || !action->isCheckable()) {
       EXPECT_FALSE(IsKey(action->text())) << action->text().toStdString();
-    if (!action->isEnabled())
+    }
+    if (!action->isEnabled()) {
       EXPECT_FALSE(action->toolTip().isEmpty() ||
                    action->toolTip() == action->text())
           << action->text().toStdString() << " says nothing";
+    }
   }
   EXPECT_GT(entries, 0);
   CheckWindow(menu, what, false, true);
-}
-
-// The widget kit's process-wide defaults, as the conference start sets them.
-void SetWidgetDefaults(const ConfTheme& theme) {
-  CustomDialog::SetCloseToolTip(QObject::tr("Close"));
-  const QString general = theme.LoadStyleSheet("general.qss");
-  MessagePromptWidget::SetDefaults(
-      general + theme.LoadStyleSheet("message_prompt.qss"),
-      QObject::tr("Close"), 240, 140);
-  MessageBoxWidget::SetDefaultTexts(
-      general + theme.LoadStyleSheet("message_box.qss"), QObject::tr("OK"),
-      QObject::tr("Cancel"), QObject::tr("Yes"), QObject::tr("No"));
-  ToastWidget::SetStyleSheet(general + theme.LoadStyleSheet("toast.qss"));
 }
 
 class LookTest : public testing::TestWithParam<Look> {};
@@ -445,7 +358,7 @@ TEST_P(LookTest, EveryWindowReads) {
   std::string error;
   ASSERT_TRUE(room.Start(&error)) << error;
   ConfDataCenter* center = room.center();
-  SetWidgetDefaults(center->theme());
+  SetWidgetKitDefaults(center->theme());
   InstallMainframeFactory(true);
   InstallPanelVideoArea(true);
   // The side windows exist before the frame, which docks them, as at the
@@ -493,8 +406,9 @@ TEST_P(LookTest, EveryWindowReads) {
       [&] { return layouts_watch && layouts_watch->isActiveWindow(); }));
   CheckWindow(layouts, "layout dialog");
   for (QPushButton* button : layouts->findChildren<QPushButton*>()) {
-    if (button->isCheckable() && button->isVisible())
+    if (button->isCheckable() && button->isVisible()) {
       EXPECT_FALSE(button->icon().isNull()) << Describe(button);
+    }
   }
   SaveScreen(name + "_layout");
   if (layouts_watch)

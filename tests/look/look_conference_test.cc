@@ -1,0 +1,438 @@
+// The conference's windows, dialogs, menus and pop-ups in each theme and
+// language, on the private X server's screen of 1280 x 800 or 1920 x 1080, with
+// the program's engine in a loopback room with two companions: each one opened
+// as the program opens it, checked (look_checks.h) and pictured for the
+// gallery. One case per theme, language and screen size, a program run of its
+// own.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/file_path.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_emoji_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_local_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_account_item_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_setting_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_join_group_progress_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_mix_video_source_setting_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_screen_video_source_setting_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/look/look_catalogue.h"
+#include "tests/look/look_checks.h"
+#include "tests/look/look_run.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/custom_input_dialog.h"
+#include "widgets/message_box_widget.h"
+#include "widgets/message_prompt_widget.h"
+#include "widgets/toast_widget.h"
+
+namespace look {
+namespace {
+
+using conf::ConfDataCenter;
+using conf::ConfDockableKind;
+
+bool WaitFor(const std::function<bool()>& done) {
+  return conf::PumpUntil(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return done();
+      },
+      base::TimeDelta::FromSeconds(10));
+}
+
+// The visible top-level window of that class (or, for the kit's pop-ups
+// that are no QObject classes of their own, of that object name).
+QWidget* TopLevelOf(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if ((top->inherits(name) || top->objectName() == QLatin1String(name)) &&
+        top->isVisible())
+      return top;
+  }
+  return nullptr;
+}
+
+// A window made over the frame, as the frame's buttons make it; a dialog
+// shown, a menu left for its pop-up.
+template <typename Window>
+QWidget* Made(QWidget* frame) {
+  return new Window(frame);
+}
+
+template <typename Window>
+QWidget* Shown(QWidget* frame) {
+  QWidget* window = Made<Window>(frame);
+  window->show();
+  return window;
+}
+
+// Menus whose checkable entries are the system's devices.
+const std::set<std::string> kDeviceMenus = {"ConfAudioDeviceMenu",
+                                            "ConfVideoDeviceMenu"};
+
+// Windows that are only a picture or a text: no button of their own.
+const std::set<std::string> kWithoutButtons = {
+    "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog"};
+
+// A window the case opens: made (and shown, unless a menu, which pops up
+// over the frame) by `open`; closed and deleted after its checks.
+struct Opening {
+  const char* class_name;
+  std::function<QWidget*(QWidget* frame)> open;
+};
+
+class ConferenceLook : public testing::TestWithParam<Look> {};
+
+TEST_P(ConferenceLook, EveryWindowReads) {
+  const Look look = GetParam();
+  if (!ScreenFits(look))
+    GTEST_SKIP()
+        << "a case of the other screen size runs as a process of its own";
+  ASSERT_TRUE(DisplayReady()) << "openbox did not start";
+  Options options = OptionsFor(look);
+  // A control bar button folded for want of room shows its picture only.
+  options.shows_caption = [](const QAbstractButton* button) {
+    const auto* bar = qobject_cast<const conf::ConfControlBarButton*>(button);
+    return !bar || !bar->folded();
+  };
+  conf::VideoAreaRoom room(2);
+  room.set_look(look.theme, look.language, base::FilePath(BRV_RESOURCES_DIR));
+  std::string error;
+  ASSERT_TRUE(room.Start(&error)) << error;
+  ConfDataCenter* center = room.center();
+  conf::ConfControlCenter* control = center->control_center();
+  conf::SetWidgetKitDefaults(center->theme());
+  conf::InstallMainframeFactory(true);
+  conf::InstallPanelVideoArea(true);
+  conf::InstallParticipantsWindowMaker(true);
+  conf::InstallVoteDialogMaker(true);
+  conf::InstallSettingDialogMaker(true);
+  ASSERT_TRUE(center->CreateParticipantsWindow());
+  ASSERT_TRUE(center->CreateTextMessageWindow());
+  std::vector<QPointer<QWidget>> modules;
+  for (ConfDockableKind kind :
+       {ConfDockableKind::kWhiteboard, ConfDockableKind::kMediaPlayer,
+        ConfDockableKind::kFileShare}) {
+    auto* window = new conf::TestDockableWindow;
+    modules.emplace_back(window);
+    center->SetDockableWindow(kind, window);
+  }
+  auto* frame = static_cast<conf::ConfMainframe*>(center->CreateMainframe(0));
+  ASSERT_NE(frame, nullptr);
+
+  const std::vector<Opening> kOpenings = {
+      {"ConfLayoutDialog",
+       [](QWidget* frame) -> QWidget* {
+         conf::ConfLayoutDialog* layouts =
+             conf::ConfLayoutDialog::GetInstance(frame, true);
+         layouts->show();
+         layouts->activateWindow();
+         QPointer<conf::ConfLayoutDialog> watch = layouts;
+         // It closes when it loses the activation.
+         WaitFor([&] { return watch && watch->isActiveWindow(); });
+         return watch.data();
+       }},
+      {"ConfMoreFunctionsDialog",
+       [](QWidget* frame) -> QWidget* {
+         auto* more = new conf::ConfMoreFunctionsDialog(frame);
+         more->show();
+         more->activateWindow();
+         QPointer<QWidget> watch = more;
+         WaitFor([&] { return watch && watch->isActiveWindow(); });
+         return watch.data();
+       }},
+      {"ConfVoteDialog",
+       [control](QWidget*) -> QWidget* {
+         control->ShowVoteDialog();
+         conf::ConfVoteDialog* vote = conf::ConfVoteDialog::instance();
+         if (QPushButton* form =
+                 vote ? vote->button(conf::ConfVoteDialog::kNewButton)
+                      : nullptr)
+           form->click();
+         return vote;
+       }},
+      {"ConfSettingDialog",
+       [control](QWidget*) -> QWidget* {
+         control->ShowSettingDialog(conf::ConfSettingDialog::kGeneral);
+         return TopLevelOf("conf::ConfSettingDialog");
+       }},
+      {"ConfMainMenu", Made<conf::ConfMainMenu>},
+      {"ConfAudioDeviceMenu", Made<conf::ConfAudioDeviceMenu>},
+      {"ConfVideoDeviceMenu", Made<conf::ConfVideoDeviceMenu>},
+      {"ConfPopupVideoWindow",
+       [&room](QWidget* frame) -> QWidget* {
+         conf::ConfVideoContainerPanel* panel = nullptr;
+         for (QWidget* child : frame->findChildren<QWidget*>()) {
+           if (auto* found =
+                   dynamic_cast<conf::ConfVideoContainerPanel*>(child))
+             panel = found;
+         }
+         if (!panel)
+           return nullptr;
+         const uint32_t camera = room.CameraOf("bob");
+         panel->PopupVideo("bob", camera, false);
+         return panel->FindPopupVideoWindow("bob", camera);
+       }},
+      {"ConfLoginProgressDialog",
+       [center](QWidget*) -> QWidget* {
+         conf::StartupParameters* parameters = center->parameters();
+         parameters->room_password.clear();
+         parameters->check_nickname = true;
+         parameters->upgrade_server.clear();
+         auto* login = new conf::ConfLoginProgressDialog();
+         login->show();
+         QPointer<QWidget> watch = login;
+         WaitFor([&] {
+           auto* enter =
+               watch ? watch->findChild<QPushButton*>("save_btn") : nullptr;
+           return enter && enter->isVisible();
+         });
+         return watch.data();
+       }},
+      {"ConfWaitingRoomDialog",
+       [](QWidget*) -> QWidget* {
+         auto* waiting = new conf::ConfWaitingRoomDialog();
+         waiting->show();
+         return waiting;
+       }},
+      {"MessagePromptWidget",
+       [](QWidget*) -> QWidget* {
+         MessagePromptWidget::Prompt(
+             QObject::tr("Prompt"),
+             QObject::tr("The current meeting has ended."), 0, QString(),
+             QString(), nullptr);
+         QWidget* prompt = nullptr;
+         // Once it has slid up into its place.
+         WaitFor([&] {
+           prompt = TopLevelOf("MessagePromptWidget");
+           return prompt && prompt->screen()->availableGeometry().contains(
+                                prompt->frameGeometry());
+         });
+         return prompt;
+       }},
+      {"MessageBoxWidget",
+       [](QWidget* frame) -> QWidget* {
+         auto* box = new MessageBoxWidget(MessageBoxWidget::kQuestion, frame);
+         box->SetText(
+             QObject::tr("Are you sure you want to exit the conference room?"));
+         box->Show(false, false);
+         return box;
+       }},
+      {"ToastWidget",
+       [](QWidget* frame) -> QWidget* {
+         auto* toast = new ToastWidget(frame);
+         toast->SetMessage(QObject::tr("The current meeting has ended."));
+         toast->SetDuration(20000);
+         toast->ShowAt(frame->geometry());
+         QTest::qWait(ToastWidget::kFadeInMs + 200);
+         return toast;
+       }},
+      {"CustomInputDialog",
+       [](QWidget* frame) -> QWidget* {
+         // As the local device menu asks for a stereo mixer's name.
+         auto* input =
+             new CustomInputDialog(QObject::tr("Stereo mixer"), false, frame);
+         input->SetTitle(QObject::tr("Add stereo mixer"));
+         input->SetInputLabel(QObject::tr("You can rename the device."));
+         input->SetButtonTexts(QObject::tr("Add"), QObject::tr("Cancel"));
+         input->show();
+         return input;
+       }},
+      {"ConfLeaveWaitDialog", Shown<conf::ConfLeaveWaitDialog>},
+      {"ConfRoomAuthorityDialog", Shown<conf::ConfRoomAuthorityDialog>},
+      {"ConfSubtitleSettingDialog", Shown<conf::ConfSubtitleSettingDialog>},
+      {"ConfScreenShareSelectDialog", Shown<conf::ConfScreenShareSelectDialog>},
+      {"ConfJoinGroupProgressDialog", Shown<conf::ConfJoinGroupProgressDialog>},
+      {"ConfMediaPlayerOpenUrlDialog",
+       Shown<conf::ConfMediaPlayerOpenUrlDialog>},
+      {"ConfSigninDialog", Shown<conf::ConfSigninDialog>},
+      {"ConfRollcallDialog", Shown<conf::ConfRollcallDialog>},
+      {"ConfGroupDiscussionDialog",
+       [](QWidget* frame) -> QWidget* {
+         auto* dialog = conf::ConfGroupDiscussionDialog::GetInstance(frame);
+         dialog->show();
+         return dialog;
+       }},
+      {"ConfVideoRoundTourSettingDialog",
+       [](QWidget*) -> QWidget* {
+         auto* dialog = new conf::ConfVideoRoundTourSettingDialog();
+         dialog->show();
+         return dialog;
+       }},
+      {"ConfSpeakSeatsSelectDialog",
+       [](QWidget*) -> QWidget* {
+         auto* dialog = conf::ConfSpeakSeatsSelectDialog::GetInstance(true);
+         dialog->show();
+         return dialog;
+       }},
+      {"ConfEmojiMenu", Made<conf::ConfEmojiMenu>},
+      {"TextMessageSettingMenu", Made<conf::TextMessageSettingMenu>},
+      {"ConfSpeakSeatsMenu", Made<conf::ConfSpeakSeatsMenu>},
+      {"ConfGroupSettingMenu", Made<conf::ConfGroupSettingMenu>},
+      {"SSControlMenu", Made<conf::SSControlMenu>},
+      {"ConfParticipantsMoreSettingDialog",
+       [](QWidget*) -> QWidget* {
+         return new conf::ConfParticipantsMoreSettingDialog("bob");
+       }},
+      {"ConfAccountItemMenu",
+       [](QWidget* frame) -> QWidget* {
+         return new conf::ConfAccountItemMenu("bob", frame);
+       }},
+      {"SSMoreButton",
+       [](QWidget* frame) -> QWidget* {
+         return new conf::SSMoreButton("bob", frame);
+       }},
+      {"SSOptionButton",
+       [](QWidget* frame) -> QWidget* {
+         return new conf::SSOptionButton("bob", frame);
+       }},
+      {"ConfMixVideoSourceSettingWidget",
+       Made<conf::ConfMixVideoSourceSettingWidget>},
+      {"ConfScreenVideoSourceSettingWidget",
+       Made<conf::ConfScreenVideoSourceSettingWidget>},
+      {"ConfLocalDeviceMenu", Made<conf::ConfLocalDeviceMenu>},
+      {"ConfExternalDeviceMenu", Made<conf::ConfExternalDeviceMenu>},
+  };
+
+  std::set<std::string> opened = {"ConfMainframe", "ConfParticipantsWindow",
+                                  "ConfTextMessageWindow"};
+  QScreen* const screen = QGuiApplication::primaryScreen();
+  const std::string size = SizeName(screen).toStdString();
+  {
+    frame->setGeometry(screen->availableGeometry());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, 10000)) << size;
+    SaveForGallery(look, screen, "mainframe",
+                   CheckWindow(frame, "main frame at " + size, options));
+    // The side windows popped out of the function panel, and docked again.
+    const struct {
+      ConfDockableKind kind;
+      const char* what;
+      std::function<void(bool)> pop;
+    } kPopped[] = {
+        {ConfDockableKind::kParticipants, "participants",
+         [&](bool out) { control->PopupParticipants(0, out); }},
+        {ConfDockableKind::kTextMessage, "chat",
+         [&](bool out) { control->PopupTextMessage(0, out); }},
+    };
+    for (const auto& panel : kPopped) {
+      conf::ConfDockableWindow* dockable =
+          center->GetDockableWindow(panel.kind);
+      ASSERT_NE(dockable, nullptr) << panel.what;
+      panel.pop(true);
+      QWidget* window = dockable->window();
+      ASSERT_TRUE(WaitFor([&] { return window->isWindow(); })) << panel.what;
+      SaveForGallery(
+          look, screen, panel.what,
+          CheckWindow(window, std::string(panel.what) + " at " + size,
+                      options));
+      panel.pop(false);
+      ASSERT_TRUE(WaitFor([&] { return !window->isWindow(); })) << panel.what;
+    }
+    for (const Opening& opening : kOpenings) {
+      const std::string what = std::string(opening.class_name) + " at " + size;
+      QPointer<QWidget> window = opening.open(frame);
+      if (!window) {
+        ADD_FAILURE() << what << " did not open";
+        continue;
+      }
+      opened.insert(opening.class_name);
+      QImage picture;
+      if (auto* menu = qobject_cast<QMenu*>(window.data())) {
+        Options own = options;
+        own.devices = kDeviceMenus.count(opening.class_name) > 0;
+        picture = CheckMenu(menu, frame->geometry().center(), what, own);
+      } else {
+        Options own = options;
+        own.with_buttons = !kWithoutButtons.count(opening.class_name);
+        picture = CheckWindow(window, what, own);
+      }
+      SaveForGallery(look, screen, opening.class_name, picture);
+      if (window)
+        window->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      if (window)
+        delete window.data();
+    }
+  }
+  RenewGallery();
+  EXPECT_EQ(opened, OpenedBy(Opener::kConference));
+  // Every window looked at found the style sheets it asked for.
+  EXPECT_EQ(conf::ConfTheme::MissingStyleSheetLoads(), 0);
+
+  center->SetLeavingConference(true);
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  center->SetLeavingConference(false);
+  for (ConfDockableKind kind :
+       {ConfDockableKind::kWhiteboard, ConfDockableKind::kMediaPlayer,
+        ConfDockableKind::kFileShare}) {
+    center->SetDockableWindow(kind, nullptr);
+  }
+  for (QPointer<QWidget>& module : modules)
+    delete module.data();
+  delete conf::ConfTextMessageWindow::GetInstance(false);
+  delete conf::ConfParticipantsWindow::GetInstance(false);
+  conf::InstallSettingDialogMaker(false);
+  conf::InstallVoteDialogMaker(false);
+  conf::InstallParticipantsWindowMaker(false);
+  conf::InstallPanelVideoArea(false);
+  conf::InstallMainframeFactory(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ConferenceLook, EveryLook(), LookName);
+
+}  // namespace
+}  // namespace look
