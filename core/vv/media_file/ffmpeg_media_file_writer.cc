@@ -282,6 +282,10 @@ bool FFMpegMediaFileWriter::Core::Initialize(
     v->width = format.width;
     v->height = format.height;
     video_.stream->time_base = AVRational{1, format.frame_rate};
+    // The flv container keeps its own time base; the rate reaches its
+    // metadata only from here, and a player otherwise guesses it from
+    // the first pictures.
+    video_.stream->avg_frame_rate = AVRational{format.frame_rate, 1};
     v->time_base = video_.stream->time_base;
     v->gop_size = format.frame_rate * (params.kind == kKindLive ? 5 : 2);
     v->pix_fmt = AV_PIX_FMT_YUV420P;

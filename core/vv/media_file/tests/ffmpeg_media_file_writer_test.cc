@@ -415,6 +415,32 @@ TEST_F(FFMpegMediaFileWriterTest, ASlowRecordingPlaysToItsLastPicture) {
   }
 }
 
+// A player learns an flv file's picture rate from the file's metadata; a
+// few pictures behind the first sound give it too little to guess from.
+TEST_F(FFMpegMediaFileWriterTest, AnFlvFileNamesItsPictureRate) {
+  const MediaRecordFormat format{44100, 1, 30, 320, 240};
+  Reports reports;
+  const std::string path = PathOf("rate.flv");
+  auto writer = OpenWriter(&reports, path, 1, format);
+  ASSERT_TRUE(writer);
+  const int block = format.sample_rate / 100;
+  for (int i = 0; i < 10; ++i) {
+    writer->OnAudioFrame(SineBlock(block, format.sample_rate, format.channels,
+                                   440, int64_t{i} * block),
+                         block, format.sample_rate, format.channels,
+                         base::TimeTicks());
+  }
+  writer->FlushForTesting();
+  Feed(writer.get(), format, 4.0 / format.frame_rate);
+  writer.reset();
+  WaitForMultiplexer();
+
+  const ProbedMedia media = ProbeMediaFile(path);
+  ASSERT_TRUE(media.opened);
+  EXPECT_EQ(4, media.video_frames);
+  EXPECT_DOUBLE_EQ(format.frame_rate, media.frame_rate);
+}
+
 TEST_F(FFMpegMediaFileWriterTest, PicturesStayWithTheSoundWhenSomeAreDropped) {
   // Six seconds taken on a loaded machine: the sound's blocks all arrive,
   // but from second 1 to 4 only every third picture reaches the encoder.

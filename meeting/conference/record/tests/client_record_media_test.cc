@@ -279,6 +279,15 @@ class ClientRecordMediaTest : public testing::Test {
     }
   }
 
+  // Whether one of the file's streams has `codec`. An FLV file names its
+  // streams in the order their first packets came, which the sound wins
+  // when it reaches the recorder before the first picture.
+  static bool HasStream(const vv::ProbedMedia& media,
+                        const std::string& codec) {
+    return std::find(media.codecs.begin(), media.codecs.end(), codec) !=
+           media.codecs.end();
+  }
+
   // The tone's share of the sound, 0 without sound.
   static double Power(const vv::ProbedMedia& media, double frequency) {
     if (media.sound.empty() || media.sample_rate <= 0)
@@ -381,8 +390,7 @@ TEST_F(ClientRecordMediaTest, TheScreenRecordHoldsTheDesktopAndTheFlagsSounds) {
     const vv::ProbedMedia media =
         vv::ProbeMediaFile(path, {{c.width / 2, c.height / 2}});
     ASSERT_TRUE(media.opened);
-    ASSERT_FALSE(media.codecs.empty());
-    EXPECT_EQ(c.video_codec, media.codecs[0]);
+    EXPECT_TRUE(HasStream(media, c.video_codec)) << media.codecs.size();
     EXPECT_EQ(c.width, media.width);
     EXPECT_EQ(c.height, media.height);
     // A file of a few pictures has too short a span to tell its rate.
@@ -524,7 +532,7 @@ TEST_F(ClientRecordMediaTest, AScreenLiveJoinsTheRunningScreenRecorder) {
 
   const vv::ProbedMedia media = vv::ProbeMediaFile(live, {{160, 120}});
   ASSERT_TRUE(media.opened);
-  EXPECT_EQ("flv1", media.codecs[0]);
+  EXPECT_TRUE(HasStream(media, "flv1")) << media.codecs.size();
   EXPECT_EQ(320, media.width) << "the record's scale holds";
   EXPECT_NEAR(15, media.frame_rate, 2.5);
   ASSERT_EQ(2u, media.points.size());
