@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a PDF document, with and without a password and
 // through both kinds of loader, reads the page count and sizes and renders
 // pages 0 to 2 into a 64 x 64 target with a clip. Sizes are never negative
-// and no pixel outside the clip (nor the row padding) changes.
+// and no pixel outside the clip (nor the row padding) changes. Leaks are
+// checked, fontconfig's own configuration aside.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +60,12 @@ void RenderWithGuards(jpdf::PDFEngine* engine, int page) {
 }
 
 }  // namespace
+
+// Fontconfig, which Poppler asks for a stand-in of a font a document does not
+// embed, keeps its configuration for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool contiguous : {true, false}) {

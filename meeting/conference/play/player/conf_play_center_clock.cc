@@ -318,8 +318,10 @@ int PlayCenterManager::FillBuffer(bool* full) {
   if (storage_.NextObject(&offset, &length, &all) != 0)
     return -1;
   for (;;) {
-    buffer->end = all;
-    if (all || length == 0)
+    // A record being repaired ends where its arrived objects end: a torn
+    // last block is never completed.
+    buffer->end = all || (length == 0 && repair_mode_ && repair_data_arrived_);
+    if (buffer->end || length == 0)
       return 0;
     if (length > PlayBuffer::kBlockSize) {
       // It can never fit a buffer: skipped, so the play goes on with the

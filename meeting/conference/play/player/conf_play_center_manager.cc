@@ -214,6 +214,7 @@ int PlayCenterManager::Close() {
   data_event_.Signal();
   command_event_.Signal();
   repair_mode_ = false;
+  repair_data_arrived_ = false;
   repair_.reset();
   time_index_.clear();
   session_lives_.clear();
@@ -470,6 +471,8 @@ void PlayCenterManager::OnDownloadProgress(int id,
     return;
   if (region.offset == 0)
     HeaderArrivedLocked();
+  else if (repair_mode_ && region.offset == rec::kRecordHeaderSize)
+    RepairDataArrivedLocked();
   else if (table_start_ != 0 && region.offset == table_start_)
     TablesArrivedLocked(region.offset);
   // A whole file ends the download; the tables are read first, so a
@@ -493,8 +496,23 @@ void PlayCenterManager::HeaderArrivedLocked() {
     no_keys_.clear();
     repair_ =
         std::make_unique<Repair>(&time_index_, &session_lives_, &no_keys_);
+    repair_data_arrived_ = false;
     observers_->Notify(Task("OnDownloadProgress"),
                        &IPlayCenter::Observer::OnOpen, -2404);
+    // The objects are what the repair rebuilds the tables from and what a
+    // play reads: the rest of the file is asked for at once.
+    int64_t start = 0;
+    int64_t length = 0;
+    if (storage_.GetDataRegion(&start, &length) != 0 || length <= 0) {
+      RepairDataArrivedLocked();
+      return;
+    }
+    download::Region region{start, length, 0};
+    if (download_center_->DownloadRegion(channel_id_, &region) != 0) {
+      // Nothing more will come: a play ends with the header's objects.
+      LOG(WARNING) << "the objects of a record without tables cannot be read";
+      RepairDataArrivedLocked();
+    }
     return;
   }
   int64_t start = 0;
@@ -511,6 +529,12 @@ void PlayCenterManager::HeaderArrivedLocked() {
     observers_->Notify(Task("OnDownloadProgress"),
                        &IPlayCenter::Observer::OnOpen, asked);
   }
+}
+
+void PlayCenterManager::RepairDataArrivedLocked() {
+  repair_data_arrived_ = true;
+  // A fill waiting for the next object looks again and finds the end.
+  data_event_.Signal();
 }
 
 void PlayCenterManager::TablesArrivedLocked(int64_t /*table_start*/) {

@@ -151,6 +151,8 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   // The header region arrived; the table region arrived.
   void HeaderArrivedLocked();
   void TablesArrivedLocked(int64_t table_start);
+  // Repair mode: the bytes after the header arrived (or there are none).
+  void RepairDataArrivedLocked();
   void NotifyOpen(int result);
   // Puts the repaired working copy in place of the record; false keeps the
   // record untouched.
@@ -219,6 +221,10 @@ class PlayCenterManager : public PlayCenterManagerInterface,
   base::FilePath record_path_;
   base::FilePath working_copy_path_;
   bool repair_mode_ = false;
+  // In repair mode: every byte after the header has arrived, so no object
+  // comes that is not in the working copy now (the last block may be torn
+  // and never become whole).
+  bool repair_data_arrived_ = false;
   std::unique_ptr<Repair> repair_;
   int32_t state_ = 0;
   rec::RecordStorage storage_;

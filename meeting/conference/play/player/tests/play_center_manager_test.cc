@@ -1,7 +1,9 @@
 #include "meeting/conference/play/player/conf_play_center_manager.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -133,8 +135,9 @@ TEST_F(PlayCenterTest, CommandsByState) {
       ASSERT_EQ(center()->Play(1.0f), 0);
       ASSERT_TRUE(log().WaitFor("play 0", plays + 1));
     }
-    if (c.state == 4)
+    if (c.state == 4) {
       ASSERT_EQ(center()->Pause(), 0);
+    }
     ASSERT_EQ(center()->state(), c.state);
     int result = 0;
     switch (c.command) {
@@ -163,8 +166,9 @@ TEST_F(PlayCenterTest, CommandsByState) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(center()->state(), c.next);
     harness_.FlushPlayThread();
-    if (center()->state() != 0)
+    if (center()->state() != 0) {
       EXPECT_EQ(center()->Close(), 0);
+    }
     local->HoldSendingForTesting(false);
     harness_.FlushPlayThread();
   }
@@ -183,6 +187,68 @@ TEST_F(PlayCenterTest, ARecordWithoutTables) {
   EXPECT_TRUE(center()->repair_mode());
   EXPECT_EQ(center()->Close(), 0);
   EXPECT_FALSE(center()->repair_mode());
+}
+
+// A record without tables plays the objects it holds and then ends, also
+// when its last block was torn by the kill and never becomes whole.
+TEST_F(PlayCenterTest, ARecordWithoutTablesPlaysToItsEnd) {
+  const struct {
+    const char* what;
+    size_t torn;
+  } kCases[] = {{"whole blocks", 0}, {"a torn last block", 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const base::FilePath path =
+        Write({Begin(1, rec::kVoice, 0, "alice"), Data(1, 100, 1),
+               Data(1, kSecond, 2), End(1, 3 * kSecond)},
+              false);
+    Bytes bytes = rec::test::ReadFileBytes(path);
+    bytes.insert(bytes.end(), c.torn, 0);
+    rec::test::WriteFileBytes(path, bytes);
+    log().Clear();
+    ASSERT_EQ(harness_.OpenAndWait(path, false), -2404);
+    ASSERT_EQ(center()->Play(1.0f), 0);
+    ASSERT_TRUE(log().WaitFor("play 0"));
+    harness_.FlushPlayThread();
+    for (int fire = 0; fire < 8 && log().Count("complete") == 0; ++fire) {
+      harness_.FirePlayTimer();
+      harness_.Settle();
+    }
+    EXPECT_EQ(log().Count("complete"), 1u);
+    EXPECT_EQ(log().Count("data 1 "), 2u);
+    EXPECT_EQ(center()->state(), kPlayStateReady);
+    EXPECT_EQ(center()->Close(), 0);
+    harness_.Settle();
+  }
+}
+
+// The play centre fuzz target's seeds are a command count, the commands
+// and a record: every record among them opens, so the fuzzer starts from
+// playback instead of from files the check refuses.
+TEST_F(PlayCenterTest, EveryPlayFuzzSeedOpens) {
+  const char* data = std::getenv("BRV_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path seeds =
+      std::filesystem::path(data).parent_path().parent_path() / "fuzz" /
+      "corpus" / "play_center_fuzzer";
+  size_t opened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+    SCOPED_TRACE(entry.path().string());
+    const Bytes seed =
+        rec::test::ReadFileBytes(base::FilePath(entry.path().string()));
+    ASSERT_FALSE(seed.empty());
+    const size_t count = std::min<size_t>(seed[0], 16);
+    ASSERT_GT(seed.size(), 1 + count);
+    const base::FilePath path = harness_.dir().Append("seed.emvx");
+    rec::test::WriteFileBytes(path,
+                              Bytes(seed.begin() + 1 + count, seed.end()));
+    const int result = harness_.OpenAndWait(path, false);
+    EXPECT_TRUE(result == 0 || result == -2404) << result;
+    EXPECT_EQ(center()->Close(), 0);
+    harness_.Settle();
+    ++opened;
+  }
+  EXPECT_GE(opened, 5u);
 }
 
 // A record its recorder still writes is not opened to have its tables
@@ -276,8 +342,9 @@ TEST_F(PlayCenterTest, SessionsByKind) {
     std::vector<std::string> names;
     for (const PlaySessionInfo& info : center()->GetSessions(c.kind)) {
       names.push_back(info.first_name);
-      if (c.kind != 0)
+      if (c.kind != 0) {
         EXPECT_EQ(info.kind, c.kind);
+      }
     }
     EXPECT_EQ(names, c.names) << c.kind;
   }
