@@ -19,13 +19,29 @@ LocalPreviewSink::~LocalPreviewSink() = default;
 void LocalPreviewSink::SetText(const std::string& text,
                                const vv::TextStyle& style,
                                const vv::OverlayPosition& position) {
-  if (renderer_)
-    renderer_->SetText(text, style, position);
-  else
+  if (!renderer_) {
     overlay_.SetText(text, style, position);
+    return;
+  }
+  base::AutoLock lock(text_lock_);
+  text_ = text;
+  text_style_ = style;
+  text_position_ = position;
+  text_pending_ = true;
+}
+
+void LocalPreviewSink::PassPendingText() {
+  if (!renderer_)
+    return;
+  base::AutoLock lock(text_lock_);
+  if (!text_pending_)
+    return;
+  text_pending_ = false;
+  renderer_->SetText(text_, text_style_, text_position_);
 }
 
 void LocalPreviewSink::OnFrame(const vv::VideoFrame& frame) {
+  PassPendingText();
   if (!black_->load() || frame.IsNull()) {
     overlay_.OnFrame(frame);
     return;

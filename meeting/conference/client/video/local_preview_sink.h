@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/lock.h"
 #include "base/ref_counted.h"
 #include "base/tick_clock.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -41,6 +42,8 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
   vv::VideoSinkInterface* target() const { return target_; }
   VideoPreviewOverlay* overlay() { return &overlay_; }
   // The preview's text, to the renderer or into the pictures (any thread).
+  // A renderer gets it with the next picture: only while pictures reach it
+  // is it sure to exist.
   void SetText(const std::string& text,
                const vv::TextStyle& style,
                const vv::OverlayPosition& position);
@@ -50,10 +53,18 @@ class LocalPreviewSink : public vv::VideoSinkInterface {
   void OnDiscardedFrame() override;
 
  private:
+  // Hands a text set since the last picture to the renderer.
+  void PassPendingText();
+
   const uint32_t device_id_;
   vv::VideoSinkInterface* const target_;
   // The target when it is a renderer, else null.
   vv::VideoRenderInterface* const renderer_;
+  base::Lock text_lock_;
+  bool text_pending_ = false;          // text_lock_
+  std::string text_;                   // text_lock_
+  vv::TextStyle text_style_;           // text_lock_
+  vv::OverlayPosition text_position_;  // text_lock_
   const std::atomic<bool>* const black_;
   // The black picture, made again when the size changes (capturer's
   // thread only).
