@@ -122,7 +122,8 @@
 //   test advances the clock. A test can make the next entry into a group's
 //   room, or the next entry into the main venue of an attendee coming from
 //   a group, fail with a code it names.
-// - Shared files (784-803) are known by file name; the server names the
+// - Shared files (784-803) are known by file name, each room (the main
+//   venue and every group) with files of its own; the server names the
 //   sharer, who alone updates, removes or changes the receivers (-2509);
 //   804 answers whether everybody receives the file (no receivers named)
 //   and one download state per named receiver, which a completed download
@@ -343,17 +344,16 @@ class AccessServer {
   const std::optional<conf::ConfGroup>& group() const {
     return collaboration_.group;
   }
-  // Puts `file` (sharer and share time as given) into the room's shared
-  // files with `receivers`, replacing one of the same name, and pushes it
-  // to every entered attendee as a new shared file. False when the sharer
-  // is not in the room.
+  // Puts `file` (sharer and share time as given) into the shared files of
+  // the sharer's room (the venue or a group) with `receivers`, replacing one
+  // of the same name, and pushes it to every entered attendee of that room
+  // as a new shared file. False when the sharer is not in the room.
   bool PutSharedFile(const conf::FileStore& file,
                      const std::vector<std::string>& receivers);
-  // The room's shared file named `filename`, if any.
-  const SharedFile* FindSharedFile(const std::string& filename) const {
-    auto found = collaboration_.files.find(filename);
-    return found == collaboration_.files.end() ? nullptr : &found->second;
-  }
+  // The shared file named `filename` of the main venue or, with a group's
+  // room id, of that group, if any.
+  const SharedFile* FindSharedFile(const std::string& filename,
+                                   uint32_t room_id = 0) const;
   // Sends a push to one attendee (or, with an empty account, to all).
   bool Push(const std::string& account,
             uint16_t command,
@@ -368,6 +368,8 @@ class AccessServer {
     RequestHandler handler;
   };
   static const Request kRequests[];
+  // The shared files of the room `account` is in (the venue or a group).
+  std::map<std::string, SharedFile>& FilesOf(const std::string& account);
   // A right that attendees apply for (request `apply`, answer + 1) and that
   // the privileged grant and revoke (request `grant`, answer + 1, push
   // + 2): its applying and granted bits and the code of a request for the

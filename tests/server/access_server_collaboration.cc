@@ -214,21 +214,22 @@ void AccessServer::OnFileShare(Connection* connection,
   if (with_receivers)
     receivers = ReadStrList(reader);
   const std::string& account = sender->record.base().account();
-  auto stored = collaboration_.files.find(file.filename());
+  std::map<std::string, SharedFile>& files = FilesOf(account);
+  auto stored = files.find(file.filename());
   // A receiver change may be refused as asked.
   int32_t result =
       command_ == kModifyFileReceiversRequest ? TakeFailure() : common::OK;
   if (result != common::OK) {
     // Refused: nothing changes.
   } else if (command_ == kAddFileShareRequest) {
-    if (stored != collaboration_.files.end()) {
+    if (stored != files.end()) {
       result = common::HAS_EXIST_UPLOAD_TASK;
     } else {
       file.set_sharer(account);
       file.set_share_time(NowValue());
-      collaboration_.files[file.filename()] = {file, receivers, {}};
+      files[file.filename()] = {file, receivers, {}};
     }
-  } else if (stored == collaboration_.files.end()) {
+  } else if (stored == files.end()) {
     result = common::NO_EXIST_UPLOAD_TASK;
   } else if (command_ == kCompleteDownloadRequest) {
     conf::FileDownloadState download;
@@ -242,7 +243,7 @@ void AccessServer::OnFileShare(Connection* connection,
     result = common::UPLOAD_STATE;
   } else if (command_ == kRemoveFileShareRequest) {
     file = stored->second.file;
-    collaboration_.files.erase(stored);
+    files.erase(stored);
   } else if (command_ == kUpdateFileShareRequest) {
     stored->second.file.set_upload_state(file.upload_state());
     file = stored->second.file;
@@ -269,19 +270,41 @@ bool AccessServer::PutSharedFile(const conf::FileStore& file,
   RoomAttendee* sharer = room_->Find(file.sharer());
   if (!sharer)
     return false;
-  collaboration_.files[file.filename()] = {file, receivers, {}};
+  FilesOf(file.sharer())[file.filename()] = {file, receivers, {}};
   BodyWriter push;
   push.Record(sharer->record.base()).Record(file).StrList(receivers);
+  // To the sharer's room only, as the sharer's own share would go.
+  const uint32_t scope = scope_room_;
+  scope_room_ = room_->RoomIdOf(file.sharer());
   Broadcast(static_cast<uint16_t>(kAddFileShareRequest + 2), push, nullptr);
+  scope_room_ = scope;
   return true;
 }
 
+std::map<std::string, SharedFile>& AccessServer::FilesOf(
+    const std::string& account) {
+  return collaboration_.files[room_->RoomIdOf(account)];
+}
+
+const SharedFile* AccessServer::FindSharedFile(const std::string& filename,
+                                               uint32_t room_id) const {
+  auto room = collaboration_.files.find(
+      room_id == 0 ? room_->description.conference_id : room_id);
+  if (room == collaboration_.files.end())
+    return nullptr;
+  auto found = room->second.find(filename);
+  return found == room->second.end() ? nullptr : &found->second;
+}
+
 void AccessServer::OnFileShareList(Connection* connection,
-                                   RoomAttendee*,
+                                   RoomAttendee* sender,
                                    BodyReader&) {
+  // The files of the asker's room: the venue's, or its group's.
+  const std::map<std::string, SharedFile>& files =
+      FilesOf(sender->record.base().account());
   BodyWriter answer;
-  answer.I32(common::OK).I32(static_cast<int32_t>(collaboration_.files.size()));
-  for (const auto& [name, shared] : collaboration_.files)
+  answer.I32(common::OK).I32(static_cast<int32_t>(files.size()));
+  for (const auto& [name, shared] : files)
     answer.Record(shared.file);
   SendAnswer(connection, static_cast<uint16_t>(command_ + 1), common::OK,
              answer);
@@ -294,10 +317,12 @@ void AccessServer::OnDownloadFileShare(Connection* connection,
   reader.Record(&file);
   const std::string first = reader.Str();
   const std::string second = reader.Str();
-  auto stored = collaboration_.files.find(file.filename());
+  std::map<std::string, SharedFile>& files =
+      FilesOf(sender->record.base().account());
+  auto stored = files.find(file.filename());
   // An application may be refused as asked.
   int32_t result = TakeFailure();
-  if (result == common::OK && stored == collaboration_.files.end())
+  if (result == common::OK && stored == files.end())
     result = common::NO_EXIST_UPLOAD_TASK;
   if (result == common::OK)
     file = stored->second.file;
@@ -312,15 +337,16 @@ void AccessServer::OnDownloadFileShare(Connection* connection,
 }
 
 void AccessServer::OnFileShareInfo(Connection* connection,
-                                   RoomAttendee*,
+                                   RoomAttendee* sender,
                                    BodyReader& reader) {
   conf::FileStore file;
   reader.Record(&file);
   const bool flag = reader.Bool();
-  auto stored = collaboration_.files.find(file.filename());
-  const int32_t result = stored == collaboration_.files.end()
-                             ? common::NO_EXIST_UPLOAD_TASK
-                             : common::OK;
+  const std::map<std::string, SharedFile>& files =
+      FilesOf(sender->record.base().account());
+  auto stored = files.find(file.filename());
+  const int32_t result =
+      stored == files.end() ? common::NO_EXIST_UPLOAD_TASK : common::OK;
   BodyWriter answer;
   if (result != common::OK) {
     answer.I32(result).Record(file).Bool(flag);

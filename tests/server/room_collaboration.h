@@ -78,8 +78,9 @@ struct RoomCollaboration {
   std::map<uint64_t, conf::ConfVote> votes;
   uint64_t next_vote_id = 1;
   std::optional<conf::ConfGroup> group;
-  // Shared files by name.
-  std::map<std::string, SharedFile> files;
+  // Shared files by name, per room: the main venue and each discussion
+  // group (by its room id) share files of their own.
+  std::map<uint32_t, std::map<std::string, SharedFile>> files;
   // Whether a sign-in period runs, and who signed in during it.
   bool signing_in = false;
   std::vector<conf::SigninInfo> signins;

@@ -1,8 +1,8 @@
 // The rooms of a group discussion over real loopback sockets: entries into
 // a group's room, what stays inside it (arrivals, text, voice), the record's
 // join state heard in every room, moves by the manager and by the members
-// themselves, the end by hand and on the servers' clock, and the refusals a
-// test asks for.
+// themselves, the end by hand and on the servers' clock, the shared files
+// each room keeps of its own, and the refusals a test asks for.
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "meeting/conference/common/pb/conf_group.pb.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
 #include "meeting/conference/common/pb/conf_voice_speaker.pb.h"
+#include "meeting/conference/common/pb/file_store.pb.h"
 #include "tests/server/data_server.h"
 #include "tests/server/test_server.h"
 #include "tests/server/tests/support/entry_answer.h"
@@ -245,6 +246,59 @@ TEST_F(GroupRoomsTest, AGroupsRoomKeepsItsAttendeesApart) {
   EXPECT_TRUE(Of("host")->Expect(578));
   EXPECT_TRUE(Of("bob")->Expect(581));
   EXPECT_EQ(server_->RoomOf("ann"), kVenue);
+}
+
+// Each room shares files of its own: a file shared in a group reaches only
+// that group and is listed there alone, and the venue's files stay the
+// venue's.
+TEST_F(GroupRoomsTest, EachRoomListsItsOwnSharedFiles) {
+  Start(Plan(false, false, 0));
+  ASSERT_TRUE(EnterInto("ann", kRed));
+  const auto share = [&](const std::string& account, const std::string& name) {
+    conf::FileStore file;
+    file.set_filename(name);
+    file.set_file_size(12);
+    BodyWriter body = WithIdentity(account);
+    body.Record(file).StrList({});
+    EXPECT_TRUE(Of(account)->Send(784, body));
+    auto answer = Of(account)->Expect(785);
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(answer ? Result(*answer) : -1, 0) << name;
+  };
+  const auto listed = [&](const std::string& account) {
+    std::vector<std::string> names;
+    EXPECT_TRUE(Of(account)->Send(793, WithIdentity(account)));
+    auto answer = Of(account)->Expect(794);
+    if (!answer)
+      return names;
+    BodyReader reader = ReaderOf(*answer);
+    EXPECT_EQ(reader.I32(), 0);
+    const int32_t count = reader.I32();
+    for (int32_t i = 0; i < count; ++i) {
+      conf::FileStore file;
+      reader.Record(&file);
+      names.push_back(file.filename());
+    }
+    return names;
+  };
+
+  share("host", "venue.txt");
+  for (const char* account : {"bob", "cat"})
+    EXPECT_TRUE(Of(account)->Expect(786)) << account;
+  EXPECT_TRUE(Of("ann")->Silent(786));
+  share("ann", "red.txt");
+  EXPECT_TRUE(Of("host")->Silent(786));
+  EXPECT_TRUE(Of("cat")->Silent(786));
+
+  EXPECT_EQ(listed("ann"), std::vector<std::string>{"red.txt"});
+  EXPECT_EQ(listed("host"), std::vector<std::string>{"venue.txt"});
+  // A name of the venue's is free in the group.
+  share("ann", "venue.txt");
+  EXPECT_EQ(listed("ann"), (std::vector<std::string>{"red.txt", "venue.txt"}));
+  EXPECT_EQ(listed("bob"), std::vector<std::string>{"venue.txt"});
+  // Back in the venue, ann finds the venue's files.
+  ASSERT_TRUE(EnterInto("ann", kVenue));
+  EXPECT_EQ(listed("ann"), std::vector<std::string>{"venue.txt"});
 }
 
 TEST_F(GroupRoomsTest, VoiceStaysInsideItsRoom) {
