@@ -53,9 +53,10 @@ bool Split(const std::string& url, Parts* parts) {
   return true;
 }
 
-// The user-information escape set of web addresses.
+// The user-information escape set of web addresses, and the quote that
+// ends an address in a log line, so that stripping a line finds the login.
 std::string EscapeUserInfo(const std::string& text) {
-  static const char kEscaped[] = " \"#<>?`{}/:;=@[\\]^|%";
+  static const char kEscaped[] = " \"#<>?`{}/:;=@[\\]^|%'";
   std::string out;
   for (unsigned char c : text) {
     bool escape = c < 0x21 || c >= 0x7F;

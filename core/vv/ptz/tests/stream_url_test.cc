@@ -63,6 +63,15 @@ TEST(StreamUrlTest, LogLinesLoseEveryLogin) {
     EXPECT_EQ(StripCredentialsInText(c.line), c.want);
 }
 
+// A quote ends an address in a log line: in a login it is escaped, or the
+// line would keep the login in front of it.
+TEST(StreamUrlTest, ALoginWithAQuoteLeavesNoTraceInALogLine) {
+  const std::string added = AddUrlCredentials("rtsp://cam/s", "o'neil", "it's");
+  EXPECT_EQ(added, "rtsp://o%27neil:it%27s@cam/s");
+  EXPECT_EQ(StripCredentialsInText("opening '" + added + "'"),
+            "opening 'rtsp://cam/s'");
+}
+
 TEST(StreamUrlTest, IPv4AsNumber) {
   EXPECT_EQ(IPAddressToUint32(net::IPAddress(192, 168, 1, 20)), 0xC0A80114u);
   EXPECT_EQ(IPAddressToUint32(net::IPAddress(0, 0, 0, 1)), 1u);
