@@ -14,15 +14,13 @@ set(BRV_RELEASE_CHECK_PROGRAMS
   wb_renderer_tests onvif_tests vv_media_player_tests
   # The program as a user starts it.
   program_run_e2e_tests process_edges_e2e_tests real_client_e2e_tests
-  # Suites that failed only in the Release tree. Not yet here, as it
-  # still fails in this tree: the file-share tables (a paused download is
-  # whole in the socket buffers before the pause).
+  # Suites that failed only in the Release tree.
   kit_base_tests wb_analyser_com_tests integration_client_tests
   integration_whiteboard_views_milestone_tests
   conf_ui_vote_conf_vote_dialog_test conf_ui_brivantel_wrapper_tests
   conf_ui_video_container_xcb_tests
   conf_ui_participants_conf_participants_pages_test
-  conf_ui_mainframe_xcb_tests)
+  conf_ui_mainframe_xcb_tests conf_ui_file_share_conf_file_share_tables_test)
 
 # Called once every folder is added: the check's target over the programs
 # that exist in this tree.

@@ -100,6 +100,34 @@ void RoomFileStore::DropConnectionAfter(const std::string& account,
   drops_.push_back({account, bytes, 0, false});
 }
 
+void RoomFileStore::HoldServingAfter(const std::string& account,
+                                     uint64_t bytes) {
+  HoldRule rule;
+  rule.account = account;
+  rule.after = bytes;
+  holds_.push_back(std::move(rule));
+}
+
+bool RoomFileStore::ServingHeld(const std::string& account) const {
+  for (const HoldRule& rule : holds_) {
+    if (rule.account == account && rule.held && !rule.released)
+      return true;
+  }
+  return false;
+}
+
+void RoomFileStore::ResumeServing(const std::string& account) {
+  for (HoldRule& rule : holds_) {
+    if (rule.account != account || rule.released)
+      continue;
+    rule.released = true;
+    // A channel that went meanwhile is skipped by the pump.
+    for (const std::string& channel : rule.channels)
+      PumpLater(channel);
+    rule.channels.clear();
+  }
+}
+
 std::optional<StoredFileState> RoomFileStore::Stored(
     const conf::FileStore& record) const {
   const File* file = FindFile(record);
@@ -477,7 +505,14 @@ int RoomFileStore::SendPackage(const std::string& channel,
                                           packet.data(), packet.size());
               }));
   if (data) {
-    Count(download.connection, packet.size() - download::kDataHeaderSize);
+    const uint64_t served = packet.size() - download::kDataHeaderSize;
+    for (HoldRule& rule : holds_) {
+      if (rule.held || rule.account != download.connection->account)
+        continue;
+      rule.counted += served;
+      rule.held = rule.counted >= rule.after;
+    }
+    Count(download.connection, served);
     PumpLater(channel);
   }
   return 0;
@@ -512,9 +547,22 @@ void RoomFileStore::PumpLater(const std::string& channel) {
                   kPumpRetry);
               return;
             }
-            store->server_->OnSendReady(channel);
+            store->Pump(channel);
           },
           weak_factory_.GetWeakPtr(), channel));
+}
+
+void RoomFileStore::Pump(const std::string& channel) {
+  const Connection* connection = downloads_.at(channel).connection;
+  for (HoldRule& rule : holds_) {
+    if (rule.account == connection->account && rule.held && !rule.released) {
+      // Kept until the release; the server sends nothing on the channel
+      // before it is told that the channel is ready again.
+      rule.channels.push_back(channel);
+      return;
+    }
+  }
+  server_->OnSendReady(channel);
 }
 
 void RoomFileStore::Count(Connection* connection, uint64_t bytes) {

@@ -21,8 +21,9 @@
 //   state and time take no part). Stored chunks are written only at the
 //   held bytes' end; anything else is dropped.
 // Test hooks hold back or refuse registration answers, drop a client's
-// connection once it has been sent a number of data bytes, and corrupt one
-// chunk of the data served.
+// connection once it has been sent a number of data bytes, stop serving a
+// client there until told to go on, and corrupt one chunk of the data
+// served.
 //
 // Lives on the servers' thread, like the data server that owns it.
 #ifndef TESTS_SERVER_ROOM_FILE_STORE_H_
@@ -87,6 +88,14 @@ class RoomFileStore : public download::DownloadClient::Transport,
   // Closes `account`'s connection once the data it was sent (downloads)
   // or the data it sent (uploads) reaches `bytes`; once.
   void DropConnectionAfter(const std::string& account, uint64_t bytes);
+  // Stops serving `account`'s downloads once the data it was sent reaches
+  // `bytes` (the chunk that reaches it included), until ResumeServing; the
+  // client's requests are still taken meanwhile. Once.
+  void HoldServingAfter(const std::string& account, uint64_t bytes);
+  // Whether serving `account` stands held now.
+  bool ServingHeld(const std::string& account) const;
+  // Serves `account` again from where the hold stopped.
+  void ResumeServing(const std::string& account);
   // Flips a byte of the next chunk served to a downloader.
   void CorruptNextChunk() { corrupt_next_ = true; }
 
@@ -116,6 +125,15 @@ class RoomFileStore : public download::DownloadClient::Transport,
     uint64_t after = 0;
     uint64_t counted = 0;
     bool done = false;
+  };
+  struct HoldRule {
+    std::string account;
+    uint64_t after = 0;
+    uint64_t counted = 0;
+    bool held = false;
+    bool released = false;
+    // The download channels whose next chunk waits for the release.
+    std::vector<std::string> channels;
   };
 
   // Makes the download engines on the servers' thread at first use; false
@@ -158,6 +176,8 @@ class RoomFileStore : public download::DownloadClient::Transport,
   void CloseLater(const std::string& account);
   // The server's data pump, one step after each packet it sent.
   void PumpLater(const std::string& channel);
+  // The step of the pump, unless a hold of the channel's client keeps it.
+  void Pump(const std::string& channel);
 
   // download::DownloadClient::Transport:
   int SendPackage(int id,
@@ -209,6 +229,7 @@ class RoomFileStore : public download::DownloadClient::Transport,
   int32_t refusal_code_ = 0;
   bool corrupt_next_ = false;
   std::vector<DropRule> drops_;
+  std::vector<HoldRule> holds_;
   base::WeakPtrFactory<RoomFileStore> weak_factory_{this};
 };
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "meeting/download/tests/support/download_harness.h"
 #include "tests/integration/tests/support/client_process.h"
+#include "tests/server/room_file_store.h"
 #include "tests/server/wire.h"
 #include "widgets/message_box_widget.h"
 
@@ -70,6 +72,8 @@ class OpenedUrls : public QObject {
 namespace {
 
 constexpr size_t kBigFile = 5 * 1024 * 1024;
+// What the store serves the chair of a big file before it holds back.
+constexpr uint64_t kServedBeforeHold = 1024 * 1024;
 constexpr uint16_t kDownloadAnswer = 796;
 const base::TimeDelta kTransfer = base::TimeDelta::FromSeconds(90);
 
@@ -204,6 +208,31 @@ class FileShareTablesTest : public AvRoomTest {
     return shown;
   }
   bool Finished(int row) const { return tasks_->RowTask(row).finished; }
+  // Runs `task` on the room's file store.
+  void OnFileStore(
+      const std::function<void(testserver::RoomFileStore*)>& task) {
+    size_t index = room_.data_servers.size();
+    for (size_t i = 0; i < room_.data_servers.size(); ++i) {
+      if (room_.data_servers[i].kind == testserver::kFileShareServer)
+        index = i;
+    }
+    ASSERT_TRUE(server_->WithFileStore(index, task));
+  }
+  // Whether the store has stopped serving the chair as its hold says.
+  bool ServingHeld() {
+    bool held = false;
+    OnFileStore([&](testserver::RoomFileStore* store) {
+      held = store->ServingHeld("chair");
+    });
+    return held;
+  }
+  // The row's download shows progress and the store holds back the rest.
+  bool HeldPartway(int row) {
+    return tasks_->rowCount() > row &&
+           !tasks_->ProgressOf(row)->progress_bar()->isHidden() &&
+           tasks_->ProgressOf(row)->progress_bar()->value() > 0 &&
+           ServingHeld();
+  }
   // True once the client has handled everything the room sent before.
   bool Handled() {
     ListAnswers lists(center()->business_wrapper());
@@ -391,31 +420,29 @@ TEST_F(FileShareTablesTest, ADownloadThatCannotTakeItsNameSaysSo) {
       download::test::WriteRandomFile(File("held.bin"), kBigFile);
   const QFileStore shared = BobShares(File("held.bin"));
   ASSERT_TRUE(PumpUntil([&] { return list_->FindFileRow(shared) >= 0; }));
+  // Held partial: the store stops serving the chair after the first
+  // megabyte.
+  ASSERT_NO_FATAL_FAILURE(OnFileStore([](testserver::RoomFileStore* store) {
+    store->HoldServingAfter("chair", kServedBeforeHold);
+  }));
+  const auto resume = [&] {
+    OnFileStore([](testserver::RoomFileStore* store) {
+      store->ResumeServing("chair");
+    });
+  };
   list_->selectRow(list_->FindFileRow(shared));
   list_->DownloadSelectedFiles();
   ASSERT_TRUE(PumpUntil([&] { return tasks_->rowCount() == 1; }));
-  // Held partial: the server stops reading the chair's connection once the
-  // first bytes came.
-  ASSERT_TRUE(PumpUntil([&] {
-    return !tasks_->ProgressOf(0)->progress_bar()->isHidden() &&
-           tasks_->ProgressOf(0)->progress_bar()->value() > 0;
-  }));
-  ASSERT_TRUE(PumpUntil([&] {
-    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
-                                         true);
-  }));
+  ASSERT_TRUE(PumpUntil([&] { return HeldPartway(0); }));
   const base::FilePath folder = DayRoomFolder();
   const base::FilePath working = folder.AppendASCII("held.bin.download");
   ASSERT_TRUE(base::PathExists(working));
   ASSERT_FALSE(Finished(0));
   if (!SetImmutable(folder, true)) {
-    server_->SetDataReadingPaused(testserver::kFileShareServer, "chair", false);
+    resume();
     GTEST_SKIP() << "the folder cannot be made immutable here";
   }
-  ASSERT_TRUE(PumpUntil([&] {
-    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
-                                         false);
-  }));
+  ASSERT_NO_FATAL_FAILURE(resume());
   const bool finished = PumpUntil([&] { return Finished(0); }, kTransfer);
   ASSERT_TRUE(SetImmutable(folder, false));
   ASSERT_TRUE(finished);
@@ -480,21 +507,15 @@ TEST_F(FileShareTablesTest, APausedDownloadSurvivesARestartIntoOneFile) {
       download::test::WriteRandomFile(File("big.bin"), kBigFile);
   const QFileStore shared = BobShares(File("big.bin"));
   ASSERT_TRUE(PumpUntil([&] { return list_->FindFileRow(shared) >= 0; }));
+  // The store stops serving the chair after the first megabyte: the
+  // download stays partial.
+  ASSERT_NO_FATAL_FAILURE(OnFileStore([](testserver::RoomFileStore* store) {
+    store->HoldServingAfter("chair", kServedBeforeHold);
+  }));
   list_->selectRow(list_->FindFileRow(shared));
   list_->DownloadSelectedFiles();
   ASSERT_TRUE(PumpUntil([&] { return tasks_->rowCount() == 1; }));
-  // The server stops reading the chair's file-share connection as soon as
-  // the first bytes arrived: the download stays partial.
-  ASSERT_TRUE(PumpUntil([&] {
-    return !tasks_->ProgressOf(0)->progress_bar()->isHidden() &&
-           tasks_->ProgressOf(0)->progress_bar()->value() > 0;
-  }));
-  // Retried: on a loaded machine the chair's file-share connection can be
-  // between a lost session and its reconnection just then.
-  ASSERT_TRUE(PumpUntil([&] {
-    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
-                                         true);
-  }));
+  ASSERT_TRUE(PumpUntil([&] { return HeldPartway(0); }));
   const base::FilePath folder = DayRoomFolder();
   const base::FilePath working = folder.AppendASCII("big.bin.download");
   ASSERT_TRUE(base::PathExists(working));
@@ -512,6 +533,8 @@ TEST_F(FileShareTablesTest, APausedDownloadSurvivesARestartIntoOneFile) {
   ASSERT_TRUE(base::GetFileSize(working, &partial));
   ASSERT_LT(partial, static_cast<int64_t>(kBigFile));
   center()->file_share_tasks()->Clear();
+  ASSERT_NO_FATAL_FAILURE(OnFileStore(
+      [](testserver::RoomFileStore* store) { store->ResumeServing("chair"); }));
   ASSERT_NO_FATAL_FAILURE(MakeTables());
   // The module's channel closed with its last task; the next one is read.
   emit control()->sig_EnterConference(false);
@@ -601,24 +624,19 @@ TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {
   EXPECT_EQ(EngineFileShare()->FindUploadTask(registered), -1);
   ASSERT_TRUE(PumpUntil([&] { return !server_->SharedFileReceivers(name); }));
 
-  // A download paused and started again by its buttons, while the server
-  // holds back what it reads of the chair, so that it cannot end first.
+  // A download paused and started again by its buttons, while the store
+  // holds back the rest of the file, so that it cannot end first.
   const std::string md5 =
       download::test::WriteRandomFile(File("paced.bin"), kBigFile);
   const QFileStore shared = BobShares(File("paced.bin"));
   ASSERT_TRUE(PumpUntil([&] { return list_->FindFileRow(shared) >= 0; }));
-  list_->DownloadFile(shared, base::FilePath());
-  ASSERT_TRUE(PumpUntil([&] {
-    return tasks_->rowCount() == 1 &&
-           tasks_->ProgressOf(0)->progress_bar()->value() > 0;
-  })) << tasks_->rowCount()
-      << " " << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
-  // Retried: on a loaded machine the chair's file-share connection can be
-  // between a lost session and its reconnection just then.
-  ASSERT_TRUE(PumpUntil([&] {
-    return server_->SetDataReadingPaused(testserver::kFileShareServer, "chair",
-                                         true);
+  ASSERT_NO_FATAL_FAILURE(OnFileStore([](testserver::RoomFileStore* store) {
+    store->HoldServingAfter("chair", kServedBeforeHold);
   }));
+  list_->DownloadFile(shared, base::FilePath());
+  ASSERT_TRUE(PumpUntil([&] { return HeldPartway(0); }))
+      << tasks_->rowCount() << " "
+      << (tasks_->rowCount() ? StateOf(0).toStdString() : std::string());
   ASSERT_EQ(ButtonsOf(0), "0110");
   tasks_->OperationOf(0)
       ->buttons()
@@ -626,8 +644,8 @@ TEST_F(FileShareTablesTest, TasksStartPauseAndRemoveAsTheirRowsSay) {
       ->click();
   EXPECT_EQ(StateOf(0), "Stop downloading");
   EXPECT_EQ(ButtonsOf(0), "1010");
-  ASSERT_TRUE(server_->SetDataReadingPaused(testserver::kFileShareServer,
-                                            "chair", false));
+  ASSERT_NO_FATAL_FAILURE(OnFileStore(
+      [](testserver::RoomFileStore* store) { store->ResumeServing("chair"); }));
   tasks_->OperationOf(0)
       ->buttons()
       ->button(TaskOperationWidget::kStart)
