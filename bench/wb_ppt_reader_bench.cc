@@ -47,13 +47,8 @@ struct Analysers {
         slide.shapes += wb::test::FilledRect(shapes.back());
         styles += wb::test::ShapeStyles({shapes.back()});
       }
-      slide.clicks =
-          wb::test::EntranceClick("ooo-entrance-appear", "", "0s",
-                                  wb::test::ShowAtOnce(shapes[0].id)) +
-          wb::test::EntranceClick("ooo-entrance-fly-in", "from-left", "0s",
-                                  wb::test::FlyInFromLeft(shapes[1].id)) +
-          wb::test::EntranceClick("ooo-entrance-fade-in", "", "0s",
-                                  wb::test::FadeIn(shapes[2].id));
+      slide.clicks = wb::test::AppearFlyInFadeClicks(shapes[0].id, shapes[1].id,
+                                                     shapes[2].id);
       slides.push_back(slide);
     }
     const base::FilePath flat = scratch.GetPath().Append("twenty.fodp");

@@ -38,7 +38,9 @@
 #include "core/jbase/memory_stream.h"
 #include "core/jbase/png_codec.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
+#include "meeting/whiteboard/analyser/com/ole_dispatch_driver.h"
 #include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
+#include "meeting/whiteboard/analyser/tests/support/animated_presentation.h"
 #include "meeting/whiteboard/analyser/tests/support/ewb_test_file.h"
 #include "meeting/whiteboard/common/ms_ppt_slide_info.h"
 #include "meeting/whiteboard/common/wb_command.h"
@@ -1287,6 +1289,106 @@ TEST_F(WhiteboardMilestoneTest, AGuestSeesTheHostsOfficeDocuments) {
       const uint32_t colour = centre(doc, page);
       EXPECT_TRUE(wb::test::NearColour(colour, wb::test::kFixtureColours[page]))
           << "page " << page << " " << std::hex << colour;
+    }
+  }
+  for (auto& [account, client] : clients_)
+    EXPECT_EQ(0, client->Quit()) << account;
+}
+
+// The host opens a presentation whose three shapes enter by appear, fly in
+// from the left and fade, which LibreOffice reads on the host with its
+// animations; the guest plays the slide step by step and sees exactly the
+// shapes entered so far, each in its own colour and place.
+TEST_F(WhiteboardMilestoneTest,
+       AGuestPlaysTheAnimationsOfTheHostsPresentation) {
+  using wb::test::SlideShape;
+  // A slide of 960 x 540 points on white.
+  const SlideShape shapes[] = {{"id1", 0xFF0000, 50, 50, 100, 80},
+                               {"id2", 0x00C000, 200, 250, 120, 60},
+                               {"id3", 0x0000FF, 500, 100, 90, 90}};
+  wb::test::FlatSlide slide;
+  for (const SlideShape& shape : shapes)
+    slide.shapes += wb::test::FilledRect(shape);
+  slide.clicks =
+      wb::test::AppearFlyInFadeClicks(shapes[0].id, shapes[1].id, shapes[2].id);
+  const base::FilePath flat = folder_.GetPath().AppendASCII("animated.fodp");
+  ASSERT_TRUE(base::WriteFile(
+      flat,
+      wb::test::FlatPresentation(
+          wb::test::ShapeStyles({shapes[0], shapes[1], shapes[2]}), {slide})));
+  base::FilePath pptx;
+  {
+    wb::Zt_OleDispatchDriver office;
+    ASSERT_TRUE(office.CreateDispatch("Powerpoint.Application"));
+    office.set_work_folder(folder_.GetPath());
+    try {
+      pptx =
+          office.Convert(flat, "pptx:Impress MS PowerPoint 2007 XML", "pptx");
+    } catch (wb::OleError* error) {
+      delete error;
+    }
+  }
+  ASSERT_FALSE(pptx.empty());
+
+  Enter(kWbHost);
+  Enter(kWbBob);
+  const json id =
+      Run(kWbHost, {{"op", "wb_open_document"}, {"path", pptx.value()}})["id"];
+  ASSERT_TRUE(id.is_object());
+  for (const std::string account : {kWbHost, kWbBob}) {
+    Expect(account, WbEvent("OnNewDoc", {{"result", 0}, {"doc", id}}),
+           "the presentation", kWbLong);
+    ExpectPagesLoaded(account, id, 1);
+  }
+
+  // Played into 480 x 270, half a pixel a point. Per shape: its centre and
+  // four points 2 pixels inside its corners, then four points 2 pixels
+  // outside the middles of its sides.
+  constexpr int kInside = 5;
+  constexpr int kPerShape = 9;
+  json points = json::array();
+  for (const SlideShape& shape : shapes) {
+    const int left = static_cast<int>(shape.x / 2);
+    const int top = static_cast<int>(shape.y / 2);
+    const int right = static_cast<int>((shape.x + shape.width) / 2) - 1;
+    const int bottom = static_cast<int>((shape.y + shape.height) / 2) - 1;
+    const int mid_x = (left + right) / 2;
+    const int mid_y = (top + bottom) / 2;
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{mid_x, mid_y},
+                                          {left + 2, top + 2},
+                                          {right - 2, top + 2},
+                                          {left + 2, bottom - 2},
+                                          {right - 2, bottom - 2},
+                                          {left - 2, mid_y},
+                                          {right + 2, mid_y},
+                                          {mid_x, top - 2},
+                                          {mid_x, bottom + 2}}) {
+      points.push_back({x, y});
+    }
+  }
+  for (int32_t step = 0; step <= 3; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const json played = Run(kWbBob, {{"op", "wb_play_slide"},
+                                     {"doc", id},
+                                     {"page", 0},
+                                     {"step", step},
+                                     {"width", 480},
+                                     {"height", 270},
+                                     {"points", points}});
+    EXPECT_TRUE(played.value("played", false)) << played;
+    const json argb = played.value("argb", json::array());
+    ASSERT_EQ(points.size(), argb.size()) << played;
+    for (int shape = 0; shape < 3; ++shape) {
+      for (int i = 0; i < kPerShape; ++i) {
+        const uint32_t colour =
+            argb[shape * kPerShape + i].get<uint32_t>() & 0xFFFFFFu;
+        const uint32_t expected =
+            i < kInside && shape < step ? shapes[shape].colour : 0xFFFFFFu;
+        EXPECT_TRUE(wb::test::NearColour(colour, expected))
+            << shapes[shape].id << " point " << points[shape * kPerShape + i]
+            << ": " << std::hex << colour << " for " << expected;
+      }
     }
   }
   for (auto& [account, client] : clients_)

@@ -1,9 +1,10 @@
 #include "meeting/whiteboard/analyser/ppt/ms_ppt_shape.h"
 
 #include <algorithm>
-#include "core/jbase/byte_stream.h"
 
+#include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
+#include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/analyser/ppt/slide_reader_output.h"
 
 namespace wb {
@@ -30,6 +31,24 @@ std::vector<WBPptShapeStorage::PointEntry> Entries(const ShapeRectList& list) {
   for (const ShapeRectList::Box& box : list.rects)
     entries.push_back({box.left, box.top, box.right, box.bottom});
   return entries;
+}
+
+// Whether |png| decodes and paints at least one pixel: a shape that paints
+// nothing (no fill, no line, no text) has no picture to enter with.
+bool PaintsSomething(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  if (!base::PngCodec::Decode(png.data(), png.size(),
+                              base::PngCodec::FORMAT_RGBA, &rgba, &width,
+                              &height)) {
+    return false;
+  }
+  for (size_t at = 3; at < rgba.size(); at += 4) {
+    if (rgba[at] != 0)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -63,7 +82,7 @@ int MsPptShape::Analyse(const ReadShape& shape,
   if (s.right <= s.left || s.bottom <= s.top)
     return -1;
   s.imageBytes = ReadPictureFile(shape.picture, kMaxPictureBytes);
-  if (s.imageBytes.empty())
+  if (s.imageBytes.empty() || !PaintsSomething(s.imageBytes))
     return -1;
   s.imageFormat = 2;
   if (shape.byParagraph && !shape.paragraphs.empty()) {

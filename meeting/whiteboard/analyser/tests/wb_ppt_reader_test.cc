@@ -334,39 +334,96 @@ TEST_F(PptReaderTest, AnimatedShapesAreRecordedWithTheirEffects) {
   EXPECT_TRUE(ReaderGroups().empty());
 }
 
+// A presentation of |count| slides, each with a small grey square of the
+// one style.
+std::string ManySlides(int count) {
+  const Shape square = {"sq", 0x808080, 10, 10, 20, 20};
+  std::vector<FlatSlide> slides(count);
+  for (int i = 0; i < count; ++i) {
+    Shape shape = square;
+    shape.id = "sq" + std::to_string(i);
+    std::string rect = FilledRect(shape);
+    const std::string style = "\"f" + shape.id + "\"";
+    rect.replace(rect.find(style), style.size(), "\"fsq\"");
+    slides[i].shapes = rect;
+  }
+  return FlatPresentation(ShapeStyles({square}), slides);
+}
+
+// A slide whose red square enters by appear beside a rectangle without
+// fill or line (nothing to picture) entering the same way.
+const Shape kBlank = {"id9", 0x0000FF, 400, 300, 100, 100};
+std::string ShapeWithoutPicture() {
+  std::string blank = FilledRect(kBlank);
+  const std::string style = "\"f" + kBlank.id + "\"";
+  blank.replace(blank.find(style), style.size(), "\"tb\"");
+  FlatSlide slide;
+  slide.shapes = FilledRect(kRed) + blank;
+  slide.clicks =
+      EntranceClick("ooo-entrance-appear", "", "0s", ShowAtOnce(kRed.id)) +
+      EntranceClick("ooo-entrance-appear", "", "0s", ShowAtOnce(kBlank.id));
+  return FlatPresentation(ShapeStyles({kRed, kBlank}), {slide});
+}
+
+// The notifications of a task that delivers |pages| pages.
+std::vector<std::string> PagesDelivered(int pages) {
+  std::vector<std::string> order = {"begin", "count"};
+  order.insert(order.end(), pages, "page");
+  order.push_back("end");
+  return order;
+}
+
 TEST_F(PptReaderTest, FailuresEndTheTaskAndLeaveNoOfficeBehind) {
   ASSERT_TRUE(HasPresentationReader());
   const Presentations& made = Presentations::Get();
   ASSERT_FALSE(made.odp.empty());
   struct Case {
     const char* name;
-    // A file of these bytes, or the made presentation when null.
-    const char* bytes;
+    // A file of these bytes (named |file|), or the made presentation when
+    // empty.
+    std::string bytes;
+    const char* file;
     base::TimeDelta limit;
     bool cancel;
     std::vector<std::string> order;
+    int32_t result;
+    // Shapes recorded on each delivered page.
+    size_t shapes;
   } const cases[] = {
       {"a file LibreOffice cannot open",
        "\x01\x02 not a presentation",
+       "broken.pptx",
        base::TimeDelta(),
        false,
-       {"begin", "end"}},
+       {"begin", "end"},
+       -1,
+       0},
       {"past the time limit",
+       "",
        nullptr,
        base::TimeDelta::FromMilliseconds(300),
        false,
-       {"begin", "end"}},
+       {"begin", "end"},
+       -1,
+       0},
       {"cancelled while LibreOffice runs",
+       "",
        nullptr,
        base::TimeDelta(),
        true,
-       {}},
+       {},
+       0,
+       0},
+      // The shape is left out and the slide keeps what it shows.
+      {"an animated shape without a picture", ShapeWithoutPicture(),
+       "no_picture.fodp", base::TimeDelta(), false, PagesDelivered(1), 0, 1},
+      {"300 slides", ManySlides(300), "many.fodp", base::TimeDelta(), false,
+       PagesDelivered(300), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Zt_OleDispatchDriver::SetTimeLimitForTesting(c.limit);
-    const base::FilePath file =
-        c.bytes ? WriteFile("broken.pptx", c.bytes) : made.odp;
+    const base::FilePath file = c.file ? WriteFile(c.file, c.bytes) : made.odp;
     RecordingObserver observer;
     WBPptAnalyser* analyser = WBPptAnalyser::Get();
     const base::TimeTicks start = base::TimeTicks::Now();
@@ -386,13 +443,30 @@ TEST_F(PptReaderTest, FailuresEndTheTaskAndLeaveNoOfficeBehind) {
       observer.WaitForTaskOver();
       WaitForAnalyserThread();
       ASSERT_EQ(1u, observer.ends.size());
-      EXPECT_EQ(-1, observer.ends[0].result);
+      EXPECT_EQ(c.result, observer.ends[0].result);
     }
     analyser->CancelTask(task);
     // A cancelled task's notifications are dropped, its begin too.
     EXPECT_EQ(c.order, observer.order);
     if (!observer.begins.empty()) {
       EXPECT_EQ(0, observer.begins[0].result);
+    }
+    for (size_t i = 0; i < observer.pages.size(); ++i) {
+      const AnalysedPage& page = observer.pages[i];
+      EXPECT_EQ(static_cast<int32_t>(i), page.pageIndex);
+      const Record r = Parse(BytesOf(page.primaryData));
+      ASSERT_EQ(c.shapes, r.shapes.size()) << "page " << i;
+      EXPECT_EQ(static_cast<int32_t>(c.shapes) + 1, page.stepCount);
+      const Picture slide = Decoded(r.slidePicture);
+      ASSERT_EQ(960, slide.width) << "page " << i;
+      if (c.shapes == 0) {
+        // Every slide its own grey square, still in its picture.
+        EXPECT_TRUE(NearColour(slide.At(20, 20), 0x808080)) << "page " << i;
+      } else {
+        // The red square enters by itself: the slide is white where it is.
+        EXPECT_EQ(0xFFFFFFu, slide.At(100, 90)) << "page " << i;
+        ExpectBox(r.shapes[0], kRed);
+      }
     }
     EXPECT_LT(base::TimeTicks::Now() - start,
               Zt_OleDispatchDriver::kDefaultTimeLimit);

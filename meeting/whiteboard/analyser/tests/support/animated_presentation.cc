@@ -93,6 +93,15 @@ std::string FadeIn(const std::string& target) {
          target + "\" smil:type=\"fade\" smil:subtype=\"crossfade\"/>";
 }
 
+std::string AppearFlyInFadeClicks(const std::string& first,
+                                  const std::string& second,
+                                  const std::string& third) {
+  return EntranceClick("ooo-entrance-appear", "", "0s", ShowAtOnce(first)) +
+         EntranceClick("ooo-entrance-fly-in", "from-left", "0s",
+                       FlyInFromLeft(second)) +
+         EntranceClick("ooo-entrance-fade-in", "", "0s", FadeIn(third));
+}
+
 std::string FlatPresentation(const std::string& styles,
                              const std::vector<FlatSlide>& slides) {
   std::string pages;

@@ -40,6 +40,11 @@ std::string EntranceClick(const std::string& preset,
 std::string ShowAtOnce(const std::string& target);
 std::string FlyInFromLeft(const std::string& target);
 std::string FadeIn(const std::string& target);
+// Three clicks at once after each other: |first| appears, |second| flies in
+// from the left, |third| fades in.
+std::string AppearFlyInFadeClicks(const std::string& first,
+                                  const std::string& second,
+                                  const std::string& third);
 
 struct FlatSlide {
   // The slide's shapes, then the clicks of its main sequence.
