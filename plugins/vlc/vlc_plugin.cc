@@ -1,6 +1,6 @@
 // The "vlc" plug-in: one libVLC media player per instance, its pictures and
 // sound handed to the caller's callbacks through libVLC's vmem and amem
-// outputs, and its parse, duration, time and end events passed on.
+// outputs, and its parse, duration, time, end and error events passed on.
 #include <vlc/vlc.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@ struct Instance {
   void* opaque = nullptr;
   vv::VlcParsedCallback parsed = nullptr;
   vv::VlcDurationCallback duration = nullptr;
+  vv::VlcErrorCallback error = nullptr;
   vv::VlcEndCallback end = nullptr;
   vv::VlcTimeCallback time = nullptr;
   vv::VlcAudioPlayCallback audio_play = nullptr;
@@ -54,10 +55,42 @@ Instance* Self(VlcPluginInstance* self) {
   return reinterpret_cast<Instance*>(self);
 }
 
+// A failed or timed-out parse cannot be played, nor a parsed item without
+// a track (a network item's parse is skipped); one whose video pictures are
+// beyond the bound plays without its video when it has sound.
+int32_t ParseResult(Instance* self, int status) {
+  if (status == libvlc_media_parsed_status_failed ||
+      status == libvlc_media_parsed_status_timeout)
+    return vv::kVlcParseFailed;
+  libvlc_media_track_t** tracks = nullptr;
+  const unsigned count = libvlc_media_tracks_get(self->media, &tracks);
+  if (count == 0 && status == libvlc_media_parsed_status_done)
+    return vv::kVlcParseFailed;
+  bool too_large = false, sound = false;
+  for (unsigned i = 0; i < count; i++) {
+    const libvlc_media_track_t* track = tracks[i];
+    if (track->i_type == libvlc_track_audio)
+      sound = true;
+    if (track->i_type == libvlc_track_video && track->video &&
+        static_cast<int64_t>(track->video->i_width) * track->video->i_height >
+            vv::kVlcMaxPicturePixels)
+      too_large = true;
+  }
+  if (count > 0)
+    libvlc_media_tracks_release(tracks, count);
+  if (!too_large)
+    return vv::kVlcParsePlayable;
+  if (!sound)
+    return vv::kVlcParseFailed;
+  libvlc_media_add_option(self->media, ":no-video");
+  return vv::kVlcParseVideoRefused;
+}
+
 void OnMediaEvent(const libvlc_event_t* event, void* data) {
   Instance* self = static_cast<Instance*>(data);
   if (event->type == libvlc_MediaParsedChanged) {
-    self->parsed(self->opaque);
+    self->parsed(ParseResult(self, event->u.media_parsed_changed.new_status),
+                 self->opaque);
   } else if (event->type == libvlc_MediaDurationChanged) {
     if (event->u.media_duration_changed.new_duration > 0)
       self->duration(event->u.media_duration_changed.new_duration,
@@ -73,6 +106,8 @@ void OnPlayerEvent(const libvlc_event_t* event, void* data) {
   } else if (event->type == libvlc_MediaPlayerTimeChanged) {
     if (self->time)
       self->time(event->u.media_player_time_changed.new_time, self->opaque);
+  } else if (event->type == libvlc_MediaPlayerEncounteredError) {
+    self->error(self->opaque);
   }
 }
 
@@ -161,10 +196,11 @@ int32_t VlcOpen(VlcPluginInstance* base,
                 const char* address,
                 vv::VlcParsedCallback parsed,
                 vv::VlcDurationCallback duration,
+                vv::VlcErrorCallback error,
                 int32_t buffering_ms,
                 void* opaque) {
   Instance* self = Self(base);
-  if (!self->vlc || self->media || !address || !parsed || !duration)
+  if (!self->vlc || self->media || !address || !parsed || !duration || !error)
     return -1;
   self->media = libvlc_media_new_location(self->vlc, address);
   if (!self->media)
@@ -176,11 +212,17 @@ int32_t VlcOpen(VlcPluginInstance* base,
   }
   self->parsed = parsed;
   self->duration = duration;
+  self->error = error;
   self->opaque = opaque;
   libvlc_event_manager_t* events = libvlc_media_event_manager(self->media);
   libvlc_event_attach(events, libvlc_MediaParsedChanged, OnMediaEvent, self);
   libvlc_event_attach(events, libvlc_MediaDurationChanged, OnMediaEvent, self);
   self->player = libvlc_media_player_new_from_media(self->media);
+  if (self->player) {
+    libvlc_event_attach(libvlc_media_player_event_manager(self->player),
+                        libvlc_MediaPlayerEncounteredError, OnPlayerEvent,
+                        self);
+  }
   // Local items only: a network stream is not read ahead (parsing it would
   // wait for its data), and its duration comes once it plays.
   if (!self->player || libvlc_media_parse_with_options(

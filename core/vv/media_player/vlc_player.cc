@@ -1,12 +1,18 @@
 #include "core/vv/media_player/vlc_player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <utility>
 
 #include "base/bind.h"
+#include "base/eintr_wrapper.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jbase/module_manager.h"
 #include "core/jbase/plugin_interface.h"
@@ -30,6 +36,38 @@ constexpr size_t kVlcRingBlocks = 500;
 
 base::PluginModule* VlcModule() {
   return base::ModuleManager::GetInstance()->FindModule("vlc");
+}
+
+// Whether the local file at `path` may be handed to libVLC: a regular file
+// (a FIFO or a device such as /dev/urandom would be read without end or
+// waited on; it is looked at without waiting) that is not text. Media files
+// are binary; text is a playlist or a stream description, whose addresses
+// libVLC would fetch from the network.
+bool IsPlayableLocalFile(const std::string& path) {
+  const int fd = base::HandleEintr(
+      [&] { return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (fd < 0)
+    return true;  // missing or unreadable: libVLC's parse reports it
+  struct stat info;
+  bool playable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!playable) {
+    LOG(WARNING) << "not a regular file, not played: " << path;
+  } else {
+    unsigned char head[512];
+    const ssize_t got =
+        base::HandleEintr([&] { return read(fd, head, sizeof(head)); });
+    const bool text =
+        got > 0 && std::all_of(head, head + got, [](unsigned char c) {
+          return c >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+        });
+    if (text) {
+      LOG(WARNING) << "a text file (a playlist), not played from disk: "
+                   << path;
+      playable = false;
+    }
+  }
+  close(fd);
+  return playable;
 }
 
 int64_t VlcNowMs() {
@@ -96,7 +134,7 @@ std::string VLCPlayer::FileAddress(const std::string& path) {
 int32_t VLCPlayer::OpenFile(const std::string& path,
                             Observer* observer,
                             base::TimeDelta position_interval) {
-  if (path.empty())
+  if (path.empty() || !IsPlayableLocalFile(path))
     return -1;
   return OpenUri(FileAddress(path), "", "", observer, base::TimeDelta(),
                  position_interval, base::TimeDelta());
@@ -125,7 +163,7 @@ int32_t VLCPlayer::OpenUri(const std::string& address,
   const std::string location = AddUrlCredentials(address, user, password);
   if (instance_->operations->open(
           instance_, location.c_str(), &VLCPlayer::OnParsed,
-          &VLCPlayer::OnDuration,
+          &VLCPlayer::OnDuration, &VLCPlayer::OnPlayerError,
           static_cast<int32_t>(buffering.InMilliseconds()), this) != 0) {
     module->DestroyInstance(instance_);
     instance_ = nullptr;
@@ -155,12 +193,36 @@ void VLCPlayer::OnOpenTimeout() {
     observer_->OnOpened(GetId(), -1);
 }
 
-void VLCPlayer::StartPlaying() {
+void VLCPlayer::Fail() {
+  const int32_t old = state_;
+  if (old == kMediaPlayClosed)
+    return;
+  InternalClose();
+  if (!observer_)
+    return;
+  if (old == kMediaPlayOpening)
+    observer_->OnOpened(GetId(), -1);
+  else
+    observer_->OnError(GetId(), -1);
+}
+
+void VLCPlayer::StartPlaying(int32_t parse_result) {
   // libVLC may tell of a parse more than once (a network item's parse is
   // skipped, then done): the callbacks are given and the playing started
   // once per open, or every event would come twice.
   if (state_ != kMediaPlayOpening || !instance_ || play_started_)
     return;
+  if (parse_result == kVlcParseFailed) {
+    LOG(WARNING) << "the media cannot be played (unreadable, or only video "
+                    "of pictures beyond "
+                 << kVlcMaxPicturePixels << " pixels)";
+    Fail();
+    return;
+  }
+  if (parse_result == kVlcParseVideoRefused) {
+    LOG(WARNING) << "the video's pictures are beyond " << kVlcMaxPicturePixels
+                 << " pixels; only its sound is played";
+  }
   play_started_ = true;
   audio_context_->runner = thread_->task_runner();
   instance_->operations->set_callbacks(
@@ -390,10 +452,16 @@ void VLCPlayer::AudioTick(int rate, int channels) {
 
 // Plug-in callbacks.
 
-void VLCPlayer::OnParsed(void* opaque) {
+void VLCPlayer::OnParsed(int32_t result, void* opaque) {
   VLCPlayer* self = static_cast<VLCPlayer*>(opaque);
-  self->owner_->PostTask(
-      FROM_HERE, base::BindOnce(&VLCPlayer::StartPlaying, self->weak_self_));
+  self->owner_->PostTask(FROM_HERE, base::BindOnce(&VLCPlayer::StartPlaying,
+                                                   self->weak_self_, result));
+}
+
+void VLCPlayer::OnPlayerError(void* opaque) {
+  VLCPlayer* self = static_cast<VLCPlayer*>(opaque);
+  self->owner_->PostTask(FROM_HERE,
+                         base::BindOnce(&VLCPlayer::Fail, self->weak_self_));
 }
 
 void VLCPlayer::OnDuration(int64_t ms, void* opaque) {
@@ -491,7 +559,8 @@ bool VLCPlayer::NegotiateVideoFormat(const char* chroma,
   const bool i420 = (chroma[0] == 'I' || chroma[0] == 'i') &&
                     chroma[1] == '4' && chroma[2] == '2' && chroma[3] == '0';
   if (!i420 || width == 0 || height == 0 || width > kVlcMaxPictureSide ||
-      height > kVlcMaxPictureSide)
+      height > kVlcMaxPictureSide ||
+      static_cast<int64_t>(width) * height > kVlcMaxPicturePixels)
     return false;
   pitches[0] = width;
   pitches[1] = pitches[2] = (width + 1) / 2;

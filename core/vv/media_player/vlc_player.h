@@ -40,8 +40,9 @@ class VLCPlayer : public MediaPlayInterface {
   static std::string FileAddress(const std::string& path);
   // The answers to the plug-in's format proposals. Sound becomes 16-bit
   // interleaved ("S16N") within 16,000..48,000 Hz and 1..2 channels. Only
-  // I420 pictures of sides 1..8,192 are accepted (false otherwise, touching
-  // nothing), with their plane pitches and line counts.
+  // I420 pictures of sides 1..8,192 and at most kVlcMaxPicturePixels are
+  // accepted (false otherwise, touching nothing), with their plane pitches
+  // and line counts.
   static void NegotiateAudioFormat(char* format,
                                    unsigned* rate,
                                    unsigned* channels);
@@ -102,8 +103,9 @@ class VLCPlayer : public MediaPlayInterface {
   struct AudioContext;
 
   // Plug-in callbacks, on the plug-in's threads.
-  static void OnParsed(void* opaque);
+  static void OnParsed(int32_t result, void* opaque);
   static void OnDuration(int64_t ms, void* opaque);
+  static void OnPlayerError(void* opaque);
   static void OnEnd(void* opaque);
   static void OnTime(int64_t ms, void* opaque);
   static void OnAudioPlay(void* context,
@@ -126,8 +128,10 @@ class VLCPlayer : public MediaPlayInterface {
   static void OnVideoCleanup(void* context);
 
   // Owner thread.
-  void StartPlaying();
+  void StartPlaying(int32_t parse_result);
   void OnOpenTimeout();
+  // Ends an open or a playing that cannot go on, telling the observer once.
+  void Fail();
   void OnVideoFormatTask(int width, int height);
   void OnAudioFormatTask(int rate, int channels);
   void InternalClose();

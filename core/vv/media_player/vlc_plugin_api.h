@@ -13,7 +13,25 @@ constexpr char kVlcInterfaceName[] = "IVlcPlayer";
 
 struct VlcPluginInstance;
 
-using VlcParsedCallback = void (*)(void* opaque);
+// Pictures of more pixels than this (4096 x 2304) are not played: the
+// decoder's threads each hold several of them, so a few kilobytes naming
+// 8192 x 4320 would hold gigabytes.
+constexpr int64_t kVlcMaxPicturePixels = 4096 * 2304;
+
+// What the parse of an item found.
+enum VlcParseResult : int32_t {
+  kVlcParsePlayable = 0,
+  // It plays without its video, whose pictures are beyond the bound above.
+  kVlcParseVideoRefused = 1,
+  // It cannot be played: it could not be read, or it has only video beyond
+  // the bound.
+  kVlcParseFailed = -1,
+};
+
+using VlcParsedCallback = void (*)(int32_t result, void* opaque);
+// The player met an error it cannot go on from (the item could not be
+// opened or read); libVLC's thread.
+using VlcErrorCallback = void (*)(void* opaque);
 using VlcDurationCallback = void (*)(int64_t milliseconds, void* opaque);
 using VlcEndCallback = void (*)(void* opaque);
 using VlcTimeCallback = void (*)(int64_t milliseconds, void* opaque);
@@ -42,6 +60,7 @@ struct VlcOperations {
                   const char* address,
                   VlcParsedCallback parsed,
                   VlcDurationCallback duration,
+                  VlcErrorCallback error,
                   int32_t buffering_ms,
                   void* opaque);
   void (*set_callbacks)(VlcPluginInstance* self,

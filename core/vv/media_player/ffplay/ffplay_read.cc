@@ -417,8 +417,12 @@ int FFPlayReadLoop(FFPlayState* is) {
   ic->io_open = OpenRegularFilesOnly;
   {
     const char* protocol = avio_find_protocol_name(is->filename);
-    if (protocol && strcmp(protocol, "file") == 0)
+    if (protocol && strcmp(protocol, "file") == 0) {
       ic->format_whitelist = av_strdup(LocalFileFormats());
+      // A file from disk reads only files: a playlist in it that names a
+      // network address does not make the player ask for it.
+      ic->protocol_whitelist = av_strdup("file");
+    }
   }
   if (!av_dict_get(is->optctx->format_opts, "scan_all_pmts", nullptr,
                    AV_DICT_MATCH_CASE)) {

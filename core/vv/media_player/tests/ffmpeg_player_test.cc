@@ -516,6 +516,24 @@ TEST_F(FFMpegPlayerTest, PicturesBeyondThePixelBoundAreRefused) {
   EXPECT_EQ(refusals, 3);
 }
 
+// A playlist on disk that names a segment on the network does not make the
+// player ask for it: a file opened from disk reads only files.
+TEST_F(FFMpegPlayerTest, AFileFromDiskNeverReachesTheNetwork) {
+  LoginHttpServer server(
+      test::ReadWholeFile(
+          Make("segment.ts", {"mpegts", "mpeg2video", -1, 320, 240, "mp2"})),
+      "u", "p");
+  const std::string path = dir_ + "/list.m3u8";
+  std::ofstream(path) << test::PlaylistOfLoopbackSegment(server.port());
+  auto player = std::make_unique<FFMpegPlayer>(false);
+  RecordingObserver observer;
+  ASSERT_EQ(player->OpenFile(path, &observer, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return observer.Count("opened") > 0; }));
+  EXPECT_LT(observer.First("opened")->value, 0);
+  player.reset();
+  EXPECT_EQ(server.served() + server.refused(), 0);
+}
+
 TEST_F(FFMpegPlayerTest, HttpLoginReachesTheServerAndNeverTheLog) {
   std::string path = Make("h.mp4", mp4_);
   std::ifstream file(path, std::ios::binary);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -580,8 +581,9 @@ TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
   auto player = std::make_unique<VLCPlayer>(false);
   EventLog events;
   EXPECT_EQ(player->OpenFile("", &events, base::TimeDelta()), -1);
-  // A missing file and an address that never answers: -1 after the span,
-  // once; the player is closed and can open again.
+  // A missing file (-1 as libVLC finds it missing) and an address that
+  // never answers (-1 after the span), once; the player is closed and can
+  // open again.
   for (const std::string& address :
        {VLCPlayer::FileAddress(dir_ + "/missing.mp4"),
         "udp://@127.0.0.1:" + std::to_string(FreeUdpPort())}) {
@@ -593,12 +595,105 @@ TEST_F(VLCPlayerTest, FailedOpensAndTimeOuts) {
                               base::TimeDelta::FromMilliseconds(300)),
               0);
     ASSERT_TRUE(RunUntil([&] { return told.Count("opened") > 0; }));
-    EXPECT_GE(base::TimeTicks::Now() - start,
-              base::TimeDelta::FromMilliseconds(300));
+    if (address.rfind("udp:", 0) == 0) {
+      EXPECT_GE(base::TimeTicks::Now() - start,
+                base::TimeDelta::FromMilliseconds(300));
+    }
     EXPECT_EQ(told.Value("opened"), -1) << address;
     EXPECT_EQ(player->GetState(), kMediaPlayClosed);
     RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(200));
     EXPECT_EQ(told.events.size(), 1u) << address;
+  }
+}
+
+// A file that cannot be played is told as a failed open without a time-out
+// given; a special file or a playlist on disk is refused at once, nothing
+// read from it and nothing fetched that it names.
+TEST_F(VLCPlayerTest, FilesThatCannotPlayAreToldOrRefused) {
+  std::string noise(65536, '\0');
+  for (size_t i = 0; i < noise.size(); i++)
+    noise[i] = static_cast<char>((i * 7919 + i / 3) % 256);
+  std::ofstream(dir_ + "/noise.mp4", std::ios::binary) << noise;
+  for (const char* name : {"missing.mp4", "noise.mp4"}) {
+    SCOPED_TRACE(name);
+    VLCPlayer player(false);
+    EventLog told;
+    ASSERT_EQ(player.OpenFile(dir_ + "/" + name, &told, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil([&] { return told.Count("opened") > 0; },
+                         base::TimeDelta::FromSeconds(30)));
+    EXPECT_EQ(told.Value("opened"), -1);
+    EXPECT_EQ(player.GetState(), kMediaPlayClosed);
+  }
+
+  LoginHttpServer server(
+      test::ReadWholeFile(
+          Make("segment.ts", {"mpegts", "mpeg2video", -1, 320, 240, "mp2"})),
+      "u", "p");
+  std::ofstream(dir_ + "/list.m3u8")
+      << test::PlaylistOfLoopbackSegment(server.port());
+  std::ofstream(dir_ + "/bare.mp4")
+      << "http://u:p@127.0.0.1:" << server.port() << "/segment.ts\n";
+  ASSERT_EQ(symlink("/dev/urandom", (dir_ + "/random.mp4").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir_ + "/pipe.mp4").c_str(), 0600), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/folder.mp4"));
+  for (const char* name :
+       {"list.m3u8", "bare.mp4", "random.mp4", "pipe.mp4", "folder.mp4"}) {
+    SCOPED_TRACE(name);
+    VLCPlayer player(false);
+    EventLog told;
+    EXPECT_EQ(player.OpenFile(dir_ + "/" + name, &told, base::TimeDelta()), -1);
+    EXPECT_EQ(player.GetState(), kMediaPlayClosed);
+  }
+  EXPECT_EQ(server.served() + server.refused(), 0);
+}
+
+// A few kilobytes can name pictures of 8192 x 4320, whose decoding holds
+// gigabytes: such a video is not played; its sound is, and pictures within
+// the bound play (the format at the bound is accepted, see below; libVLC
+// drops late pictures of that size on a busy machine).
+TEST_F(VLCPlayerTest, PicturesBeyondThePixelBoundAreRefused) {
+  const struct {
+    const char* name;
+    int width, height;
+    const char* audio;
+    int opened;
+    bool video;
+  } kCases[] = {
+      {"huge.mp4", 8192, 4320, nullptr, -1, false},
+      {"huge_sound.mp4", 8192, 4320, "aac", 0, false},
+      {"within.mp4", 1920, 1080, nullptr, 0, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MediaSpec spec{"mp4", "libx264", -1, c.width, c.height, c.audio};
+    // 10 pictures; the one played has 50, since libVLC drops pictures that
+    // come late while its decoder starts.
+    spec.seconds = c.video ? 2.0 : 0.4;
+    const std::string path = Make(c.name, spec);
+    VLCPlayer player(false);
+    Pictures pictures;
+    Sound sound;
+    player.AddOrUpdateVideoSink(&pictures, VideoSinkWants());
+    player.AddAudioSink(&sound);
+    EventLog told;
+    ASSERT_EQ(player.OpenFile(path, &told, base::TimeDelta()), 0);
+    // Until the refusal, the end of the sound, or a picture.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return told.Count("opened") > 0 &&
+                 (told.Value("opened") != 0 || told.Count("ended") > 0 ||
+                  (c.video && pictures.frames() > 0));
+        },
+        base::TimeDelta::FromSeconds(60)));
+    EXPECT_EQ(told.Value("opened"), c.opened);
+    EXPECT_EQ(told.Count("video"), c.video ? 1 : 0);
+    EXPECT_EQ(pictures.frames() > 0, c.video);
+    if (c.video) {
+      EXPECT_EQ(pictures.width(), c.width);
+    }
+    EXPECT_EQ(told.Count("audio"), c.audio ? 1 : 0);
+    player.RemoveVideoSink(&pictures);
+    player.RemoveAudioSink(&sound);
   }
 }
 
@@ -643,6 +738,9 @@ TEST(VLCPlayerFormatTest, OnlyBoundedI420PicturesAreAccepted) {
       {"I420", 1279, 719, true, {1279, 640, 640}, {719, 360, 360}},
       {"i420", 320, 240, true, {320, 160, 160}, {240, 120, 120}},
       {"I420", 8192, 1, true, {8192, 4096, 4096}, {1, 1, 1}},
+      {"I420", 4096, 2304, true, {4096, 2048, 2048}, {2304, 1152, 1152}},
+      {"I420", 4096, 2305, false, {}, {}},
+      {"I420", 8192, 4320, false, {}, {}},
       {"YV12", 320, 240, false, {}, {}},
       {"RV32", 320, 240, false, {}, {}},
       {"I422", 320, 240, false, {}, {}},

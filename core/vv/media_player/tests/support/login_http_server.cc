@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 extern "C" {
@@ -96,6 +98,18 @@ void LoginHttpServer::Serve() {
     }
     close(client);
   }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file),
+                     std::istreambuf_iterator<char>());
+}
+
+std::string PlaylistOfLoopbackSegment(int port) {
+  return "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n"
+         "http://u:p@127.0.0.1:" +
+         std::to_string(port) + "/segment.ts\n#EXT-X-ENDLIST\n";
 }
 
 }  // namespace vv::test

@@ -40,6 +40,13 @@ class LoginHttpServer {
   std::thread thread_;
 };
 
+// The bytes of the file at `path` (empty when it cannot be read).
+std::string ReadWholeFile(const std::string& path);
+
+// An HLS playlist of one segment at "/segment.ts" on `port` of loopback,
+// with the login "u" and "p".
+std::string PlaylistOfLoopbackSegment(int port);
+
 }  // namespace vv::test
 
 #endif  // CORE_VV_MEDIA_PLAYER_TESTS_SUPPORT_LOGIN_HTTP_SERVER_H_
