@@ -17,6 +17,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
@@ -391,6 +392,16 @@ TEST_F(WaitingRoomDialogTest, AMessageIsCutAndTheViewKeepsTheNewest) {
       .Then([&] { return dialog.isVisible(); },
             [&] {
               write({{"text", "not an administrator"}});
+              // The room has handled it before the role changes: the step
+              // ends once mallory's client sent the text, which the room
+              // may read only later.
+              EXPECT_TRUE(server_->events().WaitFor(
+                  [](const testserver::ServerEvent& e) {
+                    return e.type == testserver::ServerEvent::kReceived &&
+                           e.command == kCmdWaitingRoomText &&
+                           e.account == "mallory";
+                  },
+                  1, base::TimeDelta::FromSeconds(30)));
               EXPECT_TRUE(server_->SetAttendeeRole("mallory", 2));
               write({{"text", "x"}, {"repeat", 1 << 20}});
             })
