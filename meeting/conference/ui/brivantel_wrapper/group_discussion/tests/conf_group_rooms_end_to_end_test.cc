@@ -29,10 +29,12 @@
 #include "base/time.h"
 #include "core/vv/voice/tests/support/wave_file_source.h"
 #include "meeting/conference/common/media_data/stream_cipher_config.h"
+#include "meeting/conference/common/pb/file_store.pb.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_account_info.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_view_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_list_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_tree.h"
@@ -616,6 +618,48 @@ TEST_F(GroupReturnTest, WhatTheUserHadInTheVenueIsTheirsAgainOnReturn) {
   EXPECT_EQ(QObject::tr("%1(%2) - %3")
                 .arg(QString::fromStdString(room_.name), mode, "Chairwoman"),
             frame_->windowTitle());
+}
+
+// The shared-file list holds the files of the room the user is in: in a
+// group the group's, none of the venue's, and back in the venue the
+// venue's again.
+TEST_F(GroupReturnTest, TheFileListHoldsTheFilesOfTheRoomTheUserIsIn) {
+  StartPeer(kDave);
+  ASSERT_FALSE(HasFailure());
+  ConfFileShareViewList list;
+  const auto names = [&] {
+    std::vector<std::string> shown;
+    for (int row = 0; row < list.rowCount(); ++row) {
+      if (QTableWidgetItem* item =
+              list.item(row, ConfFileShareViewList::kNameColumn)) {
+        shown.push_back(item->text().toStdString());
+      }
+    }
+    return shown;
+  };
+  const auto shared = [](const std::string& sharer, const std::string& name) {
+    conf::FileStore file;
+    file.set_sharer(sharer);
+    file.set_filename(name);
+    file.set_file_size(12);
+    file.set_md5_value("0123456789abcdef0123456789abcdef");
+    return file;
+  };
+  ASSERT_TRUE(server_->PutSharedFile(shared("dave", "venue.txt"), {}));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return names() == std::vector<std::string>{"venue.txt"}; }));
+
+  DaveMovesChairIntoRed();
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kRed); }));
+  EXPECT_TRUE(PumpUntil([&] { return names().empty(); }));
+  ASSERT_TRUE(server_->PutSharedFile(shared("chair", "red.txt"), {}));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return names() == std::vector<std::string>{"red.txt"}; }));
+
+  PeerStep("dave", {{"op", "stop_group"}});
+  ASSERT_TRUE(PumpUntil([&] { return ChairIn(kVenue); }));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return names() == std::vector<std::string>{"venue.txt"}; }));
 }
 
 }  // namespace
