@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/logging.h"
+
 namespace jgdi {
 
 namespace {
@@ -24,6 +26,11 @@ constexpr uint32_t kEmrHeader = 1;
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 // A frame beyond this many pixels a side is not a page picture.
 constexpr double kMaxSide = 1 << 16;
+// The converter writes SVG text for each record and Qt SVG builds a node
+// for each element of it: a metafile of more records, or of more SVG text,
+// is refused. A million 16-byte line records would hold gigabytes.
+constexpr size_t kMaxRecords = 100000;
+constexpr size_t kMaxSvgBytes = size_t{32} << 20;
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
@@ -45,8 +52,10 @@ constexpr uint32_t kEmrLast = 122;
 // type), and an end-of-file record closing them exactly at the end. A
 // metafile from a peer or a file that fails any of this is refused
 // before the converter sees it.
-bool RecordsAreWhole(const uint8_t* data, size_t bytes) {
+// Their number goes to `records`.
+bool RecordsAreWhole(const uint8_t* data, size_t bytes, size_t* records) {
   size_t offset = 0;
+  *records = 0;
   while (offset < bytes) {
     if (bytes - offset < 8)
       return false;
@@ -63,6 +72,7 @@ bool RecordsAreWhole(const uint8_t* data, size_t bytes) {
     if (!U_emf_record_safe(reinterpret_cast<const char*>(record)))
       return false;
     offset += size;
+    ++*records;
     if (type == kEmrEof)
       return offset == bytes;
   }
@@ -79,9 +89,15 @@ bool EmfPicture::LooksLikeEmf(const uint8_t* data, size_t size) {
 
 // static
 std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
+  size_t records = 0;
   if (!LooksLikeEmf(data, size) || ReadU32(data + kBytesOffset) > size ||
       ReadU32(data + kBytesOffset) < kHeaderMinSize ||
-      !RecordsAreWhole(data, ReadU32(data + kBytesOffset))) {
+      !RecordsAreWhole(data, ReadU32(data + kBytesOffset), &records)) {
+    return nullptr;
+  }
+  if (records > kMaxRecords) {
+    LOG(WARNING) << "enhanced metafile of " << records
+                 << " records refused: more than " << kMaxRecords;
     return nullptr;
   }
   const int64_t deviceX = ReadI32(data + kDeviceOffset);
@@ -131,9 +147,16 @@ std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
   const int converted = emf2svg(input.data(), static_cast<size_t>(input.size()),
                                 &svg, &svgLength, &options);
   QByteArray svgText;
+  const bool within = svgLength <= kMaxSvgBytes;
   if (svg) {
-    svgText = QByteArray(svg, static_cast<int>(svgLength));
+    if (within)
+      svgText = QByteArray(svg, static_cast<int>(svgLength));
     free(svg);
+  }
+  if (!within) {
+    LOG(WARNING) << "enhanced metafile refused: its SVG of " << svgLength
+                 << " bytes is over " << kMaxSvgBytes;
+    return nullptr;
   }
   if (!converted || !picture->SetSvg(svgText))
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -64,6 +65,7 @@ Record Raw(uint32_t type, uint32_t size, size_t held) {
 constexpr uint32_t kRectangle = 43;
 constexpr uint32_t kHeader = 1;
 constexpr uint32_t kEof = 14;
+constexpr uint32_t kLineTo = 54;
 
 class EmfPictureTest : public wb::testing::RendererFixture {};
 
@@ -154,6 +156,32 @@ TEST_F(EmfPictureTest, ADeviceOfBillionsOfDotsAnInchIsRefused) {
     PutU32(bytes.data() + 80, c.mm_x);
     PutU32(bytes.data() + 84, c.mm_y);
     EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()), nullptr);
+  }
+}
+
+// Each record becomes SVG text and a node of Qt SVG: a metafile of more than
+// 100,000 records (a million 16-byte lines, 16 MB, held gigabytes) is
+// refused before the converter sees it; one at the bound opens.
+TEST_F(EmfPictureTest, MetafilesOfTooManyRecordsAreRefused) {
+  const std::vector<Record> records =
+      Split(wb::testing::MakeEmf(96, 48, 96, gfx::Rect(10, 10, 20, 20)));
+  ASSERT_GE(records.size(), 3u);
+  const struct {
+    size_t lines;
+    bool opens;
+  } kCases[] = {{100000 - 2, true}, {100000 - 1, false}, {1000000, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lines);
+    std::vector<Record> all{records.front()};
+    for (size_t i = 0; i < c.lines; i++) {
+      Record line = Raw(kLineTo, 16, 16);
+      PutU32(line.data() + 8, static_cast<uint32_t>(i % 96));
+      PutU32(line.data() + 12, static_cast<uint32_t>(i % 48));
+      all.push_back(std::move(line));
+    }
+    all.push_back(records.back());
+    const std::vector<uint8_t> bytes = Join(all);
+    EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()) != nullptr, c.opens);
   }
 }
 
