@@ -4,9 +4,9 @@
 // followed by a lock, a write of every plane to the pitches and line counts
 // the player answered (as libVLC writes them), and a display. The lent
 // planes always hold what the answer asks for (the address sanitizer sees
-// every byte written), sizes above the bound and chromas other than I420
-// are refused with no planes, and only pictures of an accepted format, at
-// its size, reach the sink.
+// every byte written), sides above the bound, pictures of more pixels than
+// the player plays and chromas other than I420 are refused with no planes, and
+// only pictures of an accepted format, at its size, reach the sink.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -110,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned asked_width = width, asked_height = height;
     const bool i420 =
         (chroma[0] == 'I' || chroma[0] == 'i') && !memcmp(chroma + 1, "420", 3);
-    const bool acceptable = i420 && width >= 1 && height >= 1 &&
-                            width <= kBound && height <= kBound;
+    const bool acceptable =
+        i420 && width >= 1 && height >= 1 && width <= kBound &&
+        height <= kBound &&
+        static_cast<int64_t>(width) * height <= vv::kVlcMaxPicturePixels;
     void* context = callbacks.context;
     const unsigned buffers =
         callbacks.format(&context, chroma, &width, &height, pitches, lines);
