@@ -31,6 +31,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
@@ -38,6 +39,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_local_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_account_item_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_setting_menu.h"
@@ -48,17 +51,21 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playlist_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_mix_video_source_setting_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_screen_video_source_setting_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
@@ -124,7 +131,8 @@ const std::set<std::string> kDeviceMenus = {"ConfAudioDeviceMenu",
 
 // Windows that are only a picture or a text: no button of their own.
 const std::set<std::string> kWithoutButtons = {
-    "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog"};
+    "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog",
+    "ConfMonitorWindow"};
 
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.
@@ -343,6 +351,29 @@ TEST_P(ConferenceLook, EveryWindowReads) {
       {"ConfScreenVideoSourceSettingWidget",
        Made<conf::ConfScreenVideoSourceSettingWidget>},
       {"ConfLocalDeviceMenu", Made<conf::ConfLocalDeviceMenu>},
+      {"ConfRecordSettingDialog", Shown<conf::ConfRecordSettingDialog>},
+      {"ConfLiveSettingDialog", Shown<conf::ConfLiveSettingDialog>},
+      {"ConfMonitorWindow",
+       [](QWidget*) -> QWidget* {
+         return conf::ConfMonitorWindow::GetInstance("bob");
+       }},
+      {"ConfRemoteSettingDialog",
+       [](QWidget*) -> QWidget* {
+         return conf::ConfRemoteSettingDialog::GetInstance("bob");
+       }},
+      {"ConfSwitchServerWindow",
+       [](QWidget*) -> QWidget* {
+         return conf::ConfSwitchServerWindow::GetInstance();
+       }},
+      {"ConfOpenFolderTipDialog",
+       [](QWidget*) -> QWidget* {
+         return conf::ConfOpenFolderTipDialog::GetInstance(
+             conf::ConfOpenFolderTipDialog::kMeetingRecording);
+       }},
+      {"ConfMediaPlayerPlaylistWidget",
+       [](QWidget*) -> QWidget* {
+         return conf::ConfMediaPlayerPlaylistWidget::GetInstance();
+       }},
       {"ConfExternalDeviceMenu", Made<conf::ConfExternalDeviceMenu>},
   };
 
@@ -395,6 +426,9 @@ TEST_P(ConferenceLook, EveryWindowReads) {
         own.devices = kDeviceMenus.count(opening.class_name) > 0;
         picture = CheckMenu(menu, frame->geometry().center(), what, own);
       } else {
+        // A window its maker leaves hidden shows as its opener shows it.
+        if (!window->isVisible())
+          window->show();
         Options own = options;
         own.with_buttons = !kWithoutButtons.count(opening.class_name);
         picture = CheckWindow(window, what, own);
