@@ -4,6 +4,7 @@
 // tests/support/fake_onvif_control.h); every call is written to a log that
 // fakeOnvifTakeLog empties.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,11 @@ struct Script {
   int32_t info_reported = 0;
   std::string info_name;
   int32_t ptz_handle = 0;
+  // Raw mode: a search and a description answer these bytes as they stand
+  // (the first four the count or the result, the rest laid over the
+  // entries or the block's answer fields), unterminated texts and all.
+  bool raw = false;
+  std::vector<uint8_t> raw_bytes;
 };
 
 std::mutex g_lock;
@@ -49,6 +55,19 @@ int32_t SearchDevices(vv::OnvifPluginInstance*,
                       int32_t* count) {
   const Script script = Current();
   Log("SearchDevices " + Text(target) + " " + std::to_string(*count));
+  if (script.raw) {
+    int32_t reported = 0;
+    const size_t head = std::min(script.raw_bytes.size(), sizeof(reported));
+    const size_t room =
+        static_cast<size_t>(std::max(*count, 0)) * sizeof(*entries);
+    const size_t body = std::min(room, script.raw_bytes.size() - head);
+    if (head > 0)
+      std::memcpy(&reported, script.raw_bytes.data(), head);
+    if (body > 0)
+      std::memcpy(entries, script.raw_bytes.data() + head, body);
+    *count = reported;
+    return 0;
+  }
   const size_t written =
       std::min(script.search_hosts.size(), static_cast<size_t>(*count));
   for (size_t i = 0; i < written; ++i) {
@@ -69,6 +88,18 @@ int32_t GetDeviceInfo(vv::OnvifPluginInstance*, vv::OnvifDeviceInfoBlock* b) {
   Log("GetDeviceInfo host of " + std::to_string(host.size()) + " " +
       std::to_string(b->port) + " user of " + std::to_string(user.size()) +
       " password of " + std::to_string(password.size()));
+  if (script.raw) {
+    int32_t result = 0;
+    const size_t head = std::min(script.raw_bytes.size(), sizeof(result));
+    // Everything before the caller's port is the plug-in's to write.
+    const size_t body = std::min(offsetof(vv::OnvifDeviceInfoBlock, port),
+                                 script.raw_bytes.size() - head);
+    if (head > 0)
+      std::memcpy(&result, script.raw_bytes.data(), head);
+    if (body > 0)
+      std::memcpy(b, script.raw_bytes.data() + head, body);
+    return result;
+  }
   const int32_t blocks = std::clamp(script.info_reported, 0, 4);
   for (int32_t i = 0; i < blocks; ++i) {
     vv::OnvifProfileBlock& profile = b->profiles[i];
@@ -221,6 +252,15 @@ __attribute__((visibility("default"))) void fakeOnvifSetInfo(int32_t result,
   g_script.info_result = result;
   g_script.info_reported = reported;
   g_script.info_name = name;
+}
+
+// `size` below 0 ends raw mode.
+__attribute__((visibility("default"))) void fakeOnvifSetRaw(
+    const uint8_t* bytes,
+    int size) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_script.raw = size >= 0;
+  g_script.raw_bytes.assign(bytes, bytes + std::max(size, 0));
 }
 
 __attribute__((visibility("default"))) void fakeOnvifSetPtzHandle(

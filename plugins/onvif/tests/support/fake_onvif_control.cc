@@ -42,6 +42,15 @@ void FakeInfo(int32_t result, int32_t reported, const std::string& name) {
       "fakeOnvifSetInfo", [&](auto f) { f(result, reported, name.c_str()); });
 }
 
+void FakeRaw(const std::vector<uint8_t>* bytes) {
+  WithExport<void (*)(const uint8_t*, int)>("fakeOnvifSetRaw", [&](auto f) {
+    if (bytes)
+      f(bytes->data(), static_cast<int>(bytes->size()));
+    else
+      f(nullptr, -1);
+  });
+}
+
 void FakePtzHandle(int32_t handle) {
   WithExport<void (*)(int32_t)>("fakeOnvifSetPtzHandle",
                                 [&](auto f) { f(handle); });

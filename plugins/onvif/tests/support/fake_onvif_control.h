@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace onvif::test {
 
@@ -19,6 +20,10 @@ void FakeSearch(int32_t reported, const std::string& hosts_with_spaces);
 // A description answers `result`, writes min(reported, 4) profile blocks
 // and reports `reported` as the count.
 void FakeInfo(int32_t result, int32_t reported, const std::string& name);
+// Raw mode: a search and a description answer `bytes` as they stand (the
+// first four the reported count or the result, the rest laid over the
+// entries or over the block before its port); null ends it.
+void FakeRaw(const std::vector<uint8_t>* bytes);
 // The handle a PTZ open gives (0: refused).
 void FakePtzHandle(int32_t handle);
 // The calls since the last time, one a line, and empties the log.
