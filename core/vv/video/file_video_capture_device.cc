@@ -89,6 +89,15 @@ gfx::Size SendSizeOf(int width, int height) {
                    RoundDownToAlignment(send_height, alignment));
 }
 
+// The picture's size as its header gives it; empty for another type.
+gfx::Size HeaderSizeOf(int type, const base::MemoryMappedFile& file) {
+  if (type == kFileTypeJpeg)
+    return base::JpegCodec::GetImageSize(file.data(), file.length());
+  if (type == kFileTypePng)
+    return base::PngCodec::GetImageSize(file.data(), file.length());
+  return gfx::Size();
+}
+
 // A PNG file starts with its signature and the IHDR chunk that holds the
 // size; the codec's size reader looks at the size bytes alone.
 bool HasPngHeader(const base::MemoryMappedFile& file) {
@@ -159,8 +168,16 @@ class FileVideoCaptureDeviceImpl : public media::VideoCaptureDevice {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
-    if (!DecodePicture(GetFileType(path_), file, &pixels, &width, &height)) {
+    const int type = GetFileType(path_);
+    if (!DecodePicture(type, file, &pixels, &width, &height)) {
       LOG(ERROR) << "Picture camera cannot decode " << path_.value();
+      return false;
+    }
+    // The format offered came from the header: a picture that decodes to
+    // another size is not what was offered.
+    if (!(HeaderSizeOf(type, file) == gfx::Size(width, height))) {
+      LOG(ERROR) << "Picture camera " << path_.value()
+                 << " decodes to another size than its header gives";
       return false;
     }
     const gfx::Size send = SendSizeOf(width, height);
@@ -316,17 +333,9 @@ bool GetImageFileFormat(const base::FilePath& path,
   if (!MapFile(path, &file))
     return false;
   const int type = GetFileType(path);
-  gfx::Size size;
-  switch (type) {
-    case kFileTypeJpeg:
-      size = base::JpegCodec::GetImageSize(file.data(), file.length());
-      break;
-    case kFileTypePng:
-      size = base::PngCodec::GetImageSize(file.data(), file.length());
-      break;
-    default:
-      return false;
-  }
+  if (type != kFileTypeJpeg && type != kFileTypePng)
+    return false;
+  const gfx::Size size = HeaderSizeOf(type, file);
   // Refused from the header alone, before any pixel memory; the picture
   // itself is decoded by the capture thread when the camera starts, not
   // here on the thread that lists the cameras.

@@ -1,7 +1,8 @@
 // Any bytes as a ".jpg" and as a ".png" picture camera: its format is given
-// only when the picture decodes, and then the device's first frame is of
-// that size. Nothing crashes and memory stays bounded (the codecs refuse
-// pictures over 8,192 a side).
+// only when the picture's header reads, and then the started device gives
+// either a first frame of that size or, for a picture whose data does not
+// decode, an error and no frame. Nothing crashes and memory stays bounded
+// (the codecs refuse pictures over 8,192 a side).
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@ struct FirstFrame {
   std::mutex mutex;
   std::condition_variable arrived;
   bool seen = false;
+  int errors = 0;
   media::VideoCaptureFormat format;
   size_t length = 0;
 };
@@ -45,7 +47,11 @@ class FrameClient : public media::VideoCaptureDevice::Client {
     first_->length = length;
     first_->arrived.notify_all();
   }
-  void OnError(const std::string& /*reason*/) override {}
+  void OnError(const std::string& /*reason*/) override {
+    std::lock_guard<std::mutex> hold(first_->mutex);
+    ++first_->errors;
+    first_->arrived.notify_all();
+  }
 
  private:
   FirstFrame* const first_;
@@ -70,12 +76,18 @@ void Check(const base::FilePath& path) {
   device->AllocateAndStart(media::VideoCaptureParams(),
                            std::make_unique<FrameClient>(&first));
   {
-    // The first frame follows the decoding at once.
+    // The first frame, or the error, follows the decoding at once.
     std::unique_lock<std::mutex> hold(first.mutex);
     first.arrived.wait_for(hold, std::chrono::seconds(5),
-                           [&] { return first.seen; });
+                           [&] { return first.seen || first.errors > 0; });
   }
   device->StopAndDeAllocate();
+  if (first.errors > 0) {
+    // One error, and no frame before or after it.
+    if (first.errors != 1 || first.seen)
+      abort();
+    return;
+  }
   if (!first.seen || first.format.frame_size != size ||
       first.length != static_cast<size_t>(size.width()) * size.height() +
                           2 * static_cast<size_t>((size.width() + 1) / 2) *
