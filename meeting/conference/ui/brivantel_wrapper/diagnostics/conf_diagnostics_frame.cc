@@ -68,15 +68,15 @@ void PlaceDiagnosticsWindow(QWidget* window) {
   if (!screen)
     return;
   const QRect free = screen->availableGeometry();
-  // Room for the window manager's frame, which is not known before the
-  // window is shown.
-  const QSize frame_room(16, 48);
   // The size it will show at: its layout may ask for more than was set.
   const QSize size = window->size()
                          .expandedTo(window->minimumSizeHint())
-                         .boundedTo(free.size() - frame_room);
+                         .boundedTo(free.size() - kDiagnosticsFrameRoom);
   window->resize(size);
-  QRect placed(QPoint(0, 0), size);
+  // A window's position is its frame's, and the frame takes its room
+  // below and beside the window: the whole framed rectangle is kept on the
+  // screen, not the window alone.
+  QRect placed(QPoint(0, 0), size + kDiagnosticsFrameRoom);
   placed.moveCenter(frame ? frame->frameGeometry().center() : free.center());
   // Inside the free area, also for a frame partly off the screen.
   placed.moveLeft(std::clamp(placed.left(), free.left(),

@@ -6,6 +6,8 @@
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DIAGNOSTICS_CONF_DIAGNOSTICS_FRAME_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DIAGNOSTICS_CONF_DIAGNOSTICS_FRAME_H_
 
+#include <QSize>
+
 class QBoxLayout;
 class QTableWidget;
 class QVBoxLayout;
@@ -26,10 +28,14 @@ QVBoxLayout* BuildDiagnosticsColumn(QWidget* window,
                                     int spacing);
 void FinishDiagnosticsColumn(QVBoxLayout* column);
 
+// Room kept for the window manager's frame around a diagnostics window,
+// which is not known before the window is shown.
+inline constexpr QSize kDiagnosticsFrameRoom(16, 48);
+
 // Puts a window that has not been shown yet in the middle of the primary
-// conference window, or of the screen under the mouse without one, inside
-// that screen's free area and no larger than it; a window shown before
-// keeps its place.
+// conference window, or of the screen under the mouse without one, its
+// frame (`kDiagnosticsFrameRoom`) inside that screen's free area and no
+// larger than it; a window shown before keeps its place.
 void PlaceDiagnosticsWindow(QWidget* window);
 
 // Header sections not highlighted, no vertical header, no grid, whole

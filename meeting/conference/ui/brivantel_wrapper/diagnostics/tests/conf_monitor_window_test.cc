@@ -24,6 +24,7 @@
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
+#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_frame.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
@@ -96,12 +97,15 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   // Without a conference window it opens in the middle of the screen, all
-  // of it on the screen.
+  // of it and the room for its frame on the screen.
   const QRect free = window->screen()->availableGeometry();
+  const QRect framed(window->pos(), window->size() + kDiagnosticsFrameRoom);
   EXPECT_TRUE(free.contains(window->geometry()))
       << window->geometry().x() << "," << window->geometry().y();
-  EXPECT_LE((window->geometry().center() - free.center()).manhattanLength(),
-            24);
+  EXPECT_TRUE(free.contains(framed))
+      << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+      << framed.height();
+  EXPECT_LE((framed.center() - free.center()).manhattanLength(), 24);
   // One window per account.
   EXPECT_EQ(Window::GetInstance("chair"), window);
   EXPECT_EQ(window->windowTitle(),
