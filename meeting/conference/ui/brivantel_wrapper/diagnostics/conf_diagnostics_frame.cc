@@ -7,14 +7,22 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTableWidget>
 #include <QWidget>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/custom_scroll_area.h"
 
 namespace conf {
+namespace {
+
+// The smallest size the grip resizes a window to.
+constexpr QSize kMinimumSize(480, 320);
+
+}  // namespace
 
 void ApplyDiagnosticsStyleSheet(QWidget* window, const char* sheet) {
   const ConfTheme theme = ConfDataCenter::GetInstance(true)->theme();
@@ -24,16 +32,24 @@ void ApplyDiagnosticsStyleSheet(QWidget* window, const char* sheet) {
     window->setStyleSheet(style);
 }
 
-QVBoxLayout* BuildDiagnosticsColumn(QWidget* window,
-                                    QBoxLayout* main,
-                                    int spacing) {
+void SetDiagnosticsTitle(CustomDialog* window, const QString& title) {
+  window->setWindowTitle(title);
+  window->SetTitle(title);
+}
+
+QVBoxLayout* BuildDiagnosticsColumn(QWidget* workspace, int spacing) {
+  auto* main = new QVBoxLayout(workspace);
   main->setSpacing(0);
   main->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new CustomScrollArea(window);
+  auto* scroll = new CustomScrollArea(workspace);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->installEventFilter(scroll);
-  main->addWidget(scroll);
+  main->addWidget(scroll, 1);
+  auto* grip = new QSizeGrip(workspace);
+  grip->setObjectName(QStringLiteral("size_grip"));
+  main->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+  workspace->window()->setMinimumSize(kMinimumSize);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
   column->setSpacing(spacing);
@@ -71,12 +87,9 @@ void PlaceDiagnosticsWindow(QWidget* window) {
   // The size it will show at: its layout may ask for more than was set.
   const QSize size = window->size()
                          .expandedTo(window->minimumSizeHint())
-                         .boundedTo(free.size() - kDiagnosticsFrameRoom);
+                         .boundedTo(free.size());
   window->resize(size);
-  // A window's position is its frame's, and the frame takes its room
-  // below and beside the window: the whole framed rectangle is kept on the
-  // screen, not the window alone.
-  QRect placed(QPoint(0, 0), size + kDiagnosticsFrameRoom);
+  QRect placed(QPoint(0, 0), size);
   placed.moveCenter(frame ? frame->frameGeometry().center() : free.center());
   // Inside the free area, also for a frame partly off the screen.
   placed.moveLeft(std::clamp(placed.left(), free.left(),

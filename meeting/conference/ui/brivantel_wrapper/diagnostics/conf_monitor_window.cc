@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,7 +194,7 @@ ConfMonitorWindow* ConfMonitorWindow::Find(const std::string& account) {
 }
 
 ConfMonitorWindow::ConfMonitorWindow(const std::string& account)
-    : BaseWidget(nullptr), account_(account) {
+    : CustomDialog(nullptr), account_(account) {
   InitUI();
 }
 
@@ -224,9 +223,9 @@ void ConfMonitorWindow::CloseWidget() {
   close();
 }
 
-void ConfMonitorWindow::InitUI() {
+void ConfMonitorWindow::SetupContent(QWidget* workspace) {
   ConfDataCenter* center = MonitorCenter();
-  setWindowTitle(TitleFor(center->GetAccountDisplayName(account_)));
+  SetDiagnosticsTitle(this, TitleFor(center->GetAccountDisplayName(account_)));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(1024, 700);
   const std::optional<QConfStartupOptions> options =
@@ -234,7 +233,7 @@ void ConfMonitorWindow::InitUI() {
   has_whiteboard_ = options && !options->Get().disable_whiteboard();
   has_screen_share_ = options && !options->Get().disable_screen_share();
   ApplyDiagnosticsStyleSheet(this, "monitor_window.qss");
-  QVBoxLayout* column = BuildDiagnosticsColumn(this, new QHBoxLayout(this), 20);
+  QVBoxLayout* column = BuildDiagnosticsColumn(workspace, 20);
 
   {
     GroupRows basic(column, QObject::tr("Basic information"), "basic_group");
@@ -374,7 +373,7 @@ void ConfMonitorWindow::OnNicknameChanged(const std::string& account,
                                           const std::string& /*old_nickname*/,
                                           const std::string& new_nickname) {
   if (account == account_)
-    setWindowTitle(TitleFor(Text(new_nickname)));
+    SetDiagnosticsTitle(this, TitleFor(Text(new_nickname)));
 }
 
 void ConfMonitorWindow::SetRowCount(QTableWidget* table,

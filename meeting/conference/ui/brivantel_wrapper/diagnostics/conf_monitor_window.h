@@ -4,7 +4,8 @@
 // and the streams received. The own client's information is read from the
 // engine every second; another participant's is asked of its client
 // through the business server every two seconds and shown when the answer
-// comes. One window per account; it deletes itself when closed.
+// comes. One window per account, in the program's own dialog frame; it
+// deletes itself when closed.
 //
 // UI thread only; the answers arrive there through the business wrapper.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DIAGNOSTICS_CONF_MONITOR_WINDOW_H_
@@ -13,8 +14,8 @@
 #include <string>
 
 #include "meeting/conference/common/conf_records.h"
-#include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/widget_manager.h"
 
 class QGridLayout;
@@ -24,7 +25,7 @@ class QTimer;
 
 namespace conf {
 
-class ConfMonitorWindow : public BaseWidget,
+class ConfMonitorWindow : public CustomDialog,
                           public WidgetManager,
                           public ConfBusinessWrapper::Observer {
  public:
@@ -74,9 +75,12 @@ class ConfMonitorWindow : public BaseWidget,
   void OnRemoteMonitorReport(const std::string& account,
                              const QConfRemoteMonitor& report) override;
 
+ protected:
+  // CustomDialog: the groups of fields and tables.
+  void SetupContent(QWidget* workspace) override;
+
  private:
   explicit ConfMonitorWindow(const std::string& account);
-  void InitUI();
   // Sizes `table` to `rows` rows of `columns` centred cells, reusing the
   // cells it has.
   static void SetRowCount(QTableWidget* table, int rows, int columns);

@@ -140,8 +140,18 @@ int32_t ConfSwitchServerWindow::DelayTestId(int32_t index, int row) {
   return record && record->delay_test ? record->delay_test->GetTaskId() : -1;
 }
 
-ConfSwitchServerWindow::ConfSwitchServerWindow() : BaseWidget(nullptr) {
+ConfSwitchServerWindow::ConfSwitchServerWindow() : CustomDialog(nullptr) {
   InitUI();
+  refresh_timer_ = new QTimer(this);
+  refresh_timer_->setObjectName(QStringLiteral("refresh_timer"));
+  connect(refresh_timer_, &QTimer::timeout, this,
+          &ConfSwitchServerWindow::slot_Timeout);
+  refresh_timer_->start(kRefreshMilliseconds);
+
+  for (int32_t index = 0; index < kTableCount; ++index) {
+    if (HasGroup(index))
+      RefreshTable(index);
+  }
 }
 
 ConfSwitchServerWindow::~ConfSwitchServerWindow() {
@@ -181,9 +191,9 @@ bool ConfSwitchServerWindow::HasGroup(int32_t index) const {
   }
 }
 
-void ConfSwitchServerWindow::InitUI() {
+void ConfSwitchServerWindow::SetupContent(QWidget* workspace) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QObject::tr("Swith server"));
+  SetDiagnosticsTitle(this, QObject::tr("Swith server"));
   resize(1180, 720);
   ConfDataCenter* center = SwitchCenter();
   developer_ = center->developer_switch();
@@ -199,7 +209,7 @@ void ConfSwitchServerWindow::InitUI() {
   connect(switch_buttons_, &QButtonGroup::idClicked, this,
           &ConfSwitchServerWindow::slot_SwitchClicked);
 
-  QVBoxLayout* column = BuildDiagnosticsColumn(this, new QVBoxLayout(this), 10);
+  QVBoxLayout* column = BuildDiagnosticsColumn(workspace, 10);
   QWidget* content = column->parentWidget();
 
   ConfSettingData* settings = center->settings();
@@ -242,17 +252,6 @@ void ConfSwitchServerWindow::InitUI() {
     column->addWidget(box);
   }
   FinishDiagnosticsColumn(column);
-
-  refresh_timer_ = new QTimer(this);
-  refresh_timer_->setObjectName(QStringLiteral("refresh_timer"));
-  connect(refresh_timer_, &QTimer::timeout, this,
-          &ConfSwitchServerWindow::slot_Timeout);
-  refresh_timer_->start(kRefreshMilliseconds);
-
-  for (int32_t index = 0; index < kTableCount; ++index) {
-    if (HasGroup(index))
-      RefreshTable(index);
-  }
 }
 
 QTableWidget* ConfSwitchServerWindow::GetTable(int32_t index, bool create) {

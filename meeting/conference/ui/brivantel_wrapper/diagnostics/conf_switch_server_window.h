@@ -4,7 +4,8 @@
 // delay and packet loss as the engine's ping measures them, and moves a
 // media's channel to another server with its "Switch" button. It reads the
 // engine's data-server monitor again every two seconds while it is open.
-// One window per process; it deletes itself when closed.
+// One window per process, in the program's own dialog frame; it deletes
+// itself when closed.
 //
 // UI thread only; the ping results arrive on it.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DIAGNOSTICS_CONF_SWITCH_SERVER_WINDOW_H_
@@ -17,7 +18,7 @@
 #include <QString>
 #include <Qt>
 
-#include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/widget_manager.h"
 
 class QButtonGroup;
@@ -33,7 +34,7 @@ namespace conf {
 
 struct DataServerAddress;
 
-class ConfSwitchServerWindow : public BaseWidget, public WidgetManager {
+class ConfSwitchServerWindow : public CustomDialog, public WidgetManager {
  public:
   // Tables in the window's order.
   enum Table : int32_t {
@@ -96,11 +97,14 @@ class ConfSwitchServerWindow : public BaseWidget, public WidgetManager {
   void slot_SectionClicked(int32_t index, int column);
   void slot_Timeout();
 
+ protected:
+  // CustomDialog: a group of table and "Switch" button per media.
+  void SetupContent(QWidget* workspace) override;
+
  private:
   struct Row;
 
   ConfSwitchServerWindow();
-  void InitUI();
   bool HasGroup(int32_t index) const;
   void UpdateRow(QTableWidget* table,
                  int row,

@@ -24,7 +24,6 @@
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
-#include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_frame.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
@@ -97,19 +96,23 @@ TEST_F(MonitorWindowTest, TheOwnWindowReadsTheEngineEverySecond) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   // Without a conference window it opens in the middle of the screen, all
-  // of it and the room for its frame on the screen.
+  // of it on the screen: it wears the program's dialog frame, with no
+  // window manager's frame around it.
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
   const QRect free = window->screen()->availableGeometry();
-  const QRect framed(window->pos(), window->size() + kDiagnosticsFrameRoom);
-  EXPECT_TRUE(free.contains(window->geometry()))
-      << window->geometry().x() << "," << window->geometry().y();
+  const QRect framed = window->frameGeometry();
   EXPECT_TRUE(free.contains(framed))
       << framed.x() << "," << framed.y() << " " << framed.width() << "x"
       << framed.height();
-  EXPECT_LE((framed.center() - free.center()).manhattanLength(), 24);
+  EXPECT_LE((framed.center() - free.center()).manhattanLength(), 2);
   // One window per account.
   EXPECT_EQ(Window::GetInstance("chair"), window);
   EXPECT_EQ(window->windowTitle(),
             "Monitoring information (\u2068chair name\u2069)");
+  auto* title = window->findChild<QLabel*>(QStringLiteral("title_label"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), window->windowTitle());
+  EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("size_grip")), nullptr);
   EXPECT_EQ(RefreshTimer(window)->interval(), Window::kOwnRefreshMilliseconds);
   EXPECT_TRUE(RefreshTimer(window)->isActive());
   // Without the developer switch there is no token row; the room has a

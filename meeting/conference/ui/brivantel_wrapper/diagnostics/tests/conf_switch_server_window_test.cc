@@ -10,9 +10,11 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +171,13 @@ TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "Switch server");
   EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+  // The program's dialog frame carries the title, whole on the screen.
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+  auto* title = window->findChild<QLabel*>(QStringLiteral("title_label"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Switch server");
+  EXPECT_TRUE(
+      window->screen()->availableGeometry().contains(window->frameGeometry()));
   // One window in the process.
   EXPECT_EQ(Window::GetInstance(), window);
   EXPECT_EQ(RefreshTimer(window)->interval(), Window::kRefreshMilliseconds);
@@ -262,9 +271,11 @@ TEST_F(SwitchServerWindowTest, ListsPingsAndSwitchesTheVoiceServer) {
   EXPECT_TRUE(Marked(audio, RowNamed(audio, other)));
   EXPECT_FALSE(Marked(audio, RowNamed(audio, used)));
 
-  // Closing deletes the window with its pings.
+  // The frame's close button deletes the window with its pings.
   QPointer<QWidget> watch = window;
-  window->close();
+  auto* close = window->findChild<QPushButton*>(QStringLiteral("close_btn"));
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
   EXPECT_TRUE(PumpUntil([&] {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return watch.isNull();
