@@ -1,5 +1,6 @@
 #include "meeting/whiteboard/common/basic_wb_page.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -61,56 +62,91 @@ void BasicWBPage::OnItemOrdered(IWBItem*, IWBItem*) {}
 
 void BasicWBPage::OnDuplicateItemsDropped(int) {}
 
-size_t BasicWBPage::WBIDHash::operator()(const WBID& id) const {
-  return std::hash<std::string>()(id.owner) * 31 +
-         std::hash<int32_t>()(id.number);
-}
-
 void BasicWBPage::RebuildIndex() const {
   index_.clear();
-  byPointer_.clear();
-  numbers_.clear();
-  auto& items = const_cast<ItemList&>(items_);
-  for (auto it = items.begin(); it != items.end(); ++it) {
-    index_.emplace((*it)->GetKey().id, it);
-    byPointer_.emplace(it->get(), it);
-    ++numbers_[(*it)->GetKey().id.number];
-  }
   indexDirty_ = false;
+  auto& items = const_cast<ItemList&>(items_);
+  for (auto it = items.begin(); it != items.end(); ++it)
+    IndexAdd(it);
+}
+
+void BasicWBPage::IndexAdd(ItemList::iterator it) const {
+  const WBID& id = (*it)->GetKey().id;
+  auto [entry, added] = index_.try_emplace(id.number);
+  if (added) {
+    entry->second.item = it;
+    return;
+  }
+  if ((*entry->second.item)->GetKey().id.owner == id.owner)
+    return;
+  if (!entry->second.others) {
+    entry->second.others =
+        std::make_unique<std::map<std::string, ItemList::iterator>>();
+  }
+  entry->second.others->emplace(id.owner, it);
 }
 
 void BasicWBPage::IndexInsert(ItemList::iterator it) {
-  if (indexDirty_)
-    return;
-  index_.emplace((*it)->GetKey().id, it);
-  byPointer_.emplace(it->get(), it);
-  ++numbers_[(*it)->GetKey().id.number];
+  if (!indexDirty_)
+    IndexAdd(it);
 }
 
 void BasicWBPage::IndexErase(ItemList::iterator it) {
   if (indexDirty_)
     return;
   const WBID& id = (*it)->GetKey().id;
-  auto entry = index_.find(id);
-  if (entry != index_.end() && entry->second == it)
-    index_.erase(entry);
-  byPointer_.erase(it->get());
-  auto number = numbers_.find(id.number);
-  if (number != numbers_.end() && --number->second == 0)
-    numbers_.erase(number);
+  auto entry = index_.find(id.number);
+  if (entry != index_.end()) {
+    IndexEntry& found = entry->second;
+    if (found.item == it) {
+      if (!found.others) {
+        index_.erase(entry);
+        return;
+      }
+      // Another owner's item of the number takes the place.
+      found.item = found.others->begin()->second;
+      found.others->erase(found.others->begin());
+      if (found.others->empty())
+        found.others.reset();
+      return;
+    }
+    if (found.others) {
+      auto other = found.others->find(id.owner);
+      if (other != found.others->end() && other->second == it) {
+        found.others->erase(other);
+        if (found.others->empty())
+          found.others.reset();
+        return;
+      }
+    }
+  }
+  // The item is not where its id says: its id changed under the index,
+  // which must not keep the iterator of an item leaving the list.
+  indexDirty_ = true;
 }
 
 BasicWBPage::ItemList::iterator BasicWBPage::Find(const WBID& id) {
   for (int pass = 0; pass < 2; ++pass) {
     if (indexDirty_)
       RebuildIndex();
-    auto entry = index_.find(id);
+    auto entry = index_.find(id.number);
     if (entry == index_.end())
       return items_.end();
-    const WBID& item_id = (*entry->second)->GetKey().id;
-    if (item_id.number == id.number && item_id.owner == id.owner)
-      return entry->second;
-    // The item's id changed under the index.
+    const ItemList::iterator first = entry->second.item;
+    const WBID& first_id = (*first)->GetKey().id;
+    if (first_id.number == id.number && first_id.owner == id.owner)
+      return first;
+    if (first_id.number == id.number) {
+      if (!entry->second.others)
+        return items_.end();
+      auto other = entry->second.others->find(id.owner);
+      if (other == entry->second.others->end())
+        return items_.end();
+      const WBID& other_id = (*other->second)->GetKey().id;
+      if (other_id.number == id.number && other_id.owner == id.owner)
+        return other->second;
+    }
+    // An item's id changed under the index.
     indexDirty_ = true;
   }
   return items_.end();
@@ -118,10 +154,18 @@ BasicWBPage::ItemList::iterator BasicWBPage::Find(const WBID& id) {
 
 BasicWBPage::ItemList::iterator BasicWBPage::FindItemPointer(
     const IWBItem* item) {
-  if (indexDirty_)
-    RebuildIndex();
-  auto entry = byPointer_.find(item);
-  return entry == byPointer_.end() ? items_.end() : entry->second;
+  if (!item)
+    return items_.end();
+  auto it = Find(item->GetKey().id);
+  if (it != items_.end() && it->get() == item)
+    return it;
+  // Not on the page, or its id changed since it was indexed: only the walk
+  // can tell.
+  it = std::find_if(items_.begin(), items_.end(),
+                    [item](const auto& own) { return own.get() == item; });
+  if (it != items_.end())
+    indexDirty_ = true;
+  return it;
 }
 
 WBItemImpl* BasicWBPage::FindItem(const WBID& id) const {
@@ -132,11 +176,14 @@ WBItemImpl* BasicWBPage::FindItem(const WBID& id) const {
 bool BasicWBPage::HasItemNumber(int32_t number) const {
   if (indexDirty_)
     RebuildIndex();
-  if (numbers_.count(number) == 0)
+  auto entry = index_.find(number);
+  if (entry == index_.end())
     return false;
-  // A stale count (an id changed under the index) is checked once.
+  if ((*entry->second.item)->GetKey().id.number == number)
+    return true;
+  // A stale entry (an id changed under the index) is checked once.
   RebuildIndex();
-  return numbers_.count(number) != 0;
+  return index_.count(number) != 0;
 }
 
 void BasicWBPage::AppendItem(std::unique_ptr<WBItemImpl> item) {
@@ -276,7 +323,8 @@ int BasicWBPage::ApplyAddItem(const AddItemCommand& command) {
   // The item takes the id its record names, which need not be the
   // command's: one id, one item, as for page data, so that every later
   // command by id reaches the item that stays.
-  if (Find(item->GetKey().id) != items_.end()) {
+  if (!(item->GetKey().id == command.item.item.id) &&
+      Find(item->GetKey().id) != items_.end()) {
     OnDuplicateItemsDropped(1);
     return -1;
   }

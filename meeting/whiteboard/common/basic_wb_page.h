@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,14 +140,22 @@ class BasicWBPage {
   const WBItemFactoryClient& item_factory() const { return itemFactory_; }
 
  private:
-  struct WBIDHash {
-    size_t operator()(const WBID& id) const;
+  // What the page knows of one id number: the item indexed under it, and,
+  // since numbers are drawn at random and rarely meet, the items of other
+  // owners with the same number by owner. The one map answers by id, by
+  // number and, through an item's own id, by item, at one insertion each.
+  struct IndexEntry {
+    ItemList::iterator item;
+    std::unique_ptr<std::map<std::string, ItemList::iterator>> others;
   };
 
   ItemList::iterator Find(const WBID& id);
   // The list's iterator of `item`, or the end.
   ItemList::iterator FindItemPointer(const IWBItem* item);
   void RebuildIndex() const;
+  // Adds `it` under its item's id; a second item of an id already indexed
+  // stays out, as the first one wins everywhere.
+  void IndexAdd(ItemList::iterator it) const;
   void IndexInsert(ItemList::iterator it);
   void IndexErase(ItemList::iterator it);
   // Offers one chunk to the item's pending entry; answers -1 (refused), 0
@@ -169,12 +178,10 @@ class BasicWBPage {
   // page-data transfer; later transfers must fit into it.
   std::optional<int64_t> dataRegionSize_;
   ItemList items_;
-  // The index of `items_` by id, by item and by id number; rebuilt when the
-  // list was handed out for direct changes, or when a lookup finds an entry
-  // whose item's id changed.
-  mutable std::unordered_map<WBID, ItemList::iterator, WBIDHash> index_;
-  mutable std::unordered_map<const IWBItem*, ItemList::iterator> byPointer_;
-  mutable std::unordered_map<int32_t, int32_t> numbers_;
+  // The index of `items_` by id number; rebuilt when the list was handed
+  // out for direct changes, or when a lookup finds an entry whose item's id
+  // changed.
+  mutable std::unordered_map<int32_t, IndexEntry> index_;
   mutable bool indexDirty_ = false;
   WBPageLimits limits_;
 

@@ -215,6 +215,12 @@ WBItemRecordChain WBItemImpl::Serialize() const {
 uint32_t WBItemImpl::Parse(scoped_refptr<base::WrappedMemory> memory,
                            int64_t offset) {
   RecordReader reader(memory.get(), offset);
+  ReadBlocks(reader, memory);
+  return reader.consumed();
+}
+
+void WBItemImpl::ReadBlocks(RecordReader& reader,
+                            const scoped_refptr<base::WrappedMemory>&) {
   base::ByteStream& in = reader.stream();
   const uint32_t type = in.ReadUInt32();
   type_ = type > kItemTypeLast ? static_cast<uint32_t>(-1) : type;
@@ -230,7 +236,6 @@ uint32_t WBItemImpl::Parse(scoped_refptr<base::WrappedMemory> memory,
   right_ = static_cast<int32_t>(in.ReadUInt32());
   bottom_ = static_cast<int32_t>(in.ReadUInt32());
   reserved_ = in.ReadUInt32();
-  return reader.consumed();
 }
 
 }  // namespace wb

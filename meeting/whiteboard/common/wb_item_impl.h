@@ -18,6 +18,8 @@
 
 namespace wb {
 
+class RecordReader;
+
 class WBItemImpl : public IWBItem {
  public:
   WBItemImpl(uint32_t type, bool is_content);
@@ -62,13 +64,20 @@ class WBItemImpl : public IWBItem {
   // full length (payloads included). A short or inconsistent record is the
   // byte stream's read failure, which this does not catch; the item then
   // holds what was read and the caller discards it. Payload windows keep
-  // `memory` alive.
+  // `memory` alive. One reader runs over the whole record, through every
+  // class's ReadBlocks.
   virtual uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
                          int64_t offset);
 
   uint32_t reserved() const { return reserved_; }
 
  protected:
+  // Reads this class's part of the record at the reader's position: each
+  // class lets its base read first, then reads its own block. `memory` is
+  // the reader's, for payload windows.
+  virtual void ReadBlocks(RecordReader& reader,
+                          const scoped_refptr<base::WrappedMemory>& memory);
+
   // Both corners as stored.
   int32_t left_ = 0;
   int32_t top_ = 0;

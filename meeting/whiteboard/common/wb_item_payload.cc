@@ -116,10 +116,9 @@ WBItemRecordChain WBItemImage::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemImage::Parse(scoped_refptr<base::WrappedMemory> memory,
-                            int64_t offset) {
-  const uint32_t used = WBItemImpl::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemImage::ReadBlocks(RecordReader& reader,
+                             const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemImpl::ReadBlocks(reader, memory);
   base::ByteStream& in = reader.stream();
   primaryFormat_ = NormalisePrimaryFormat(in.ReadUInt32());
   secondaryFormat_ = NormaliseSecondaryFormat(in.ReadUInt32());
@@ -128,7 +127,6 @@ uint32_t WBItemImage::Parse(scoped_refptr<base::WrappedMemory> memory,
   imageReserved_ = in.ReadUInt32();
   primaryData_ = ReadPayload(reader, memory, true);
   secondaryData_ = ReadPayload(reader, memory, false);
-  return used + reader.consumed();
 }
 
 WBItemData::WBItemData(uint32_t type, bool is_content)
@@ -172,16 +170,14 @@ WBItemRecordChain WBItemData::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemData::Parse(scoped_refptr<base::WrappedMemory> memory,
-                           int64_t offset) {
-  const uint32_t used = WBItemImpl::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemData::ReadBlocks(RecordReader& reader,
+                            const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemImpl::ReadBlocks(reader, memory);
   base::ByteStream& in = reader.stream();
   secondaryFormat_ = NormaliseSecondaryFormat(in.ReadUInt32());
   dataReserved_ = in.ReadUInt32();
   primaryData_ = ReadPayload(reader, memory, false);
   secondaryData_ = ReadPayload(reader, memory, false);
-  return used + reader.consumed();
 }
 
 }  // namespace wb

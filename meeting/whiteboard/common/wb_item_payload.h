@@ -25,8 +25,6 @@ class WBItemImage : public WBItemImpl {
   WBImageSize GetImageSize() const override;
   int SetPayload(const AnalysedPage& page, bool with_secondary) override;
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
 
   int32_t secondary_format() const { return secondaryFormat_; }
   uint32_t image_reserved() const { return imageReserved_; }
@@ -36,6 +34,10 @@ class WBItemImage : public WBItemImpl {
   const scoped_refptr<base::WrappedMemory>& secondary_data() const {
     return secondaryData_;
   }
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   int32_t primaryFormat_ = -1;
@@ -57,8 +59,6 @@ class WBItemData : public WBItemImpl {
   int32_t GetFormat() const override;
   int SetPayload(const AnalysedPage& page, bool with_secondary) override;
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
 
   uint32_t data_reserved() const { return dataReserved_; }
   const scoped_refptr<base::WrappedMemory>& primary_data() const {
@@ -67,6 +67,10 @@ class WBItemData : public WBItemImpl {
   const scoped_refptr<base::WrappedMemory>& secondary_data() const {
     return secondaryData_;
   }
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   int32_t secondaryFormat_ = -1;

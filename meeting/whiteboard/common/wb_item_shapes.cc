@@ -62,15 +62,14 @@ WBItemRecordChain WBItemShapeBase::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemShapeBase::Parse(scoped_refptr<base::WrappedMemory> memory,
-                                int64_t offset) {
-  const uint32_t used = WBItemImpl::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemShapeBase::ReadBlocks(
+    RecordReader& reader,
+    const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemImpl::ReadBlocks(reader, memory);
   base::ByteStream& in = reader.stream();
   penColor_ = in.ReadInt32();
   penWidth_ = in.ReadFloat();
   penStyle_ = in.ReadUInt32();
-  return used + reader.consumed();
 }
 
 WBItemLine::WBItemLine() : WBItemShapeBase(kItemLine, false) {}
@@ -102,12 +101,10 @@ WBItemRecordChain WBItemLine::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemLine::Parse(scoped_refptr<base::WrappedMemory> memory,
-                           int64_t offset) {
-  const uint32_t used = WBItemShapeBase::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemLine::ReadBlocks(RecordReader& reader,
+                            const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemShapeBase::ReadBlocks(reader, memory);
   arrowType_ = reader.stream().ReadUInt32();
-  return used + reader.consumed();
 }
 
 WBItemShape::WBItemShape(uint32_t type) : WBItemShapeBase(type, false) {}
@@ -147,13 +144,11 @@ WBItemRecordChain WBItemShape::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemShape::Parse(scoped_refptr<base::WrappedMemory> memory,
-                            int64_t offset) {
-  const uint32_t used = WBItemShapeBase::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemShape::ReadBlocks(RecordReader& reader,
+                             const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemShapeBase::ReadBlocks(reader, memory);
   brushColor_ = reader.stream().ReadInt32();
   brushStyle_ = reader.stream().ReadUInt32();
-  return used + reader.consumed();
 }
 
 WBItemCurve::WBItemCurve(int kind)
@@ -224,10 +219,9 @@ WBItemRecordChain WBItemCurve::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemCurve::Parse(scoped_refptr<base::WrappedMemory> memory,
-                            int64_t offset) {
-  const uint32_t used = WBItemShapeBase::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemCurve::ReadBlocks(RecordReader& reader,
+                             const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemShapeBase::ReadBlocks(reader, memory);
   base::ByteStream& in = reader.stream();
   points_.clear();
   const uint32_t count = in.ReadUInt32();
@@ -248,7 +242,6 @@ uint32_t WBItemCurve::Parse(scoped_refptr<base::WrappedMemory> memory,
     }
     done += n;
   }
-  return used + reader.consumed();
 }
 
 }  // namespace wb

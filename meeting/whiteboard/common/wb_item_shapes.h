@@ -23,8 +23,10 @@ class WBItemShapeBase : public WBItemImpl {
   // Pen colour 0x01, width 0x02, style 0x04.
   int SetDrawConfig(uint32_t mask, const WBItemDrawConfig& config) override;
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   int32_t penColor_ = 0;
@@ -42,8 +44,10 @@ class WBItemLine : public WBItemShapeBase {
   // The pen attributes and the arrow type (0x20).
   int SetDrawConfig(uint32_t mask, const WBItemDrawConfig& config) override;
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   uint32_t arrowType_ = 0;
@@ -61,8 +65,10 @@ class WBItemShape : public WBItemShapeBase {
   // The pen attributes, brush colour 0x08 and brush style 0x10.
   int SetDrawConfig(uint32_t mask, const WBItemDrawConfig& config) override;
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   int32_t brushColor_ = 0;
@@ -85,9 +91,11 @@ class WBItemCurve : public WBItemShapeBase {
   void SetPoints(std::vector<WBPoint> points) override;
   const std::vector<WBPoint>& GetPoints() const override;
   WBItemRecordChain Serialize() const override;
+
+ protected:
   // The corners stay those of the head; they are not recomputed.
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   std::vector<WBPoint> points_;

@@ -140,10 +140,9 @@ WBItemRecordChain WBItemText::Serialize() const {
   return chain;
 }
 
-uint32_t WBItemText::Parse(scoped_refptr<base::WrappedMemory> memory,
-                           int64_t offset) {
-  const uint32_t used = WBItemImpl::Parse(memory, offset);
-  RecordReader reader(memory.get(), offset + used);
+void WBItemText::ReadBlocks(RecordReader& reader,
+                            const scoped_refptr<base::WrappedMemory>& memory) {
+  WBItemImpl::ReadBlocks(reader, memory);
   base::ByteStream& in = reader.stream();
   textColor_ = in.ReadInt32();
   backgroundColor_ = in.ReadInt32();
@@ -152,7 +151,6 @@ uint32_t WBItemText::Parse(scoped_refptr<base::WrappedMemory> memory,
   std::string text;
   in.ReadString(text);
   text_ = base::UTF8ToUTF16(text);
-  return used + reader.consumed();
 }
 
 }  // namespace wb

@@ -36,8 +36,10 @@ class WBItemText : public WBItemImpl {
   // The text travels as UTF-8: an unpaired surrogate goes as U+FFFD, and
   // invalid UTF-8 received becomes U+FFFD.
   WBItemRecordChain Serialize() const override;
-  uint32_t Parse(scoped_refptr<base::WrappedMemory> memory,
-                 int64_t offset) override;
+
+ protected:
+  void ReadBlocks(RecordReader& reader,
+                  const scoped_refptr<base::WrappedMemory>& memory) override;
 
  private:
   WBFontDesc font_;

@@ -2,6 +2,7 @@
 // updates checked against the items' stamps, deletes that also drop
 // half-received items, and the hooks each of them calls.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +292,78 @@ TEST(BasicWBPageTest, DeletesIgnoreStampsAndDropHalfReceivedItems) {
   for (const AddItemCommand& chunk : chunks)
     EXPECT_EQ(0, page.ApplyAddItem(chunk));
   EXPECT_EQ(2u, page.items().size());
+}
+
+// Ids are drawn at random, so two owners seldom share a number, but they
+// may: every item of the number stays reachable by its own id, whichever of
+// them leaves the page first, and by its pointer.
+TEST(BasicWBPageTest, OwnersSharingANumberAreEachFound) {
+  const std::string kOwners[] = {"owner", "someone", "third"};
+  struct Case {
+    int removed;  // index into kOwners, in the order of removal
+    bool by_pointer;
+  } const kCases[] = {{0, false}, {2, true}, {1, false}};
+  RecordingPage page;
+  RecordingPage elsewhere;
+  for (const std::string& owner : kOwners) {
+    auto line = Line(3);
+    WBItemKey key = line->GetKey();
+    key.id.owner = owner;
+    line->SetKey(key);
+    ASSERT_EQ(0, Add(page, *line));
+    ASSERT_EQ(0, Add(elsewhere, *line));
+  }
+  ASSERT_EQ(0, Add(page, *Line(4)));
+  std::vector<bool> left(std::size(kOwners), true);
+  int32_t version = 1;
+  for (const Case& c : kCases) {
+    ++version;
+    const WBID id(3, kOwners[c.removed]);
+    // An item of another page with the same id is not this page's.
+    EXPECT_EQ(nullptr, page.TakeItem(elsewhere.FindItem(id)));
+    if (c.by_pointer) {
+      std::unique_ptr<WBItemImpl> taken = page.TakeItem(page.FindItem(id));
+      ASSERT_NE(nullptr, taken) << id.owner;
+      EXPECT_EQ(id, taken->GetKey().id);
+    } else {
+      DeleteItemCommand remove;
+      WBItemKey key;
+      key.id = id;
+      remove.items.push_back(key);
+      ASSERT_EQ(0, page.ApplyDeleteItems(remove));
+    }
+    left[static_cast<size_t>(c.removed)] = false;
+    for (size_t o = 0; o < std::size(kOwners); ++o) {
+      const WBItemImpl* found = page.FindItem(WBID(3, kOwners[o]));
+      EXPECT_EQ(left[o], found != nullptr) << kOwners[o];
+      if (found) {
+        EXPECT_EQ(kOwners[o], found->GetKey().id.owner);
+      }
+    }
+    // A move by id reaches the item of that owner alone.
+    for (size_t o = 0; o < std::size(kOwners); ++o) {
+      if (!left[o])
+        continue;
+      MoveItemCommand move;
+      WBItemKey key;
+      key.id = WBID(3, kOwners[o]);
+      key.modifier = "b";
+      key.version = version;
+      move.moves.push_back(
+          {key, 10, 10, 10 * version + static_cast<int32_t>(o), 20});
+      page.ApplyMoveItems(move);
+    }
+    for (size_t o = 0; o < std::size(kOwners); ++o) {
+      if (left[o]) {
+        EXPECT_EQ(10 * version + static_cast<int32_t>(o),
+                  page.FindItem(WBID(3, kOwners[o]))->GetEndPoint().x);
+      }
+    }
+  }
+  EXPECT_FALSE(page.HasItemNumber(3));
+  EXPECT_TRUE(page.HasItemNumber(4));
+  EXPECT_EQ((std::vector<int32_t>{4}), page.ItemIds());
+  EXPECT_EQ(3u, elsewhere.items().size());
 }
 
 }  // namespace
