@@ -236,6 +236,9 @@ void FullscreenWrapper::Switch(bool on) {
   }
   // The screen it is on, found before anything moves.
   QScreen* screen = window->screen();
+  // Left in its icon by the user, a window leaving full screen stays there;
+  // only a minimised state that the manager's icon no longer backs is stale.
+  const bool stays_iconic = !on && IconicOnX(window->winId());
   std::unique_ptr<HideHold> hold;
   if (!CompositionEnabled())
     hold = std::make_unique<HideHold>(window);
@@ -256,18 +259,20 @@ void FullscreenWrapper::Switch(bool on) {
   if (screen != nullptr && window->windowHandle() != nullptr)
     window->windowHandle()->setScreen(screen);
   MarkFullscreen(window->winId(), on);
-  if (on) {
-    // A window asked for full screen is to be seen. Qt may still hold it
-    // minimised when a window manager brought it back from its icon (a
-    // frame minimised through Qt and maximised keeps the minimised state
-    // it asked for), and would map it iconic again: iconic and full screen
-    // at once, nothing on the screen.
+  // A window switched either way is to be seen. Qt may still hold it
+  // minimised when a window manager brought it back from its icon (a frame
+  // minimised through Qt and maximised keeps the minimised state it asked
+  // for), and would map it iconic again: iconic and full screen at once, or
+  // back from full screen straight into the icon, nothing on the screen.
+  if (!stays_iconic) {
     if (window->windowState() & Qt::WindowMinimized)
       window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     if (QWindow* handle = window->windowHandle()) {
       if (handle->windowStates() & Qt::WindowMinimized)
         handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
     }
+  }
+  if (on) {
     if (screen != nullptr)
       window->setGeometry(screen->geometry());
   } else {
@@ -296,10 +301,10 @@ void FullscreenWrapper::Switch(bool on) {
   // Qt may still map the window as an icon: it follows the manager's
   // WM_STATE through property events that queue while the window is held
   // hidden, and a minimised state they put back after the clear above goes
-  // into the map as the icon hint. A window asked for full screen that the
-  // manager keeps as an icon is mapped again, which ICCCM has the manager
+  // into the map as the icon hint. A switched window that the manager
+  // keeps as an icon is mapped again, which ICCCM has the manager
   // answer by showing it.
-  if (on && remapped &&
+  if (remapped && !stays_iconic &&
       WaitForWindowManager(window->winId(), true, kWindowManagerWaitMs) &&
       IconicOnX(window->winId())) {
     xcb_connection_t* connection = QX11Info::connection();

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -378,6 +379,23 @@ class MainframeBarsOpenboxTest : public testing::Test {
     xcb_flush(x);
     return WaitFor(
         [&] { return HasStateHint(probe_, "_NET_WM_STATE_ABOVE") != above; });
+  }
+  // Moves the pointer onto the middle of `widget` and returns once the
+  // pointer is there and Qt finds the widget under it. A frame just mapped
+  // again may still lay out its bars after the pointer arrived: Qt then sends
+  // only a synthetic enter, which starts no tool tip, and a click would land
+  // where the widget was, so the pointer goes again to where the widget is now.
+  bool HoverOver(QWidget* widget) {
+    QRect was;
+    return WaitFor([&] {
+      const QRect now = GlobalRect(widget);
+      if (now != was) {
+        was = now;
+        input_->MoveTo(now.center().x(), now.center().y());
+        return false;
+      }
+      return QApplication::widgetAt(QCursor::pos()) == widget;
+    });
   }
   bool HasFullScreenHint(QWidget* window) {
     return HasStateHint(window, "_NET_WM_STATE_FULLSCREEN");
@@ -772,7 +790,7 @@ TEST_F(MainframeBarsOpenboxTest, FullScreenAfterAMinimiseAndRestoreShows) {
       << DescribeFrame();
   const QPoint middle = GlobalRect(button).center();
   input_->MoveTo(middle.x() - 2, middle.y());
-  input_->MoveTo(middle.x(), middle.y());
+  ASSERT_TRUE(HoverOver(button));
   EXPECT_TRUE(WaitFor([&] {
     return QToolTip::isVisible() && QToolTip::text() == "Fullscreen";
   })) << QToolTip::text().toStdString();
@@ -812,8 +830,7 @@ TEST_F(MainframeBarsOpenboxTest, FullScreenAfterAMinimiseAndRestoreShows) {
              frame_->windowHandle()->isExposed();
     })) << DescribeFrame();
 
-    const QPoint at = GlobalRect(button).center();
-    input_->MoveTo(at.x(), at.y());
+    ASSERT_TRUE(HoverOver(button)) << DescribeFrame();
     input_->Button(1, true);
     input_->Button(1, false);
     EXPECT_TRUE(WaitFor([&] {
