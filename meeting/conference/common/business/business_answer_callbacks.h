@@ -66,7 +66,8 @@ struct BusinessAnswerCallbacks {
   // 7: a room notice (two texts, a flag, a value).
   std::function<void(const std::string&, const std::string&, bool, int32_t)>
       on_room_notice;
-  // 11: answer 775 (conference id, value); 12: the room was deleted.
+  // 11: answer 775 to 774, a waiting attendee admitted or turned away
+  // (conference id, value); 12: the room was deleted.
   std::function<void(uint32_t, int32_t)> on_command774_answer;
   std::function<void(uint32_t)> on_conference_deleted;
   // 22 / 23 / 24: the keynote speaker role.

@@ -456,6 +456,8 @@ class BusinessHandler {
   int32_t PublishVoteResult(uint64_t vote_id);
   // The caller checks the number of choices against the vote.
   int32_t SubmitVote(uint64_t vote_id, const std::vector<int32_t>& choices);
+  // Asks for the room's vote list (command 739, answered by 740) from the
+  // given vote on.
   int32_t SendVoteCommand739(uint64_t vote_id);
   int32_t StartGroupDiscussion(const ConfGroup& group);
   int32_t StopGroupDiscussion();

@@ -274,7 +274,8 @@ class Business {
   virtual int32_t PublishVoteResult(uint64_t vote_id) = 0;
   virtual int32_t SubmitVote(uint64_t vote_id,
                              const std::vector<int32_t>& choices) = 0;
-  // A further vote request by id.
+  // Asks for the room's vote list (command 739, answered by 740 through
+  // the vote list callback) from the given vote on.
   virtual int32_t SendVoteCommand739(uint64_t vote_id) = 0;
   virtual int32_t AddFileShare(const QFileStore& file,
                                const std::vector<std::string>& receivers) = 0;
@@ -338,9 +339,11 @@ class Record {
   virtual int32_t StartMixStream(const std::string& target,
                                  const RecordParameters& parameters) = 0;
   virtual int32_t StopMixStream() = 0;
-  // Passed to the mixing recorder when there is one.
+  // The mixing recorder's operation 6, its picture layout; passed on when
+  // there is a mixing recorder.
   virtual int32_t RecorderCommand6(uint32_t value) = 0;
-  // Passed to the mixing recorder when there is one.
+  // The mixing recorder's operation 7, how a picture fills its place in
+  // the layout; passed on when there is a mixing recorder.
   virtual int32_t RecorderCommand7(uint32_t value) = 0;
   virtual int32_t StartSinglePointRecord(
       const std::string& file,

@@ -225,7 +225,12 @@ class ConfDataCenter : public ConfWrapperHost,
   static bool IsLocalVideoDevice(uint32_t device);
   bool HasMediaPlayerDevice(const QConfAttendee& attendee);
   uint32_t FindMediaPlayerDevice(const std::string& account);
+  // The account's record playback source: the first video device whose
+  // class (bits 20 to 23) is 6; -1 when it has none.
   uint32_t FindAccountDeviceOfClass6(const std::string& account);
+  // Roles 1 and 6 are listeners: restricted, without hot keys or the
+  // buttons to apply for speech. Role 1 may not chat or operate data
+  // either; role 6 may chat.
   bool IsSelfRoleType1();
   bool IsSelfRoleType6();
   // Role other than 0, 1 and 6, or the keynote speaker (flag bit 20).
@@ -436,6 +441,7 @@ class ConfDataCenter : public ConfWrapperHost,
   // ConfVoteGroupRecords::Context.
   bool IsSelfAccount(const std::string& account) override;
   std::string GetNameOrAccount(const std::string& account) override;
+  // Role 4 leads group discussions and counts as unrestricted.
   bool IsSelfRoleType4() override;
   uint32_t GetStartupRoomId() override;
   bool IsCurrentRoom() override;

@@ -41,7 +41,8 @@ class ConfVoteGroupRecords {
     // The attendee's name when the account is a known attendee with a name,
     // else the account itself.
     virtual std::string GetNameOrAccount(const std::string& account) = 0;
-    // True when the own attendee exists and has role 4.
+    // True when the own attendee exists and has role 4, the role that leads
+    // group discussions.
     virtual bool IsSelfRoleType4() = 0;
     // The room of the start-up parameters.
     virtual uint32_t GetStartupRoomId() = 0;
