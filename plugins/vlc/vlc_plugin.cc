@@ -141,7 +141,8 @@ int AudioSetup(void** data, char* format, unsigned* rate, unsigned* channels) {
 
 void AudioCleanup(void* data) {
   Instance* self = static_cast<Instance*>(data);
-  self->audio_cleanup(self->audio_context);
+  if (self->audio_cleanup)
+    self->audio_cleanup(self->audio_context);
 }
 
 unsigned VideoSetup(void** data,
@@ -160,7 +161,8 @@ unsigned VideoSetup(void** data,
 
 void VideoCleanup(void* data) {
   Instance* self = static_cast<Instance*>(data);
-  self->video_cleanup(self->video_context);
+  if (self->video_cleanup)
+    self->video_cleanup(self->video_context);
 }
 
 void* VideoLock(void* data, void** planes) {
@@ -266,12 +268,23 @@ void VlcSetCallbacks(VlcPluginInstance* base,
                       self);
   libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, OnPlayerEvent,
                       self);
-  libvlc_audio_set_callbacks(self->player, AudioPlay, nullptr, nullptr, nullptr,
-                             nullptr, self);
-  libvlc_audio_set_format_callbacks(self->player, AudioSetup, AudioCleanup);
-  libvlc_video_set_callbacks(self->player, VideoLock, VideoUnlock, VideoDisplay,
-                             self);
-  libvlc_video_set_format_callbacks(self->player, VideoSetup, VideoCleanup);
+  // Sound and pictures go only to a caller who takes them: without the
+  // callbacks for them the item plays without them (libVLC would otherwise
+  // call through the missing ones, or open an output of its own).
+  if (audio_play && audio_format) {
+    libvlc_audio_set_callbacks(self->player, AudioPlay, nullptr, nullptr,
+                               nullptr, nullptr, self);
+    libvlc_audio_set_format_callbacks(self->player, AudioSetup, AudioCleanup);
+  } else {
+    libvlc_media_add_option(self->media, ":no-audio");
+  }
+  if (video_format && video_lock && video_display) {
+    libvlc_video_set_callbacks(self->player, VideoLock, VideoUnlock,
+                               VideoDisplay, self);
+    libvlc_video_set_format_callbacks(self->player, VideoSetup, VideoCleanup);
+  } else {
+    libvlc_media_add_option(self->media, ":no-video");
+  }
 }
 
 int32_t VlcPlay(VlcPluginInstance* base) {

@@ -63,6 +63,10 @@ struct VlcOperations {
                   VlcErrorCallback error,
                   int32_t buffering_ms,
                   void* opaque);
+  // Any callback may be null: without end or time those events are not
+  // told; without the sound ones (play and format) the item plays without
+  // sound, and without the picture ones (format, lock and display) without
+  // pictures.
   void (*set_callbacks)(VlcPluginInstance* self,
                         VlcEndCallback end,
                         VlcTimeCallback time,

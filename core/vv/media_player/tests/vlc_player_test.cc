@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,11 +27,13 @@
 #include "base/run_loop.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jbase/module_manager.h"
+#include "core/jbase/plugin_module.h"
 #include "core/jrtc/api/tests/support/test_media_library.h"
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/media_player/ffmpeg_player.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
 #include "core/vv/media_player/tests/support/login_http_server.h"
+#include "core/vv/media_player/vlc_plugin_api.h"
 #include "core/vv/player_backends.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -319,6 +324,107 @@ TEST_F(VLCPlayerTest, PlaysFilesOfEachKind) {
                 24);
     player->RemoveVideoSink(&pictures);
     player->RemoveAudioSink(&sound);
+  }
+}
+
+// What the plug-in tells a caller of its own operation table; libVLC's
+// threads write it.
+struct PluginCalls {
+  std::mutex lock;
+  std::condition_variable changed;
+  int parsed = 0, ended = 0, sound = 0, pictures = 0;
+  std::vector<uint8_t> picture;
+
+  void Count(int PluginCalls::*what) {
+    std::lock_guard<std::mutex> hold(lock);
+    ++(this->*what);
+    changed.notify_all();
+  }
+  bool WaitFor(int PluginCalls::*what) {
+    std::unique_lock<std::mutex> hold(lock);
+    return changed.wait_for(hold, std::chrono::seconds(10),
+                            [&] { return this->*what > 0; });
+  }
+};
+
+// A caller that takes only sound, only pictures or neither is called only
+// through what it gave, and the item still plays to its end.
+TEST_F(VLCPlayerTest, PluginPlaysWithOnlyTheCallbacksGiven) {
+  MediaSpec spec = mp4_;
+  spec.seconds = 0.5;
+  const std::string address = "file://" + Make("short.mp4", spec);
+  struct Case {
+    const char* name;
+    bool sound, pictures;
+  } cases[] = {{"sound only", true, false},
+               {"pictures only", false, true},
+               {"neither", false, false}};
+  base::PluginModule* module =
+      base::ModuleManager::GetInstance()->FindModule("vlc");
+  ASSERT_TRUE(module);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* instance = static_cast<VlcPluginInstance*>(
+        module->CreateInstance(kVlcInterfaceName));
+    ASSERT_TRUE(instance);
+    const VlcOperations& ops = *instance->operations;
+    PluginCalls calls;
+    ASSERT_EQ(
+        ops.open(
+            instance, address.c_str(),
+            [](int32_t, void* opaque) {
+              static_cast<PluginCalls*>(opaque)->Count(&PluginCalls::parsed);
+            },
+            [](int64_t, void*) {}, [](void*) {}, 0, &calls),
+        0);
+    ASSERT_TRUE(calls.WaitFor(&PluginCalls::parsed));
+    VlcAudioPlayCallback play = [](void* context, const void*, unsigned,
+                                   int64_t) {
+      static_cast<PluginCalls*>(context)->Count(&PluginCalls::sound);
+    };
+    VlcAudioFormatCallback sound_format = [](void**, char* format, unsigned*,
+                                             unsigned* channels) {
+      std::memcpy(format, "S16N", 4);
+      *channels = std::min(*channels, 2u);
+      return 0;
+    };
+    VlcVideoFormatCallback picture_format =
+        [](void** context, char*, unsigned* width, unsigned* height,
+           unsigned* pitches, unsigned* lines) -> unsigned {
+      auto* calls = static_cast<PluginCalls*>(*context);
+      pitches[0] = *width;
+      pitches[1] = pitches[2] = *width / 2;
+      lines[0] = *height;
+      lines[1] = lines[2] = *height / 2;
+      calls->picture.assign(size_t{*width} * *height * 3 / 2, 0);
+      return 1;
+    };
+    VlcVideoLockCallback lock = [](void* context, void** planes) -> void* {
+      auto* calls = static_cast<PluginCalls*>(context);
+      const size_t y = calls->picture.size() * 2 / 3;
+      planes[0] = calls->picture.data();
+      planes[1] = calls->picture.data() + y;
+      planes[2] = calls->picture.data() + y + y / 4;
+      return nullptr;
+    };
+    VlcVideoDisplayCallback display = [](void* context, void*) {
+      static_cast<PluginCalls*>(context)->Count(&PluginCalls::pictures);
+    };
+    ops.set_callbacks(
+        instance,
+        [](void* opaque) {
+          static_cast<PluginCalls*>(opaque)->Count(&PluginCalls::ended);
+        },
+        nullptr, c.sound ? play : nullptr, c.sound ? sound_format : nullptr,
+        nullptr, c.pictures ? picture_format : nullptr,
+        c.pictures ? lock : nullptr, c.pictures ? display : nullptr, nullptr,
+        nullptr, &calls, &calls);
+    ASSERT_EQ(ops.play(instance), 0);
+    EXPECT_TRUE(calls.WaitFor(&PluginCalls::ended));
+    ops.stop(instance);
+    module->DestroyInstance(instance);
+    EXPECT_EQ(calls.sound > 0, c.sound);
+    EXPECT_EQ(calls.pictures > 0, c.pictures);
   }
 }
 
