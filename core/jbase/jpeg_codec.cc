@@ -21,6 +21,9 @@ struct TjBufferDeleter {
 // for each costs more than coding a 32 x 32 tile. A handle carries no
 // picture from one call to the next, but a decompressor keeps its tables:
 // see DefinesItsOwnTables.
+// No picture side reaches this (JPEG's own limit is 65535).
+constexpr int kMaxSide = 1 << 16;
+
 void* ThreadCompressor() {
   thread_local ScopedTjHandle handle(tjInitCompress());
   return handle.get();
@@ -227,20 +230,48 @@ bool JpegCodec::Decode(const uint8_t* input,
                        std::vector<uint8_t>* output,
                        int* width,
                        int* height) {
+  // A minimum of the whole size or more gives the whole picture.
+  return DecodeScaled(input, input_size, format, kMaxSide, kMaxSide, output,
+                      width, height);
+}
+
+bool JpegCodec::DecodeScaled(const uint8_t* input,
+                             size_t input_size,
+                             int format,
+                             int min_width,
+                             int min_height,
+                             std::vector<uint8_t>* output,
+                             int* width,
+                             int* height) {
   std::vector<uint8_t>().swap(*output);
   void* handle = nullptr;
   int pixel_format = 0;
   int w = 0, h = 0;
   if (!ReadHeader(input, input_size, format, &handle, &pixel_format, &w, &h))
     return false;
-  output->resize(static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
-  if (!DecompressPixels(handle, input, input_size, pixel_format, w, h,
-                        output->data())) {
+  int count = 0;
+  const tjscalingfactor* factors = tjGetScalingFactors(&count);
+  int scaled_w = w, scaled_h = h;
+  for (int i = 0; factors && i < count; ++i) {
+    const int fw = TJSCALED(w, factors[i]);
+    const int fh = TJSCALED(h, factors[i]);
+    if (fw >= min_width && fh >= min_height &&
+        int64_t{fw} * fh < int64_t{scaled_w} * scaled_h) {
+      scaled_w = fw;
+      scaled_h = fh;
+    }
+  }
+  output->resize(static_cast<size_t>(scaled_w) * 4 *
+                 static_cast<size_t>(scaled_h));
+  // Given a smaller size, the decoder takes the largest of its factors
+  // that fits: the one chosen above.
+  if (!DecompressPixels(handle, input, input_size, pixel_format, scaled_w,
+                        scaled_h, output->data())) {
     std::vector<uint8_t>().swap(*output);
     return false;
   }
-  *width = w;
-  *height = h;
+  *width = scaled_w;
+  *height = scaled_h;
   return true;
 }
 

@@ -41,6 +41,21 @@ class JpegCodec {
                      int* width,
                      int* height);
 
+  // Decodes a JPEG reduced by the decoder's own scaling (sevenths to
+  // eighths of each side and down to one eighth) to the smallest size that
+  // is still at least `min_width` x `min_height`, or whole when no smaller
+  // size reaches it. A picture shown much smaller than it is never takes
+  // its whole size in pixel memory. Fails as Decode does; `width` and
+  // `height` receive the decoded size.
+  static bool DecodeScaled(const uint8_t* input,
+                           size_t input_size,
+                           int format,
+                           int min_width,
+                           int min_height,
+                           std::vector<uint8_t>* output,
+                           int* width,
+                           int* height);
+
   // Decodes a whole JPEG of exactly `width` x `height` pixels into the
   // caller's `output`, rows of width * 4 bytes, width * height * 4 bytes in
   // all; allocates no pixel memory. False for a picture of another size and

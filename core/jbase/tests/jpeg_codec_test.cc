@@ -200,6 +200,41 @@ TEST(JpegCodecTest, PictureThatLiesAboutItsSizeLeavesNoMemoryBehind) {
   EXPECT_EQ(0u, out.capacity());
 }
 
+// The decoder's own scaling gives the smallest of its sizes that still
+// covers the one asked for, and the whole picture when none smaller does.
+TEST(JpegCodecTest, ScaledDecodeTakesTheSmallestSizeThatCovers) {
+  const QImage image = MakeBlocks(800, 600);
+  const std::vector<uint8_t> jpeg = ToJpeg(image);
+  const struct {
+    int min_width, min_height, width, height;
+  } kCases[] = {
+      {0, 0, 100, 75},        {200, 150, 200, 150}, {201, 150, 300, 225},
+      {200, 151, 300, 225},   {700, 10, 700, 525},  {800, 600, 800, 600},
+      {1600, 1200, 800, 600},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.min_width);
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(JpegCodec::DecodeScaled(jpeg.data(), jpeg.size(),
+                                        JpegCodec::FORMAT_BGRA, c.min_width,
+                                        c.min_height, &out, &w, &h));
+    EXPECT_EQ(c.width, w);
+    EXPECT_EQ(c.height, h);
+    ASSERT_EQ(static_cast<size_t>(w) * h * 4, out.size());
+    // Opaque: every fourth byte is 255.
+    EXPECT_EQ(255, out[out.size() - 1]);
+  }
+  // A picture that lies about its size fails scaled too, holding little.
+  const std::vector<uint8_t> lying =
+      WithFrameSize(ToJpeg(MakeBlocks(16, 16)), 8192, 8192);
+  std::vector<uint8_t> out;
+  int w = 0, h = 0;
+  EXPECT_FALSE(JpegCodec::DecodeScaled(lying.data(), lying.size(), 0, 1920,
+                                       1920, &out, &w, &h));
+  EXPECT_EQ(0u, out.capacity());
+}
+
 TEST(JpegCodecTest, HonestPictureDecodesAfterFailedOnes) {
   const QImage image = MakeBlocks(32, 32);
   const std::vector<uint8_t> honest = ToJpeg(image);

@@ -5,6 +5,7 @@
 #ifndef MEETING_CONFERENCE_PLAY_PLAY_TRACK_INTERFACES_H_
 #define MEETING_CONFERENCE_PLAY_PLAY_TRACK_INTERFACES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@ inline constexpr int32_t kKindVideo = 2;
 inline constexpr int32_t kKindWhiteboard = 3;
 inline constexpr int32_t kKindDesktopShare = 4;
 inline constexpr int32_t kKindBusiness = 5;
+
+// The sessions of a record open at once, and the video sessions among them
+// (each a decoder and a picture on the screen): further begins are left
+// out, with their objects, until sessions end. A small record of hundreds
+// of thousands of begins would otherwise hold a session each.
+inline constexpr size_t kMaxOpenSessions = 1024;
+inline constexpr size_t kMaxOpenVideoSessions = 64;
 
 // The one operation track managers see of the controller. Called with a
 // delay of 0 by the managers; it has no virtual destructor on purpose: the

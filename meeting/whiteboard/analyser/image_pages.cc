@@ -43,19 +43,26 @@ std::vector<uint8_t> ScaleImage(const uint8_t* bytes,
   std::vector<uint8_t> rows;
   int width = 0;
   int height = 0;
+  int targetWidth = 0;
+  int targetHeight = 0;
   bool decoded = false;
   if (format == 1) {
-    decoded = base::JpegCodec::Decode(
-        bytes, size, base::JpegCodec::FORMAT_NATIVE, &rows, &width, &height);
+    const gfx::Size full = base::JpegCodec::GetImageSize(bytes, size);
+    targetWidth = static_cast<int>(full.width() * factor);
+    targetHeight = static_cast<int>(full.height() * factor);
+    // Decoded only as large as the scaled picture needs: an 8192 x 8192
+    // picture shrunk to a page takes a sixteenth of its full pixels.
+    decoded = PictureWithinBound(targetWidth, targetHeight) &&
+              base::JpegCodec::DecodeScaled(
+                  bytes, size, base::JpegCodec::FORMAT_NATIVE, targetWidth,
+                  targetHeight, &rows, &width, &height);
   } else if (format == 2) {
     decoded = base::PngCodec::Decode(bytes, size, base::PngCodec::FORMAT_BGRA,
                                      &rows, &width, &height);
+    targetWidth = static_cast<int>(width * factor);
+    targetHeight = static_cast<int>(height * factor);
   }
-  if (!decoded)
-    return {};
-  const int targetWidth = static_cast<int>(width * factor);
-  const int targetHeight = static_cast<int>(height * factor);
-  if (!PictureWithinBound(targetWidth, targetHeight))
+  if (!decoded || !PictureWithinBound(targetWidth, targetHeight))
     return {};
   std::vector<uint8_t> scaled(size_t{4} * targetWidth * targetHeight);
   if (libyuv::ARGBScale(rows.data(), width * 4, width, height, scaled.data(),

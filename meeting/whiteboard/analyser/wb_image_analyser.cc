@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/bind.h"
+#include "base/logging.h"
 #include "base/ref_counted_memory.h"
 #include "core/jbase/wrapped_memory_mapped_file.h"
 #include "core/jbase/wrapped_ref_counted_memory.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int kImageDocKind = 2;
 constexpr int kImageDocKindExtra = 2;
 constexpr int kTiffKind = 8;
+
+int64_t g_tiff_pixel_budget = WBImageAnalyser::kTiffPixelBudget;
 
 bool IsRefusedPictureKind(int kind) {
   return kind == 4 || kind == 7 || kind == 9 || kind < 0;
@@ -43,8 +46,15 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
+constexpr int64_t WBImageAnalyser::kTiffPixelBudget;
+
 WBImageAnalyser::WBImageAnalyser() : ProcessWideInstance(this) {}
 WBImageAnalyser::~WBImageAnalyser() = default;
+
+// static
+void WBImageAnalyser::SetTiffPixelBudgetForTesting(int64_t pixels) {
+  g_tiff_pixel_budget = pixels > 0 ? pixels : kTiffPixelBudget;
+}
 
 void WBImageAnalyser::StartAnalyse(int task_id,
                                    const base::FilePath& file,
@@ -71,6 +81,7 @@ void WBImageAnalyser::StartAnalyse(int task_id,
         stat(file.value().c_str(), &info) == 0 ? info.st_size : 0);
     NotifyTaskBegin(task_id, 0, kImageDocKind, kImageDocKindExtra, &attributes);
     NotifyPageNums(task_id, holder.GetFrameCount());
+    tiffPixels_ = 0;
     holder.Encode("image/jpeg", this, task_id, 0);
     return;
   }
@@ -110,6 +121,16 @@ int WBImageAnalyser::OnFrame(int frameCount,
   page->primaryFormat = 1;
   // A frame that could not be encoded (too large, damaged) ends the task.
   bool ok = bytes && byteCount > 0 && width > 0 && height > 0;
+  if (ok) {
+    tiffPixels_ += int64_t{width} * height;
+    if (tiffPixels_ > g_tiff_pixel_budget) {
+      LOG(WARNING) << "TIFF import refused at frame " << frameIndex << " of "
+                   << frameCount << ": its frames decode to more than "
+                   << g_tiff_pixel_budget << " pixels";
+      NotifyTaskEnd(task_id, -1);
+      return -1;
+    }
+  }
   const uint8_t* out = static_cast<const uint8_t*>(bytes);
   size_t outSize = ok ? static_cast<size_t>(byteCount) : 0;
   if (ok && (width > kLargestPictureSide || height > kLargestPictureSide)) {

@@ -7,6 +7,7 @@
 #ifndef MEETING_WHITEBOARD_ANALYSER_WB_IMAGE_ANALYSER_H_
 #define MEETING_WHITEBOARD_ANALYSER_WB_IMAGE_ANALYSER_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ class WBImageAnalyser : public WBAnalyser,
               int byteCount,
               int user1,
               int user2) override;
+
+  // The pixels a TIFF file may decode to over all its frames (a gigapixel,
+  // some hundred scanned pages): a small file of thousands of frames that
+  // share one large strip would otherwise keep the import busy for hours.
+  // The frame that goes beyond it ends the task with an error.
+  static constexpr int64_t kTiffPixelBudget = int64_t{1} << 30;
+  // Sets the budget for the next tasks (0 restores kTiffPixelBudget). Set
+  // while no analysis runs.
+  static void SetTiffPixelBudgetForTesting(int64_t pixels);
+
+ private:
+  // The pixels of the current TIFF task's frames so far.
+  int64_t tiffPixels_ = 0;
 };
 
 class WBImageAnalyserWithData

@@ -169,7 +169,12 @@ void WBPdfAnalyser::StartAnalyse(int task_id,
       page->primaryData = mapping;
     if (!NotifyTaskProgress(std::move(page)))
       return;
-    Pause(kPagePause);
+    // Only page 0 carries the file, which the document hands to its
+    // renderer: the pause gives that a head start. Later pages are a size
+    // each and cost nothing to show, so a file of thousands of pages is not
+    // held minutes by a pause a page, and nothing waits after the last.
+    if (i == 0 && page_count > 1)
+      Pause(kPagePause);
   }
   NotifyTaskEnd(task_id, 0);
 }

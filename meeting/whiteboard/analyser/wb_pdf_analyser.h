@@ -50,7 +50,8 @@ class WBPdfAnalyser : public WBAnalyser,
                     int b,
                     int c) override;
 
-  // The pause after each page, spacing the page notifications.
+  // The pause after page 0, the page that carries the file, when more
+  // pages follow.
   static constexpr base::TimeDelta kPagePause =
       base::TimeDelta::FromMilliseconds(50);
   using Delay = std::function<void(base::TimeDelta)>;

@@ -31,6 +31,11 @@ constexpr double kMaxSide = 1 << 16;
 // is refused. A million 16-byte line records would hold gigabytes.
 constexpr size_t kMaxRecords = 100000;
 constexpr size_t kMaxSvgBytes = size_t{32} << 20;
+// One poly record draws as many points as its count says, each of them SVG
+// text (the converter's whole text is made before its size can be looked
+// at) and a path element of Qt SVG: the points and figures of all records
+// together are bounded as well, at about a tenth of the SVG bound's text.
+constexpr size_t kMaxPoints = 1000000;
 
 uint32_t ReadU32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
@@ -42,6 +47,33 @@ int32_t ReadI32(const uint8_t* p) {
 }
 
 constexpr uint32_t kEmrEof = 14;
+
+// The points and figures a poly record draws, from its counts (which
+// libUEMF's checks have held to the record's size); 0 for other records.
+size_t PointsOf(const uint8_t* record, uint32_t type) {
+  switch (type) {
+    case 2:   // POLYBEZIER
+    case 3:   // POLYGON
+    case 4:   // POLYLINE
+    case 5:   // POLYBEZIERTO
+    case 6:   // POLYLINETO
+    case 56:  // POLYDRAW
+    case 85:  // POLYBEZIER16
+    case 86:  // POLYGON16
+    case 87:  // POLYLINE16
+    case 88:  // POLYBEZIERTO16
+    case 89:  // POLYLINETO16
+    case 92:  // POLYDRAW16
+      return ReadU32(record + 24);
+    case 7:   // POLYPOLYLINE
+    case 8:   // POLYPOLYGON
+    case 90:  // POLYPOLYLINE16
+    case 91:  // POLYPOLYGON16
+      return size_t{ReadU32(record + 24)} + ReadU32(record + 28);
+    default:
+      return 0;
+  }
+}
 // The last record type the format defines.
 constexpr uint32_t kEmrLast = 122;
 
@@ -52,10 +84,15 @@ constexpr uint32_t kEmrLast = 122;
 // type), and an end-of-file record closing them exactly at the end. A
 // metafile from a peer or a file that fails any of this is refused
 // before the converter sees it.
-// Their number goes to `records`.
-bool RecordsAreWhole(const uint8_t* data, size_t bytes, size_t* records) {
+// Their number goes to `records`, the points and figures they draw to
+// `points`.
+bool RecordsAreWhole(const uint8_t* data,
+                     size_t bytes,
+                     size_t* records,
+                     size_t* points) {
   size_t offset = 0;
   *records = 0;
+  *points = 0;
   while (offset < bytes) {
     if (bytes - offset < 8)
       return false;
@@ -71,6 +108,7 @@ bool RecordsAreWhole(const uint8_t* data, size_t bytes, size_t* records) {
     // Reads no further than the record's own size, checked above.
     if (!U_emf_record_safe(reinterpret_cast<const char*>(record)))
       return false;
+    *points += PointsOf(record, type);
     offset += size;
     ++*records;
     if (type == kEmrEof)
@@ -90,14 +128,20 @@ bool EmfPicture::LooksLikeEmf(const uint8_t* data, size_t size) {
 // static
 std::unique_ptr<EmfPicture> EmfPicture::Open(const uint8_t* data, size_t size) {
   size_t records = 0;
+  size_t points = 0;
   if (!LooksLikeEmf(data, size) || ReadU32(data + kBytesOffset) > size ||
       ReadU32(data + kBytesOffset) < kHeaderMinSize ||
-      !RecordsAreWhole(data, ReadU32(data + kBytesOffset), &records)) {
+      !RecordsAreWhole(data, ReadU32(data + kBytesOffset), &records, &points)) {
     return nullptr;
   }
   if (records > kMaxRecords) {
     LOG(WARNING) << "enhanced metafile of " << records
                  << " records refused: more than " << kMaxRecords;
+    return nullptr;
+  }
+  if (points > kMaxPoints) {
+    LOG(WARNING) << "enhanced metafile of " << points
+                 << " points refused: more than " << kMaxPoints;
     return nullptr;
   }
   const int64_t deviceX = ReadI32(data + kDeviceOffset);

@@ -153,16 +153,40 @@ void PlayController::ProcessSessionLiftObj(int32_t session_id,
   if (!begin && !IsEndType(type))
     return;
   base::AutoLock lock(lock_);
-  if (begin && !sessions_.count(session_id)) {
-    sessions_.emplace(session_id, std::make_unique<SessionState>(
-                                      session_id, kind, sub_flag, spill_dir_));
+  auto it = sessions_.find(session_id);
+  if (begin && it == sessions_.end()) {
+    const bool video = type / 3 == kKindVideo;
+    if (sessions_.size() >= kMaxOpenSessions ||
+        (video && video_sessions_ >= kMaxOpenVideoSessions)) {
+      if (refused_begins_++ == 0) {
+        LOG(WARNING) << "play: session " << session_id
+                     << " left out: " << sessions_.size() << " sessions ("
+                     << video_sessions_ << " of video) are open";
+      }
+      return;
+    }
+    if (refused_begins_ > 1) {
+      LOG(WARNING) << "play: " << refused_begins_
+                   << " session begins were left out";
+    }
+    refused_begins_ = 0;
+    auto session =
+        std::make_unique<SessionState>(session_id, kind, sub_flag, spill_dir_);
+    session->video = video;
+    video_sessions_ += video ? 1 : 0;
+    sessions_.emplace(session_id, std::move(session));
   }
   PostLocked(FROM_HERE,
              base::BindOnce(&PlayController::SessionLifeTask,
                             scoped_refptr<PlayController>(this), session_id,
                             kind, sub_flag, type, first_name, second_name));
-  if (!begin)
-    sessions_.erase(session_id);
+  if (!begin && it != sessions_.end())
+    EraseSessionLocked(it);
+}
+
+void PlayController::EraseSessionLocked(SessionTable::iterator it) {
+  video_sessions_ -= it->second->video ? 1 : 0;
+  sessions_.erase(it);
 }
 
 void PlayController::ProcessSessionDataObj(
@@ -295,6 +319,8 @@ void PlayController::ClearSessionsLocked() {
   SessionTable empty(kInitialBuckets);
   empty.max_load_factor(1.0f);
   sessions_.swap(empty);
+  video_sessions_ = 0;
+  refused_begins_ = 0;
   // `empty` now holds the old sessions; their caches delete their spill
   // files as they go.
 }

@@ -123,6 +123,8 @@ class PlayController : public IPlayController,
     int32_t sub_flag;
     base::MemoryCache cache;
     bool wants_data = false;
+    // Begun by a video begin object: counted in video_sessions_.
+    bool video = false;
   };
 
   // FNV-1a over the id's four bytes, low byte first.
@@ -135,6 +137,8 @@ class PlayController : public IPlayController,
   virtual ~PlayController();
 
   void ClearSessionsLocked();
+  // Erases the session at `it`, keeping the video count.
+  void EraseSessionLocked(SessionTable::iterator it);
   // One raw data object, with the block sharing its bytes when there is
   // one; may let go of the lock while a manager runs.
   void ProcessSessionDataObjLocked(const DataObject& object,
@@ -159,7 +163,10 @@ class PlayController : public IPlayController,
 
   const base::FilePath spill_dir_;
   base::Lock lock_;
-  SessionTable sessions_;                                        // lock_
+  SessionTable sessions_;      // lock_
+  size_t video_sessions_ = 0;  // lock_
+  // Begins left out since the last one that was taken, for the log.
+  size_t refused_begins_ = 0;                                    // lock_
   scoped_refptr<base::SingleThreadTaskRunner> dispatch_runner_;  // lock_
   scoped_refptr<base::SingleThreadTaskRunner> request_runner_;   // lock_
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/logging.h"
 #include "core/jbase/byte_stream.h"
 #include "core/jbase/byte_stream_exception.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 
 namespace play {
 namespace {
@@ -105,7 +107,15 @@ void Repair::TakeBlock(const uint8_t* block,
   const uint8_t* payload = block + rec::kObjectBlockMinSize;
   if (IsBeginType(info.object_type)) {
     rec::RecordSessionLifeIndexObj record;
-    if (ReadLifeRecord(payload, info.payload_length, &record)) {
+    const bool room = sessions_.size() < kMaxOpenSessions ||
+                      sessions_.count(info.session_id) != 0;
+    if (!room) {
+      if (left_out_++ == 0) {
+        LOG(WARNING) << "repair: session " << info.session_id
+                     << " left out: " << sessions_.size()
+                     << " sessions are open";
+      }
+    } else if (ReadLifeRecord(payload, info.payload_length, &record)) {
       auto entry = std::make_unique<rec::RecordSessionEntry>();
       static_cast<rec::RecordSessionLifeIndexObj&>(*entry) = record;
       // Replaces an open entry of the same id, whose end was lost.

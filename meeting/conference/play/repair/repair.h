@@ -10,7 +10,9 @@
 // lost keeps only its begin record. A begin or end payload that is not a
 // session-life record is read only inside its payload; its block is still
 // copied but makes or changes no session. A begin for an id that is open
-// replaces the open session (its end was lost).
+// replaces the open session (its end was lost). As in play, at most
+// kMaxOpenSessions sessions are open at once: a begin beyond them is left
+// out of the tables (its blocks are still copied).
 //
 // No lock: one object serves one repair on one thread.
 #ifndef MEETING_CONFERENCE_PLAY_REPAIR_REPAIR_H_
@@ -59,6 +61,8 @@ class Repair : public rec::RecordSessionMgr {
 
   const uint32_t max_object_size_;
   std::vector<uint8_t> pending_;
+  // Begins left out for want of room, for the log.
+  size_t left_out_ = 0;
 };
 
 }  // namespace play

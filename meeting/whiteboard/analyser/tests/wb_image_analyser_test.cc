@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,43 @@ std::vector<std::string> TiffFramesIn(const base::FilePath& folder) {
       names.push_back(name);
   }
   return names;
+}
+
+// The resident peak of the process in bytes, from /proc.
+int64_t ResidentPeak() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+int64_t Resident() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stoll(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// A small JPEG whose frame header claims `width` x `height`: its scan is
+// far too short for that size, so it decodes to a warning.
+std::vector<uint8_t> JpegClaiming(int width, int height) {
+  std::vector<uint8_t> bytes = testing::MakeJpeg(64, 64);
+  for (size_t i = 0; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = static_cast<uint8_t>(height >> 8);
+      bytes[i + 6] = static_cast<uint8_t>(height);
+      bytes[i + 7] = static_cast<uint8_t>(width >> 8);
+      bytes[i + 8] = static_cast<uint8_t>(width);
+      break;
+    }
+  }
+  return bytes;
 }
 
 class ImageAnalyserTest : public AnalyserEngineFixture {
@@ -109,6 +147,21 @@ TEST_F(ImageAnalyserTest, PicturesBecomeOnePage) {
     ASSERT_EQ(1u, observer.ends.size());
     EXPECT_EQ(0, observer.ends[0].result);
   }
+}
+
+// A picture larger than a page is decoded only as large as the page needs:
+// a 2 KB file claiming 8192 x 8192 pixels once took 256 MiB of rows before
+// its decoder found the scan short. It is refused, within a bounded peak.
+TEST_F(ImageAnalyserTest, LargeJpegIsDecodedAtThePagesScale) {
+  const base::FilePath file =
+      WriteFile("claims.jpg", AsText(JpegClaiming(8192, 8192)));
+  const int64_t before = Resident();
+  {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+  }
+  EXPECT_EQ(nullptr, LoadImageFile(file));
+  EXPECT_LT(ResidentPeak() - before, int64_t{64} << 20);
 }
 
 TEST_F(ImageAnalyserTest, RefusedAndUnreadablePictures) {
@@ -193,6 +246,37 @@ TEST_F(ImageAnalyserTest, TiffFrameAboveTheBoundEndsTheTask) {
   EXPECT_EQ(-1, observer.ends[0].result);
   observer.pages.clear();
   EXPECT_TRUE(TiffFramesIn(dir_.GetPath()).empty());
+}
+
+// The pixels of all frames together are bounded, not only each frame's: a
+// file of many frames that each pass the frame bound (thousands of
+// 8192 x 8192 frames sharing one strip took hours) ends with an error at
+// the frame that goes beyond the budget, and leaves no frame behind.
+TEST_F(ImageAnalyserTest, TiffFramesBeyondThePixelBudgetEndTheTask) {
+  struct Case {
+    int frames;
+    int64_t budget;
+    size_t pages;
+    int result;
+  } const kCases[] = {
+      {6, 3 * 64 * 48, 3, -1},
+      {6, 6 * 64 * 48, 6, 0},
+      {3, 64 * 48 - 1, 0, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.budget);
+    WBImageAnalyser::SetTiffPixelBudgetForTesting(c.budget);
+    RecordingObserver observer;
+    Analyse("frames.tiff", testing::MakeTiff(64, 48, c.frames), &observer);
+    WBImageAnalyser::SetTiffPixelBudgetForTesting(0);
+    ASSERT_EQ(1u, observer.counts.size());
+    EXPECT_EQ(c.frames, observer.counts[0].pageCount);
+    EXPECT_EQ(c.pages, observer.pages.size());
+    ASSERT_EQ(1u, observer.ends.size());
+    EXPECT_EQ(c.result, observer.ends[0].result);
+    observer.pages.clear();
+    EXPECT_TRUE(TiffFramesIn(dir_.GetPath()).empty());
+  }
 }
 
 TEST_F(ImageAnalyserTest, TiffTaskCancelledAfterAFrameSendsNothingMore) {

@@ -1,6 +1,7 @@
 #include "meeting/whiteboard/analyser/wb_pdf_analyser.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +44,36 @@ std::string Field(const WBDocAttributes& attributes,
                   size_t size) {
   const char* begin = reinterpret_cast<const char*>(attributes.bytes) + offset;
   return std::string(begin, strnlen(begin, size));
+}
+
+// A PDF of `pages` empty 200 x 100 point pages, written by hand: the PDF
+// writer takes seconds for thousands of pages.
+std::string ManyPagePdf(int pages) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto object = [&](const std::string& body) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  std::string kids;
+  for (int i = 0; i < pages; ++i)
+    kids += std::to_string(i + 3) + " 0 R ";
+  object("<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
+         "] >>");
+  for (int i = 0; i < pages; ++i)
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>");
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) +
+         "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[21];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
 }
 
 bool AllZero(const WBDocAttributes& attributes) {
@@ -135,8 +166,27 @@ TEST_F(PdfAnalyserTest, ThreePagesArriveInOrderWithTheFileOnPageZero) {
   EXPECT_EQ(AsText(three_pages_), TextOf(observer.pages[0].primaryData));
   ASSERT_EQ(1u, observer.ends.size());
   EXPECT_EQ(0, observer.ends[0].result);
-  // One pause after every page, the last too.
-  EXPECT_EQ(std::vector<base::TimeDelta>(3, WBPdfAnalyser::kPagePause),
+  // One pause, after the page that carries the file.
+  EXPECT_EQ(std::vector<base::TimeDelta>(1, WBPdfAnalyser::kPagePause),
+            pauses_);
+}
+
+// A PDF of many small pages: each page record is a size, so the task does
+// not pause a page (ten thousand pauses were more than eight minutes) and
+// every page still arrives in order.
+TEST_F(PdfAnalyserTest, ManyPagesPauseOnceAfterTheFirst) {
+  constexpr int kPages = 10000;
+  const base::FilePath file = WriteFile("many.pdf", ManyPagePdf(kPages));
+  RecordingObserver observer;
+  Analyse(file, "", &observer);
+  ASSERT_EQ(1u, observer.begins.size());
+  EXPECT_EQ(0, observer.begins[0].result);
+  ASSERT_EQ(static_cast<size_t>(kPages), observer.pages.size());
+  EXPECT_EQ(kPages - 1, observer.pages.back().pageIndex);
+  EXPECT_EQ(200, observer.pages.back().width);
+  ASSERT_EQ(1u, observer.ends.size());
+  EXPECT_EQ(0, observer.ends[0].result);
+  EXPECT_EQ(std::vector<base::TimeDelta>(1, WBPdfAnalyser::kPagePause),
             pauses_);
 }
 

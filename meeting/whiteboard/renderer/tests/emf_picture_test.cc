@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,87 @@ TEST_F(EmfPictureTest, MetafilesOfTooManyRecordsAreRefused) {
     all.push_back(records.back());
     const std::vector<uint8_t> bytes = Join(all);
     EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()) != nullptr, c.opens);
+  }
+}
+
+int64_t StatusField(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0)
+      return std::stoll(line.substr(std::strlen(field))) * 1024;
+  }
+  return 0;
+}
+
+// A poly record of `points` 16-bit points (or, for the poly-poly types, of
+// `points` one-point figures) at (i % 96, i % 48).
+Record Poly16(uint32_t type, size_t points) {
+  const bool figures = type == 90 || type == 91;
+  const size_t head = figures ? 32 : 28;
+  Record record(head + (figures ? 8 : 4) * points, 0);
+  PutU32(record.data(), type);
+  PutU32(record.data() + 4, static_cast<uint32_t>(record.size()));
+  PutU32(record.data() + 16, 96);
+  PutU32(record.data() + 20, 48);
+  if (figures)
+    PutU32(record.data() + 24, static_cast<uint32_t>(points));
+  PutU32(record.data() + (figures ? 28 : 24), static_cast<uint32_t>(points));
+  uint8_t* at = record.data() + head;
+  if (figures) {
+    for (size_t i = 0; i < points; ++i, at += 4)
+      PutU32(at, 1);
+  }
+  for (size_t i = 0; i < points; ++i, at += 4) {
+    const uint16_t x = static_cast<uint16_t>(i % 96);
+    const uint16_t y = static_cast<uint16_t>(i % 48);
+    std::memcpy(at, &x, 2);
+    std::memcpy(at + 2, &y, 2);
+  }
+  return record;
+}
+
+// One record can draw millions of points, each of them SVG text and a path
+// element: the points of all records together are bounded too, and a
+// metafile of more (one line of four million points, 16 MB) is refused
+// before the converter writes any of it.
+TEST_F(EmfPictureTest, MetafilesOfTooManyPointsAreRefused) {
+  const std::vector<Record> records =
+      Split(wb::testing::MakeEmf(96, 48, 96, gfx::Rect(10, 10, 20, 20)));
+  ASSERT_GE(records.size(), 3u);
+  constexpr uint32_t kPolyline16 = 87;
+  constexpr uint32_t kPolygon16 = 86;
+  constexpr uint32_t kPolyPolyline16 = 90;
+  const struct {
+    const char* name;
+    std::vector<Record> middle;
+    bool opens;
+  } kCases[] = {
+      {"a short line", {Poly16(kPolyline16, 100)}, true},
+      {"a polygon and many figures",
+       {Poly16(kPolygon16, 50), Poly16(kPolyPolyline16, 50)},
+       true},
+      {"four million points in one line",
+       {Poly16(kPolyline16, 4000000)},
+       false},
+      {"two lines over the bound together",
+       {Poly16(kPolyline16, 600000), Poly16(kPolyline16, 600000)},
+       false},
+      {"two million figures", {Poly16(kPolyPolyline16, 2000000)}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Record> all{records.front()};
+    all.insert(all.end(), c.middle.begin(), c.middle.end());
+    all.push_back(records.back());
+    const std::vector<uint8_t> bytes = Join(all);
+    const int64_t before = StatusField("VmRSS:");
+    {
+      std::ofstream clear("/proc/self/clear_refs");
+      clear << "5";
+    }
+    EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()) != nullptr, c.opens);
+    EXPECT_LT(StatusField("VmHWM:") - before, int64_t{64} << 20);
   }
 }
 

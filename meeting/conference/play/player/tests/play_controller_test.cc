@@ -351,6 +351,52 @@ TEST_F(PlayControllerTest, DataBeforeAnyBeginIsDropped) {
   EXPECT_EQ(controller_->CachedCount(7), 0u);
 }
 
+// A record's sessions open at once are bounded, its video sessions more
+// tightly: further begins (twenty thousand video begins took 49 s of the
+// UI thread, hundreds of thousands of sessions hundreds of MiB) are left
+// out with their data until a session ends, and what was taken plays on.
+TEST_F(PlayControllerTest, BeginsBeyondTheOpenSessionBoundsAreLeftOut) {
+  struct Case {
+    int32_t kind;
+    int32_t begins;
+    size_t open;
+  } const kCases[] = {
+      {kKindVideo, 20000, kMaxOpenVideoSessions},
+      {kKindVoice, 20000, kMaxOpenSessions},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    for (int32_t id = 1; id <= c.begins; ++id)
+      Begin(id, c.kind);
+    EXPECT_EQ(controller_->SessionCount(), c.open);
+    runner_->RunUntilIdle();
+    EXPECT_EQ(Whats(log_.Take()),
+              std::vector<std::string>(c.open, "begin:ann/"));
+    // A session left out takes no data; a taken one still does.
+    const int32_t out = static_cast<int32_t>(c.open) + 1;
+    const int32_t data_type = 3 * c.kind + 1;
+    Data(controller_.get(), out, data_type, "lost");
+    Data(controller_.get(), 1, data_type, "kept");
+    runner_->RunUntilIdle();
+    EXPECT_EQ(DataBytes(log_.Take()), std::vector<std::string>{"kept"});
+    // An end makes room for the next begin.
+    End(1, c.kind);
+    Begin(out, c.kind);
+    EXPECT_EQ(controller_->SessionCount(), c.open);
+    runner_->RunUntilIdle();
+    EXPECT_EQ(Whats(log_.Take()),
+              (std::vector<std::string>{"end", "begin:ann/"}));
+    controller_->PlayComplete();
+    runner_->RunUntilIdle();
+    log_.Take();
+    EXPECT_EQ(controller_->SessionCount(), 0u);
+  }
+  // The play's end forgets the count with the sessions.
+  for (int32_t id = 1; id <= 100; ++id)
+    Begin(id, kKindVideo);
+  EXPECT_EQ(controller_->SessionCount(), kMaxOpenVideoSessions);
+}
+
 TEST_F(PlayControllerTest, SecondBeginKeepsTheStateButIsPosted) {
   asks_ = false;
   Begin(3, kKindVideo, 4, "ann", "a");

@@ -10,6 +10,7 @@
 #include "core/kit/base/thread.h"
 #include "core/kit/base/waitable_event.h"
 #include "gtest/gtest.h"
+#include "meeting/conference/play/play_track_interfaces.h"
 #include "meeting/conference/record/conf_record_impl.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
 #include "meeting/conference/record/tests/support/record_test_files.h"
@@ -272,6 +273,48 @@ TEST_F(RepairTest, LifeRecordsThatCannotBeRead) {
   ASSERT_EQ(lives.size(), 2u);
   EXPECT_EQ(lives[0], life);
   EXPECT_EQ(lives[1], life);
+}
+
+// A record of hundreds of thousands of begins without ends (300,000 held
+// 801 MB, and every key block looked through all open sessions): as in
+// play, at most kMaxOpenSessions are open at once, and further begins are
+// left out of the tables until sessions end; every block is still copied.
+TEST_F(RepairTest, BeginsBeyondTheOpenSessionBoundAreLeftOutOfTheTables) {
+  rec::RecordHeader header;
+  header.start_time = 1;
+  Bytes file = rec::test::RecordStart(header);
+  auto add = [&](uint32_t id, uint32_t type, const Bytes& payload) {
+    const Bytes block = rec::test::ObjectBlock(-80, id, type, 5, true, payload);
+    file.insert(file.end(), block.begin(), block.end());
+  };
+  constexpr uint32_t kBegins = 20000;
+  rec::RecordSessionLifeIndexObj life;
+  life.kind = rec::kVoice;
+  life.first_name = "a";
+  for (uint32_t id = 1; id <= kBegins; ++id) {
+    life.session_id = id;
+    life.object_type = 3;
+    add(id, 3, rec::test::LifeRecordBytes(life));
+  }
+  // The end of a taken session makes room for one more.
+  life.session_id = 1;
+  life.object_type = 5;
+  add(1, 5, rec::test::LifeRecordBytes(life));
+  life.session_id = kBegins + 1;
+  life.object_type = 3;
+  add(kBegins + 1, 3, rec::test::LifeRecordBytes(life));
+  add(kBegins + 1, 4, Bytes{7});
+  const Repaired out = Run(file, 1 << 16);
+  ASSERT_EQ(out.result, 0);
+  EXPECT_EQ(out.pending, 0u);
+  ASSERT_EQ(out.lives.size(), kMaxOpenSessions + 2);
+  for (size_t i = 0; i < kMaxOpenSessions; ++i)
+    EXPECT_EQ(out.lives[i].session_id, i + 1);
+  EXPECT_EQ(out.lives[kMaxOpenSessions].session_id, 1u);
+  EXPECT_EQ(out.lives[kMaxOpenSessions + 1].session_id, kBegins + 1);
+  // Every block reached the copy.
+  ASSERT_GE(out.file.size(), file.size());
+  EXPECT_TRUE(std::equal(file.begin() + 84, file.end(), out.file.begin() + 84));
 }
 
 }  // namespace
