@@ -8,6 +8,7 @@
 #include "core/aio/drive/drive_base.h"
 #include "core/aio/drive_model.h"
 #include "core/aio/shared_data.h"
+#include "net/net_errors.h"
 
 namespace {
 
@@ -20,6 +21,137 @@ constexpr int16_t kRecvDumpBit = 1 << 2;
 IoESocket::IoESocket(IoEDrive* drive) : drive_(drive) {}
 
 IoESocket::~IoESocket() = default;
+
+// What a kind without the slot answers (see the header).
+int IoESocket::SetSendBufferSize(int) {
+  return net::OK;
+}
+
+int IoESocket::GetSendBufferSize(int*) {
+  return net::OK;
+}
+
+int IoESocket::SetReceiveBufferSize(int) {
+  return net::OK;
+}
+
+int IoESocket::GetReceiveBufferSize(int*) {
+  return net::OK;
+}
+
+int IoESocket::SetNoDelay(bool) {
+  return net::OK;
+}
+
+int IoESocket::GetNoDelay(bool*) {
+  return net::OK;
+}
+
+int IoESocket::SetTransportOption1(int) {
+  return net::OK;
+}
+
+int IoESocket::GetTransportOption1(int*) {
+  return net::OK;
+}
+
+int IoESocket::SetTransportOption2(bool) {
+  return net::OK;
+}
+
+int IoESocket::GetTransportOption2(bool*) {
+  return net::OK;
+}
+
+int IoESocket::SetTransportOption3(bool) {
+  return net::OK;
+}
+
+int IoESocket::GetTransportOption3(bool*) {
+  return net::OK;
+}
+
+int IoESocket::SetTransportOption4(bool) {
+  return net::OK;
+}
+
+int IoESocket::GetTransportOption4(bool*) {
+  return net::OK;
+}
+
+int IoESocket::AllowAddressReuse() {
+  return net::OK;
+}
+
+int IoESocket::AllowBroadcast() {
+  return net::OK;
+}
+
+int IoESocket::JoinGroup(const net::IPAddress&) {
+  return net::OK;
+}
+
+int IoESocket::LeaveGroup(const net::IPAddress&) {
+  return net::OK;
+}
+
+int IoESocket::SetMulticastInterface(uint32_t) {
+  return net::OK;
+}
+
+int IoESocket::SetMulticastTimeToLive(int) {
+  return net::OK;
+}
+
+int IoESocket::SetMulticastLoopbackMode(bool) {
+  return net::OK;
+}
+
+int IoESocket::SetDiffServCodePoint(int) {
+  return net::OK;
+}
+
+int IoESocket::SetTransportFlag(bool) {
+  return net::OK;
+}
+
+int IoESocket::ListenEx(uint8_t, int, int, int, int, int) {
+  return net::ERR_FAILED;
+}
+
+int IoESocket::Reserved31() {
+  return net::ERR_FAILED;
+}
+
+int IoESocket::ConnectFrom(uint8_t,
+                           int,
+                           int,
+                           const net::IPEndPoint&,
+                           const net::IPEndPoint&) {
+  return net::ERR_FAILED;
+}
+
+int IoESocket::Recv(scoped_refptr<aio::IoEContext>) {
+  LOG(ERROR) << "NOT IMPLEMENTED";
+  return net::ERR_FAILED;
+}
+
+int IoESocket::RecvFrom(scoped_refptr<aio::IoEContext>) {
+  LOG(ERROR) << "NOT IMPLEMENTED";
+  return net::ERR_FAILED;
+}
+
+int IoESocket::Send(int, scoped_refptr<aio::IoEContext>) {
+  LOG(ERROR) << "NOT IMPLEMENTED";
+  return net::ERR_FAILED;
+}
+
+int IoESocket::SendTo(int,
+                      scoped_refptr<aio::IoEContext>,
+                      const net::IPEndPoint*,
+                      int64_t) {
+  return net::ERR_FAILED;
+}
 
 namespace {
 

@@ -41,36 +41,46 @@ class IoESocket {
 
   // 0 stream, 1 datagram, 2 to 7 the reliable-UDP kinds.
   virtual int GetType() = 0;
-  // Socket options; -15 while no handle is open.
-  virtual int SetSendBufferSize(int size) = 0;
-  virtual int GetSendBufferSize(int* size) = 0;
-  virtual int SetReceiveBufferSize(int size) = 0;
-  virtual int GetReceiveBufferSize(int* size) = 0;
-  virtual int SetNoDelay(bool no_delay) = 0;
-  virtual int GetNoDelay(bool* no_delay) = 0;
+  // The slots below that a kind does not have answer as their defaults
+  // here say, so each socket class declares only what it does.
+
+  // Socket options; native sockets answer -15 while no handle is open. A
+  // kind without them takes them as set (0).
+  virtual int SetSendBufferSize(int size);
+  virtual int GetSendBufferSize(int* size);
+  virtual int SetReceiveBufferSize(int size);
+  virtual int GetReceiveBufferSize(int* size);
+  // TCP_NODELAY; datagram sockets answer -2.
+  virtual int SetNoDelay(bool no_delay);
+  virtual int GetNoDelay(bool* no_delay);
   // Reliable-UDP transport options; other sockets answer 0.
-  virtual int SetTransportOption1(int value) = 0;
-  virtual int GetTransportOption1(int* value) = 0;
-  virtual int SetTransportOption2(bool value) = 0;
-  virtual int GetTransportOption2(bool* value) = 0;
-  virtual int SetTransportOption3(bool value) = 0;
-  virtual int GetTransportOption3(bool* value) = 0;
-  virtual int SetTransportOption4(bool value) = 0;
-  virtual int GetTransportOption4(bool* value) = 0;
-  // Datagram options; stream sockets answer -2, reliable-UDP sockets 0.
+  // 1: the KCP mode.
+  virtual int SetTransportOption1(int value);
+  virtual int GetTransportOption1(int* value);
+  // 2: flush on the transport's timer instead of at once.
+  virtual int SetTransportOption2(bool value);
+  virtual int GetTransportOption2(bool* value);
+  // 3: acknowledge without delay.
+  virtual int SetTransportOption3(bool value);
+  virtual int GetTransportOption3(bool* value);
+  // 4: stream mode (bytes, not messages).
+  virtual int SetTransportOption4(bool value);
+  virtual int GetTransportOption4(bool* value);
+  // Datagram options; stream sockets answer -2, other kinds 0.
   // Reuse and broadcast only before opening (else -2); the multicast
   // interface, time to live (0..255, else -4) and loopback only before
   // opening (else -23).
-  virtual int AllowAddressReuse() = 0;
-  virtual int AllowBroadcast() = 0;
-  virtual int JoinGroup(const net::IPAddress& group) = 0;
-  virtual int LeaveGroup(const net::IPAddress& group) = 0;
-  virtual int SetMulticastInterface(uint32_t interface_index) = 0;
-  virtual int SetMulticastTimeToLive(int ttl) = 0;
-  virtual int SetMulticastLoopbackMode(bool loopback) = 0;
-  virtual int SetDiffServCodePoint(int dscp) = 0;
-  // Reliable-UDP only; native sockets answer 0.
-  virtual int SetTransportFlag(bool value) = 0;
+  virtual int AllowAddressReuse();
+  virtual int AllowBroadcast();
+  virtual int JoinGroup(const net::IPAddress& group);
+  virtual int LeaveGroup(const net::IPAddress& group);
+  virtual int SetMulticastInterface(uint32_t interface_index);
+  virtual int SetMulticastTimeToLive(int ttl);
+  virtual int SetMulticastLoopbackMode(bool loopback);
+  virtual int SetDiffServCodePoint(int dscp);
+  // Reliable-UDP only, the transport's high-resolution timer; other
+  // sockets answer 0.
+  virtual int SetTransportFlag(bool value);
   // True when no receive request is outstanding on the channel.
   virtual bool IsReceiveIdle(int channel) = 0;
   virtual void ClearReceiveRequest(int channel) = 0;
@@ -83,7 +93,7 @@ class IoESocket {
                        int serial,
                        int a,
                        int b,
-                       int c) = 0;
+                       int c);
   // Stream: bind and listen. Datagram: open and bind. -23 when already
   // open, -108 for an invalid address.
   virtual int Listen(uint8_t service_id,
@@ -98,13 +108,13 @@ class IoESocket {
                            uint16_t port,
                            int backlog) = 0;
   // Every socket answers -2.
-  virtual int Reserved31() = 0;
+  virtual int Reserved31();
   // Connect from an explicit local endpoint; relayed sockets only (-2).
   virtual int ConnectFrom(uint8_t service_id,
                           int session_id,
                           int serial,
                           const net::IPEndPoint& local,
-                          const net::IPEndPoint& remote) = 0;
+                          const net::IPEndPoint& remote);
   // Stream: connect. Datagram: open and connect.
   virtual int Connect(uint8_t service_id,
                       int session_id,
@@ -112,15 +122,17 @@ class IoESocket {
                       const net::IPEndPoint& endpoint) = 0;
   // Hands the handle to the drive's PostControl and forgets it.
   virtual void Close(bool abort) = 0;
-  virtual int Recv(scoped_refptr<aio::IoEContext> context) = 0;
-  virtual int RecvFrom(scoped_refptr<aio::IoEContext> context) = 0;
+  // Stream receive and send, datagram receive and send: a kind without
+  // the channel answers -2.
+  virtual int Recv(scoped_refptr<aio::IoEContext> context);
+  virtual int RecvFrom(scoped_refptr<aio::IoEContext> context);
   // Queued (answering -1) while another send of the channel is in flight.
-  virtual int Send(int session_id, scoped_refptr<aio::IoEContext> context) = 0;
+  virtual int Send(int session_id, scoped_refptr<aio::IoEContext> context);
   // No endpoint: the stored remote endpoint; none stored is -108.
   virtual int SendTo(int session_id,
                      scoped_refptr<aio::IoEContext> context,
                      const net::IPEndPoint* endpoint,
-                     int64_t delay_us) = 0;
+                     int64_t delay_us);
 
   // Implemented here; drive sockets may override.
   // After a send completion: clears the in-flight flag when the completed

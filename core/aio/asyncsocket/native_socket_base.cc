@@ -57,50 +57,6 @@ int NativeSocketBase::GetReceiveBufferSize(int* size) {
   return GetIntOption(SOL_SOCKET, SO_RCVBUF, size);
 }
 
-int NativeSocketBase::SetTransportOption1(int) {
-  return net::OK;
-}
-int NativeSocketBase::GetTransportOption1(int*) {
-  return net::OK;
-}
-int NativeSocketBase::SetTransportOption2(bool) {
-  return net::OK;
-}
-int NativeSocketBase::GetTransportOption2(bool*) {
-  return net::OK;
-}
-int NativeSocketBase::SetTransportOption3(bool) {
-  return net::OK;
-}
-int NativeSocketBase::GetTransportOption3(bool*) {
-  return net::OK;
-}
-int NativeSocketBase::SetTransportOption4(bool) {
-  return net::OK;
-}
-int NativeSocketBase::GetTransportOption4(bool*) {
-  return net::OK;
-}
-int NativeSocketBase::SetTransportFlag(bool) {
-  return net::OK;
-}
-
-int NativeSocketBase::ListenEx(uint8_t, int, int, int, int, int) {
-  return net::ERR_FAILED;
-}
-
-int NativeSocketBase::Reserved31() {
-  return net::ERR_FAILED;
-}
-
-int NativeSocketBase::ConnectFrom(uint8_t,
-                                  int,
-                                  int,
-                                  const net::IPEndPoint&,
-                                  const net::IPEndPoint&) {
-  return net::ERR_FAILED;
-}
-
 void NativeSocketBase::Close(bool abort) {
   if (!has_handle())
     return;

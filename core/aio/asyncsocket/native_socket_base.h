@@ -21,27 +21,6 @@ class NativeSocketBase : public IoESocket {
   int GetSendBufferSize(int* size) override;
   int SetReceiveBufferSize(int size) override;
   int GetReceiveBufferSize(int* size) override;
-  int SetTransportOption1(int value) override;
-  int GetTransportOption1(int* value) override;
-  int SetTransportOption2(bool value) override;
-  int GetTransportOption2(bool* value) override;
-  int SetTransportOption3(bool value) override;
-  int GetTransportOption3(bool* value) override;
-  int SetTransportOption4(bool value) override;
-  int GetTransportOption4(bool* value) override;
-  int SetTransportFlag(bool value) override;
-  int ListenEx(uint8_t service_id,
-               int session_id,
-               int serial,
-               int a,
-               int b,
-               int c) override;
-  int Reserved31() override;
-  int ConnectFrom(uint8_t service_id,
-                  int session_id,
-                  int serial,
-                  const net::IPEndPoint& local,
-                  const net::IPEndPoint& remote) override;
   // Hands the handle to the drive's close request and forgets it.
   void Close(bool abort) override;
   int GetFamily() override;

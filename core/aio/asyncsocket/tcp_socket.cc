@@ -161,24 +161,12 @@ int TcpSocket::Recv(scoped_refptr<aio::IoEContext> context) {
   return drive_->RegEvent(std::move(context));
 }
 
-int TcpSocket::RecvFrom(scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
 int TcpSocket::Send(int session_id, scoped_refptr<aio::IoEContext> context) {
   if (busy()) {
     Push(std::move(context));
     return net::ERR_IO_PENDING;
   }
   return StartSend(session_id, std::move(context), aio::kOperSend, this);
-}
-
-int TcpSocket::SendTo(int,
-                      scoped_refptr<aio::IoEContext>,
-                      const net::IPEndPoint*,
-                      int64_t) {
-  return net::ERR_FAILED;
 }
 
 int TcpSocket::DrainDatagramSendQueue(int, scoped_refptr<aio::IoEContext>) {

@@ -173,16 +173,6 @@ int UdpSocket::Connect(uint8_t service_id,
   return drive_->RegEvent(context);
 }
 
-int UdpSocket::Recv(scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
-int UdpSocket::Send(int, scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
 int UdpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
   if (receive_posted() || !has_handle())
     return net::OK;

@@ -154,15 +154,24 @@ TEST_F(SendQueueBoundTest, APeerThatNeverReadsIsBoundedThenDisconnected) {
       EXPECT_GT(refused_, 0);
     }
 
-    // Still unread after the stall time: disconnected.
-    ASSERT_TRUE(server_.WaitForCount(Event::kError, errors + 2));
-    told = server_.Of(Event::kError)[errors + 1];
+    // Still unread after the stall time: disconnected. Until then the
+    // kernel may take more of the queue (loopback buffers grow on a busy
+    // machine), which empties it for a moment: the handler then hears of
+    // it filling again, once each time.
+    size_t next = errors + 1;
+    for (;;) {
+      ASSERT_TRUE(server_.WaitForCount(Event::kError, next + 1));
+      told = server_.Of(Event::kError)[next];
+      if (told.code != net::ERR_NO_BUFFER_SPACE)
+        break;
+      ++next;
+    }
     EXPECT_EQ(told.code, net::ERR_TIMED_OUT);
     server_.Do([&] {
       EXPECT_FALSE(server_.service()->FindSession(told.key));
       EXPECT_EQ(server_.service()->GetSessionCount(), 1);  // the listener
     });
-    errors += 2;
+    errors = next + 1;
   }
   EXPECT_EQ(server_.Of(Event::kError).size(), errors);
 }

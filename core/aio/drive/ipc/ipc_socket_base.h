@@ -38,36 +38,6 @@ class IpcSocketBase : public IoESocket {
   // Closes a relay socket still held (abortive) and returns its port.
   ~IpcSocketBase() override;
 
-  int SetSendBufferSize(int size) override;
-  int GetSendBufferSize(int* size) override;
-  int SetReceiveBufferSize(int size) override;
-  int GetReceiveBufferSize(int* size) override;
-  int SetNoDelay(bool no_delay) override;
-  int GetNoDelay(bool* no_delay) override;
-  int SetTransportOption1(int value) override;
-  int GetTransportOption1(int* value) override;
-  int SetTransportOption2(bool value) override;
-  int GetTransportOption2(bool* value) override;
-  int SetTransportOption3(bool value) override;
-  int GetTransportOption3(bool* value) override;
-  int SetTransportOption4(bool value) override;
-  int GetTransportOption4(bool* value) override;
-  int AllowAddressReuse() override;
-  int AllowBroadcast() override;
-  int JoinGroup(const net::IPAddress& group) override;
-  int LeaveGroup(const net::IPAddress& group) override;
-  int SetMulticastInterface(uint32_t interface_index) override;
-  int SetMulticastTimeToLive(int ttl) override;
-  int SetMulticastLoopbackMode(bool loopback) override;
-  int SetDiffServCodePoint(int dscp) override;
-  int SetTransportFlag(bool value) override;
-  int ListenEx(uint8_t service_id,
-               int session_id,
-               int serial,
-               int a,
-               int b,
-               int c) override;
-  int Reserved31() override;
   // Hands the relay socket to the drive's close request, forgets it and
   // returns its port.
   void Close(bool abort) override;

@@ -148,11 +148,6 @@ int IpcTcpSocket::Recv(scoped_refptr<aio::IoEContext> context) {
   return drive_->RegEvent(std::move(context));
 }
 
-int IpcTcpSocket::RecvFrom(scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
 int IpcTcpSocket::Send(int session_id, scoped_refptr<aio::IoEContext> context) {
   if (busy()) {
     Push(std::move(context));
@@ -165,13 +160,6 @@ int IpcTcpSocket::Send(int session_id, scoped_refptr<aio::IoEContext> context) {
   if (result == net::ERR_IO_PENDING)
     set_busy(true);
   return result;
-}
-
-int IpcTcpSocket::SendTo(int,
-                         scoped_refptr<aio::IoEContext>,
-                         const net::IPEndPoint*,
-                         int64_t) {
-  return net::ERR_FAILED;
 }
 
 int IpcTcpSocket::DrainDatagramSendQueue(int, scoped_refptr<aio::IoEContext>) {

@@ -39,12 +39,7 @@ class IpcTcpSocket : public IpcSocketBase, public StreamQueue {
               int serial,
               const net::IPEndPoint& remote) override;
   int Recv(scoped_refptr<aio::IoEContext> context) override;
-  int RecvFrom(scoped_refptr<aio::IoEContext> context) override;
   int Send(int session_id, scoped_refptr<aio::IoEContext> context) override;
-  int SendTo(int session_id,
-             scoped_refptr<aio::IoEContext> context,
-             const net::IPEndPoint* endpoint,
-             int64_t delay_us) override;
   int DrainDatagramSendQueue(int session_id,
                              scoped_refptr<aio::IoEContext> context) override;
   int AccountDatagramReceive(int session_id,

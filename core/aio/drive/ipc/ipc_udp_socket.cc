@@ -129,16 +129,6 @@ int IpcUdpSocket::ConnectFrom(uint8_t service_id,
       NewContext(service_id, session_id, serial, aio::kOperConnect, socket));
 }
 
-int IpcUdpSocket::Recv(scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
-int IpcUdpSocket::Send(int, scoped_refptr<aio::IoEContext>) {
-  LOG(ERROR) << "NOT IMPLEMENTED";
-  return net::ERR_FAILED;
-}
-
 int IpcUdpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
   if (receive_posted() || !has_socket())
     return net::OK;

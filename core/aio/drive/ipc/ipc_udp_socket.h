@@ -39,9 +39,7 @@ class IpcUdpSocket : public IpcSocketBase, public DatagramSendQueue {
               int session_id,
               int serial,
               const net::IPEndPoint& remote) override;
-  int Recv(scoped_refptr<aio::IoEContext> context) override;
   int RecvFrom(scoped_refptr<aio::IoEContext> context) override;
-  int Send(int session_id, scoped_refptr<aio::IoEContext> context) override;
   int SendTo(int session_id,
              scoped_refptr<aio::IoEContext> context,
              const net::IPEndPoint* endpoint,

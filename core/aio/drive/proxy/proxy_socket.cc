@@ -181,10 +181,6 @@ bool ProxySocket::IsReceiveIdleOn(aio::SocketHandle socket, int channel) {
   return proxy()->IsReceiveIdleOn(this, socket, channel);
 }
 
-int ProxySocket::ListenEx(uint8_t, int, int, int, int, int) {
-  return net::ERR_FAILED;
-}
-
 int ProxySocket::Listen(uint8_t, int, int, const net::IPEndPoint&, int) {
   return net::ERR_FAILED;
 }
@@ -198,18 +194,6 @@ int ProxySocket::ListenOnPort(uint8_t service_id,
     return kNotConnected;
   return proxy()->ListenSocket(this, service_id, session_id, serial, port,
                                backlog);
-}
-
-int ProxySocket::Reserved31() {
-  return net::ERR_FAILED;
-}
-
-int ProxySocket::ConnectFrom(uint8_t,
-                             int,
-                             int,
-                             const net::IPEndPoint&,
-                             const net::IPEndPoint&) {
-  return net::ERR_FAILED;
 }
 
 int ProxySocket::Connect(uint8_t service_id,

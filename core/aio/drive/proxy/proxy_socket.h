@@ -111,12 +111,6 @@ class ProxySocket : public IoESocket {
   bool IsReceiveIdle(int channel) override;
   void ClearReceiveRequest(int channel) override;
   bool IsReceiveIdleOn(aio::SocketHandle socket, int channel) override;
-  int ListenEx(uint8_t service_id,
-               int session_id,
-               int serial,
-               int a,
-               int b,
-               int c) override;
   int Listen(uint8_t service_id,
              int session_id,
              int serial,
@@ -127,12 +121,6 @@ class ProxySocket : public IoESocket {
                    int serial,
                    uint16_t port,
                    int backlog) override;
-  int Reserved31() override;
-  int ConnectFrom(uint8_t service_id,
-                  int session_id,
-                  int serial,
-                  const net::IPEndPoint& local,
-                  const net::IPEndPoint& remote) override;
   int Connect(uint8_t service_id,
               int session_id,
               int serial,

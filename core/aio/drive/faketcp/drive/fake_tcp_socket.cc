@@ -57,14 +57,6 @@ int FakeTcpSocket::GetReceiveBufferSize(int* size) {
   return ForwardOption(&aio::FakeTcpApi::GetReceiveBufferSize, size);
 }
 
-int FakeTcpSocket::SetNoDelay(bool) {
-  return net::OK;
-}
-
-int FakeTcpSocket::GetNoDelay(bool*) {
-  return net::OK;
-}
-
 int FakeTcpSocket::SetTransportOption1(int value) {
   return ForwardOption(&aio::FakeTcpApi::SetTransportOption1, value);
 }
@@ -103,38 +95,6 @@ int FakeTcpSocket::SetTransportFlag(bool value) {
 
 // Datagram options mean nothing to the transport.
 
-int FakeTcpSocket::AllowAddressReuse() {
-  return net::OK;
-}
-
-int FakeTcpSocket::AllowBroadcast() {
-  return net::OK;
-}
-
-int FakeTcpSocket::JoinGroup(const net::IPAddress&) {
-  return net::OK;
-}
-
-int FakeTcpSocket::LeaveGroup(const net::IPAddress&) {
-  return net::OK;
-}
-
-int FakeTcpSocket::SetMulticastInterface(uint32_t) {
-  return net::OK;
-}
-
-int FakeTcpSocket::SetMulticastTimeToLive(int) {
-  return net::OK;
-}
-
-int FakeTcpSocket::SetMulticastLoopbackMode(bool) {
-  return net::OK;
-}
-
-int FakeTcpSocket::SetDiffServCodePoint(int) {
-  return net::OK;
-}
-
 // Receive requests.
 
 bool FakeTcpSocket::IsReceiveIdle(int channel) {
@@ -155,10 +115,6 @@ bool FakeTcpSocket::IsReceiveIdleOn(aio::SocketHandle, int channel) {
 }
 
 // Listening and connecting.
-
-int FakeTcpSocket::ListenEx(uint8_t, int, int, int, int, int) {
-  return net::ERR_FAILED;
-}
 
 int FakeTcpSocket::Listen(uint8_t service_id,
                           int session_id,
@@ -192,18 +148,6 @@ int FakeTcpSocket::ListenOnPort(uint8_t service_id,
                                 int backlog) {
   return Listen(service_id, session_id, serial,
                 net::IPEndPoint(net::IPAddress(), port), backlog);
-}
-
-int FakeTcpSocket::Reserved31() {
-  return net::ERR_FAILED;
-}
-
-int FakeTcpSocket::ConnectFrom(uint8_t,
-                               int,
-                               int,
-                               const net::IPEndPoint&,
-                               const net::IPEndPoint&) {
-  return net::ERR_FAILED;
 }
 
 int FakeTcpSocket::Connect(uint8_t service_id,

@@ -39,8 +39,6 @@ class FakeTcpSocket : public IoESocket,
   int GetSendBufferSize(int* size) override;
   int SetReceiveBufferSize(int size) override;
   int GetReceiveBufferSize(int* size) override;
-  int SetNoDelay(bool no_delay) override;
-  int GetNoDelay(bool* no_delay) override;
   int SetTransportOption1(int value) override;
   int GetTransportOption1(int* value) override;
   int SetTransportOption2(bool value) override;
@@ -49,26 +47,12 @@ class FakeTcpSocket : public IoESocket,
   int GetTransportOption3(bool* value) override;
   int SetTransportOption4(bool value) override;
   int GetTransportOption4(bool* value) override;
-  int AllowAddressReuse() override;
-  int AllowBroadcast() override;
-  int JoinGroup(const net::IPAddress& group) override;
-  int LeaveGroup(const net::IPAddress& group) override;
-  int SetMulticastInterface(uint32_t interface_index) override;
-  int SetMulticastTimeToLive(int ttl) override;
-  int SetMulticastLoopbackMode(bool loopback) override;
-  int SetDiffServCodePoint(int dscp) override;
   int SetTransportFlag(bool value) override;
   // Channel 1: no datagram receive with the transport; other channels: no
   // stream bytes asked for.
   bool IsReceiveIdle(int channel) override;
   void ClearReceiveRequest(int channel) override;
   bool IsReceiveIdleOn(aio::SocketHandle socket, int channel) override;
-  int ListenEx(uint8_t service_id,
-               int session_id,
-               int serial,
-               int a,
-               int b,
-               int c) override;
   // -108 for port 0; -2 when the transport refuses. The listening handle is
   // tied to the drive's port once it listens.
   int Listen(uint8_t service_id,
@@ -81,12 +65,6 @@ class FakeTcpSocket : public IoESocket,
                    int serial,
                    uint16_t port,
                    int backlog) override;
-  int Reserved31() override;
-  int ConnectFrom(uint8_t service_id,
-                  int session_id,
-                  int serial,
-                  const net::IPEndPoint& local,
-                  const net::IPEndPoint& remote) override;
   // -108 without an IPv4 or IPv6 address or with port 0; -1 when the
   // connect started (it completes as OnConnect); -2 when refused.
   int Connect(uint8_t service_id,
