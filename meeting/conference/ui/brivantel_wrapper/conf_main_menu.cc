@@ -29,6 +29,13 @@ std::optional<QConfAttendee> MainMenuOwnAttendee() {
   return center->FindAttendee(self);
 }
 
+// The window the menu's bar stands in: the bar's own button rules would
+// reach a dialog made over the bar and swell its title's close button.
+QWidget* DialogParent(const QWidget* menu) {
+  QWidget* bar = menu->parentWidget();
+  return bar ? bar->window() : nullptr;
+}
+
 // Synchronisation runs, another account leads it and it is not forced.
 bool MainMenuMayRefuseSync() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
@@ -159,7 +166,7 @@ void ConfMainMenu::ModifyNickname() {
   const std::string& name = own->Get().name();
   const QString initial =
       QString::fromStdString(name.empty() ? own->Get().base().account() : name);
-  CustomInputDialog dialog(initial, true, parentWidget());
+  CustomInputDialog dialog(initial, true, DialogParent(this));
   dialog.setMinimumWidth(kDialogMinWidth);
   dialog.SetTitle(QObject::tr("Modify nickname"));
   dialog.SetInputLabel(QObject::tr("Please enter the new nickname:"));
@@ -181,7 +188,7 @@ void ConfMainMenu::ModifyNickname() {
 }
 
 void ConfMainMenu::ApplyTempAdministrator() {
-  CustomInputDialog dialog(QString(), false, parentWidget());
+  CustomInputDialog dialog(QString(), false, DialogParent(this));
   dialog.setMinimumWidth(kDialogMinWidth);
   dialog.SetTitle(QObject::tr("Apply temp administrator"));
   dialog.SetInputLabel(QObject::tr(

@@ -1492,6 +1492,17 @@ TEST_F(BarsRoomTest, MainMenuRefusesSynchronisationOnlyWhileAnotherSyncs) {
   });
 }
 
+// The main menu's input dialogs open over the frame, out of the reach of
+// the control bar's button rules: the title's close button keeps the
+// frame's size.
+void ExpectOverTheFrame(CustomInputDialog* dialog) {
+  ASSERT_NE(dialog->parentWidget(), nullptr);
+  EXPECT_EQ(dialog->parentWidget(), dialog->parentWidget()->window());
+  auto* close = dialog->findChild<QPushButton*>("close_btn");
+  ASSERT_NE(close, nullptr);
+  EXPECT_LE(close->width(), CustomDialog::kTitleBarHeight);
+}
+
 TEST_F(BarsRoomTest, MainMenuRenamesTheOwnUser) {
   const std::string old_name = center()->FindAttendee("chair")->Get().name();
   ConfMainMenu menu(control_bar());
@@ -1500,6 +1511,7 @@ TEST_F(BarsRoomTest, MainMenuRenamesTheOwnUser) {
   script.Then(
       [&] { return (dialog = TopLevel<CustomInputDialog>()) != nullptr; },
       [&] {
+        ExpectOverTheFrame(dialog);
         auto* save = dialog->findChild<QPushButton*>("save_btn");
         auto* edit = dialog->findChild<QLineEdit*>();
         EXPECT_EQ(edit->text(), QString::fromStdString(old_name));
@@ -1540,6 +1552,7 @@ TEST_F(BarsRoomTest, MainMenuSendsTheApplicationCodeMaskedEvenEmpty) {
   script.Then(
       [&] { return (dialog = TopLevel<CustomInputDialog>()) != nullptr; },
       [&] {
+        ExpectOverTheFrame(dialog);
         auto* save = dialog->findChild<QPushButton*>("save_btn");
         auto* edit = dialog->findChild<QLineEdit*>();
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
