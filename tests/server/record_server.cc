@@ -89,11 +89,16 @@ void RecordServer::DropConnections() {
   RunOnService([this] {
     std::map<std::string, SessionRef> sessions = std::move(sessions_);
     sessions_.clear();
+    scripts_.clear();
     for (auto& [name, session] : sessions) {
       server_->DeleteChannel(name);
       aio::Session::CloseAndRelease(&session);
     }
   });
+}
+
+void RecordServer::AnswerNextConnectionWith(std::vector<std::string> packages) {
+  RunOnService([&] { next_script_ = std::move(packages); });
 }
 
 int RecordServer::keep_alives() const {
@@ -160,6 +165,7 @@ void RecordServer::OnUninitialize() {
   service_->KillTimer(kPumpTimer);
   listener_ = nullptr;
   sessions_.clear();
+  scripts_.clear();
   server_.reset();
   service_ = nullptr;
 }
@@ -171,6 +177,10 @@ void RecordServer::OnAccepted(const SessionRef& session) {
     return;
   }
   sessions_[channel] = session;
+  if (next_script_) {
+    scripts_[channel].packages = std::move(*next_script_);
+    next_script_.reset();
+  }
   {
     base::AutoLock hold(lock_);
     ++accepted_;
@@ -198,6 +208,18 @@ void RecordServer::OnStreamPdu(const SessionRef& session,
       ++requests_;
     }
   }
+  const auto script = scripts_.find(channel);
+  if (script != scripts_.end()) {
+    if (!script->second.sent && command != kKeepAliveCommand) {
+      script->second.sent = true;
+      for (const std::string& package : script->second.packages)
+        SendPackage(channel, package.data(), static_cast<int>(package.size()));
+    } else if (script->second.sent && command == kKeepAliveCommand) {
+      // Everything sent went out before the client fell idle.
+      OnGone(session);
+    }
+    return;
+  }
   if (command == kKeepAliveCommand) {
     const std::string header(kHeaderBytes, '\0');
     session->SendBytes(kKeepAliveCommand, header.data(), 0, 0);
@@ -212,6 +234,7 @@ void RecordServer::OnGone(const SessionRef& session) {
   if (found == sessions_.end())
     return;
   server_->DeleteChannel(channel);
+  scripts_.erase(channel);
   SessionRef gone = std::move(found->second);
   sessions_.erase(found);
   aio::Session::CloseAndRelease(&gone);

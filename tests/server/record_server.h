@@ -9,10 +9,11 @@
 //
 // Each keep-alive is answered with an empty 1472, so an idle connection
 // stays up. A test can make the server silent (it reads and drops
-// everything and sends nothing), drop every connection, or refuse new ones
-// (the listener closes). Everything runs on the server's service thread; the
-// test thread's operations wait until it has done them, and the counts are read
-// under a lock.
+// everything and sends nothing), drop every connection, refuse new ones
+// (the listener closes), or have it answer the next connection with
+// packages of the test's own, as a lying server would. Everything runs on the
+// server's service thread; the test thread's operations wait until it has done
+// them, and the counts are read under a lock.
 #ifndef TESTS_SERVER_RECORD_SERVER_H_
 #define TESTS_SERVER_RECORD_SERVER_H_
 
@@ -20,7 +21,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/condition_variable.h"
 #include "base/lock.h"
@@ -53,6 +56,11 @@ class RecordServer : public aio::Handler,
   void SetSilent(bool silent);
   // Closes every accepted connection.
   void DropConnections();
+  // The next accepted connection is a lying server's: its first request is
+  // answered with `packages` (each sent as one answer message, whatever its
+  // bytes) instead of the download server's answers, its later requests
+  // go unanswered, and it is closed at its first keep-alive after them.
+  void AnswerNextConnectionWith(std::vector<std::string> packages);
 
   int keep_alives() const;
   // Wait until `count` keep-alives came, or `count` connections were
@@ -99,6 +107,13 @@ class RecordServer : public aio::Handler,
   SessionRef listener_;
   // Channel name (the session key) to its connection.
   std::map<std::string, SessionRef> sessions_;
+  struct Script {
+    std::vector<std::string> packages;
+    bool sent = false;
+  };
+  // For the next connection, then for the connection that took it.
+  std::optional<std::vector<std::string>> next_script_;
+  std::map<std::string, Script> scripts_;
 
   mutable base::Lock lock_;
   base::ConditionVariable changed_{&lock_};
