@@ -3,9 +3,10 @@
 // result, progress of any region, and pieces of any region, offset and
 // bytes (each event one byte of kind and then its values, the pieces'
 // bytes taken from the input), mixed with the local centre's own events
-// of the record it opens. Afterwards the play centre is opening or ready,
-// it closes, and the next honest open of a record downloads it whole and
-// reads its objects.
+// of the record it opens; with the first byte odd, the local centre holds
+// back its own sending until the play centre has closed. Afterwards the
+// play centre is opening or ready, it closes, and the next honest open of
+// a record downloads it whole and reads its objects.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "meeting/conference/play/download/conf_play_local_download_center.h"
 #include "meeting/conference/play/player/conf_play_center_manager.h"
 #include "meeting/conference/play/player/tests/support/play_center_harness.h"
 #include "meeting/conference/record/record_format.h"
@@ -84,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   Step(rec::test::RecordStep::kEnd, 3000, 0)});
   play::PlayCenterManager* center = harness.center();
 
+  const bool hold = size > 0 && (data[0] & 1);
+  if (hold)
+    harness.shared()->local_download_center()->HoldSendingForTesting(true);
   Check(center->Open(path, false) == 0);
   const int id = center->channel_id();
   auto* observer = static_cast<play::IPlayDownloadCenter::Observer*>(center);
@@ -126,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t state = center->state();
   Check(state == 1 || state == 2);
   Check(center->Close() == 0);
+  if (hold)
+    harness.shared()->local_download_center()->HoldSendingForTesting(false);
   harness.Settle();
 
   // The honest record opens whole afterwards: at least its two payloads of

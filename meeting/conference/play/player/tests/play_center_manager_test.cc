@@ -323,6 +323,37 @@ TEST_F(PlayCenterTest, CloseWhileOpeningDeletesTheWorkingCopy) {
   EXPECT_TRUE(base::PathExists(path));
 }
 
+// A record closed while its first requests were held back (with tables
+// asked for or not, with the start's answer seen or not): once the requests
+// are let go, the next open downloads the record whole and reads it.
+TEST_F(PlayCenterTest, AnOpenAfterHeldRequestsDownloadsWhole) {
+  const base::FilePath path = LongRecord();
+  int64_t size = 0;
+  ASSERT_TRUE(base::GetFileSize(path, &size));
+  LocalDownloadCenter* local = harness_.shared()->local_download_center();
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE(variant);
+    local->HoldSendingForTesting(true);
+    ASSERT_EQ(center()->Open(path, variant % 2 == 0), 0);
+    const int id = center()->channel_id();
+    auto* observer = static_cast<IPlayDownloadCenter::Observer*>(center());
+    if (variant >= 2) {
+      harness_.RunOnUi([&] { observer->OnStartDownload(id, size, 0, 0); });
+      harness_.Settle();
+    }
+    EXPECT_EQ(center()->Close(), 0);
+    local->HoldSendingForTesting(false);
+    harness_.Settle();
+    log().Clear();
+    ASSERT_EQ(harness_.OpenAndWait(path), 0);
+    EXPECT_TRUE(log().WaitFor("downloaded " + std::to_string(size) + " " +
+                              std::to_string(size)));
+    EXPECT_GE(center()->ReadAllForTesting(), 3);
+    EXPECT_EQ(center()->Close(), 0);
+    harness_.Settle();
+  }
+}
+
 TEST_F(PlayCenterTest, SessionsByKind) {
   const base::FilePath path = harness_.dir().Append("sample.emvx");
   rec::test::WriteSampleRecord(path);
