@@ -12,6 +12,15 @@ Two graphs are checked, both read from the sources' #include "..." lines:
   (brv_library) owns the files directly in it; a folder depends on another
   when one of its files includes one of the other's headers.
 
+A third check is a ratchet on the conference windows' reach: the files of
+the window folders (meeting/conference/ui/brivantel_wrapper and its
+sub-folders but wrapper/ and session/) that include wrapper/ or the engine's
+headers (meeting/conference/common/engine/) directly are listed in
+scripts/window-reach-ratchet.txt. A window file that is not on the list and
+includes them fails the check; the count is printed, and a listed file that
+no longer reaches them is named so that it can leave the list. The count may
+only go down.
+
 Tests, fuzz targets and benchmarks are not library code and are left out:
 they may include whatever they check. An include that names no file of the
 tree (a system or generated header) is not an edge.
@@ -190,14 +199,60 @@ def report(kind, graph, witnesses):
     return len(circles)
 
 
+WINDOWS = "meeting/conference/ui/brivantel_wrapper"
+WINDOW_REACH = (WINDOWS + "/wrapper/", "meeting/conference/common/engine/")
+NOT_WINDOWS = {"wrapper", "session"}
+RATCHET = "scripts/window-reach-ratchet.txt"
+
+
+def window_reach(root):
+    """The window files that include wrapper/ or the engine directly."""
+    reaching = []
+    top = os.path.join(root, WINDOWS)
+    for folder, files in walk_tree(top):
+        if folder.split(os.sep)[0] in NOT_WINDOWS or folder.split(os.sep)[0] == "resources":
+            continue
+        for name in files:
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.normpath(os.path.join(WINDOWS, folder, name))
+            includes = INCLUDE.findall(read(os.path.join(root, path)))
+            if any(i.startswith(WINDOW_REACH) for i in includes):
+                reaching.append(path)
+    return sorted(reaching)
+
+
+def check_window_reach(root):
+    """Returns the number of window files over the ratchet."""
+    reaching = window_reach(root)
+    listed = set()
+    ratchet = os.path.join(root, RATCHET)
+    if os.path.exists(ratchet):
+        for line in read(ratchet).splitlines():
+            line = line.strip()
+            if line and not line.startswith("#"):
+                listed.add(line)
+    over = [p for p in reaching if p not in listed]
+    for path in over:
+        print(f"{path} includes wrapper/ or the engine directly: reach them through session/")
+    for path in sorted(listed - set(reaching)):
+        print(f"{path} no longer includes wrapper/ or the engine: take it off {RATCHET}")
+    print(f"{len(reaching)} window files include wrapper/ or the engine directly ({len(listed)} on the ratchet)")
+    return len(over)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     args = parser.parse_args()
     units, folders, witnesses = build_graphs(os.path.abspath(args.root))
     found = report("files", units, witnesses) + report("library folders", folders, witnesses)
+    over = check_window_reach(os.path.abspath(args.root))
     if found:
         print(f"{found} include circle(s)", file=sys.stderr)
+        return 1
+    if over:
+        print(f"{over} window file(s) over the reach ratchet", file=sys.stderr)
         return 1
     print(f"no include circles among {len(units)} file units and {len(folders)} library folders")
     return 0
