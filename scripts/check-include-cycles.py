@@ -21,6 +21,12 @@ includes them fails the check; the count is printed, and a listed file that
 no longer reaches them is named so that it can leave the list. The count may
 only go down.
 
+A fourth check holds the media engine's face: the headers of core/vv that
+program code outside core/ (meeting/, plugins/, the program) may include
+are listed in scripts/media-engine-face.txt, and including any other
+core/vv header from there fails the check. Everything else is private to
+core/vv.
+
 Tests, fuzz targets and benchmarks are not library code and are left out:
 they may include whatever they check. An include that names no file of the
 tree (a system or generated header) is not an edge.
@@ -241,6 +247,46 @@ def check_window_reach(root):
     return len(over)
 
 
+MEDIA_ENGINE = "core/vv/"
+FACE = "scripts/media-engine-face.txt"
+
+
+def media_engine_includes(root):
+    """(including file, core/vv header) of program code outside core/."""
+    found = []
+    for folder, files in walk_tree(root):
+        if folder == "." or folder.split(os.sep)[0] == "core":
+            continue
+        for name in files:
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.normpath(os.path.join(folder, name))
+            for included in INCLUDE.findall(read(os.path.join(root, path))):
+                if included.startswith(MEDIA_ENGINE):
+                    found.append((path, included))
+    return found
+
+
+def check_media_engine_face(root):
+    """Returns the number of includes of core/vv headers off its face."""
+    face = set()
+    listed = os.path.join(root, FACE)
+    if os.path.exists(listed):
+        for line in read(listed).splitlines():
+            line = line.strip()
+            if line and not line.startswith("#"):
+                face.add(line)
+    found = media_engine_includes(root)
+    off = [(path, header) for path, header in found if header not in face]
+    for path, header in off:
+        print(f"{path} includes \"{header}\", which is private to core/vv (its face: {FACE})")
+    used = {header for _, header in found}
+    for header in sorted(face - used):
+        print(f"{header} is on the media engine's face but nothing outside core/ includes it: take it off {FACE}")
+    print(f"the media engine's face has {len(face)} headers")
+    return len(off)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -248,11 +294,15 @@ def main():
     units, folders, witnesses = build_graphs(os.path.abspath(args.root))
     found = report("files", units, witnesses) + report("library folders", folders, witnesses)
     over = check_window_reach(os.path.abspath(args.root))
+    off_face = check_media_engine_face(os.path.abspath(args.root))
     if found:
         print(f"{found} include circle(s)", file=sys.stderr)
         return 1
     if over:
         print(f"{over} window file(s) over the reach ratchet", file=sys.stderr)
+        return 1
+    if off_face:
+        print(f"{off_face} include(s) of core/vv headers off its face", file=sys.stderr)
         return 1
     print(f"no include circles among {len(units)} file units and {len(folders)} library folders")
     return 0
