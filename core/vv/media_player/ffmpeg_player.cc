@@ -47,6 +47,11 @@ bool IsSpecialFile(const std::string& path) {
   return special;
 }
 
+// The turns a picture can be given; the rotation of libyuv and of frames.
+bool IsQuarterTurn(int degrees) {
+  return degrees == 0 || degrees == 90 || degrees == 180 || degrees == 270;
+}
+
 }  // namespace
 
 // One open of the core: the core's host context. Its events carry the open's
@@ -238,7 +243,7 @@ void FFMpegPlayer::OnOpenTimeout(int generation) {
 }
 
 void FFMpegPlayer::OnCoreOpened(int generation, OpenedEvent event) {
-  if (generation != generation_)
+  if (generation != generation_ || !playback_)
     return;
   const int32_t old = state_;
   if (old != kMediaPlayOpening && old != kMediaPlaySuspended)
@@ -248,6 +253,17 @@ void FFMpegPlayer::OnCoreOpened(int generation, OpenedEvent event) {
     state_ = kMediaPlayClosed;
   } else {
     state_ = kMediaPlayPlaying;
+    event.has_audio = event.has_audio && event.channels > 0 &&
+                      event.channels <= kFFMpegPlayerMaxChannels &&
+                      event.sample_rate >= kFFMpegPlayerMinSampleRate &&
+                      event.sample_rate <= kFFMpegPlayerMaxSampleRate;
+    if (!IsQuarterTurn(event.rotation))
+      event.rotation = 0;
+    if (event.width < 0 || event.height < 0 ||
+        event.width > kFFPlayMaxPictureSide ||
+        event.height > kFFPlayMaxPictureSide) {
+      event.width = event.height = 0;
+    }
     if (event.has_audio) {
       {
         base::AutoLock lock(format_lock_);
@@ -299,13 +315,13 @@ void FFMpegPlayer::AfterFirstOpen(int generation,
 }
 
 void FFMpegPlayer::OnCoreEnded(int generation) {
-  if (generation != generation_ || !observer_)
+  if (generation != generation_ || !playback_ || !observer_)
     return;
   observer_->OnEnded(GetId());
 }
 
 void FFMpegPlayer::OnCoreError(int generation, int code) {
-  if (generation != generation_)
+  if (generation != generation_ || !playback_)
     return;
   InternalClose();
   state_ = kMediaPlayClosed;
@@ -314,7 +330,7 @@ void FFMpegPlayer::OnCoreError(int generation, int code) {
 }
 
 void FFMpegPlayer::OnCoreUpdatePos(int generation, int64_t position) {
-  if (generation != generation_ || !observer_)
+  if (generation != generation_ || !playback_ || !observer_)
     return;
   observer_->OnPositionChanged(GetId(), position);
 }

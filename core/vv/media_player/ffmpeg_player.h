@@ -5,6 +5,11 @@
 // "render_thread"), and pulls 10 ms of sound every 10 ms on its
 // "FFPlayAudio" thread for the audio sinks.
 //
+// What the core tells is taken as outside data: a sound format beyond the
+// bounds below is no sound, a rotation other than a quarter, half or
+// three-quarter turn is none, picture sides beyond the core's bound are
+// unknown (0), and nothing is told of an open the player has closed.
+//
 // Five seconds after the last sink went (or after the open, when none was
 // ever added) it closes the core and suspends (state 3); the first sink
 // added again reopens the same address without telling the observer.
@@ -30,6 +35,12 @@ namespace vv {
 
 struct FFPlayState;
 struct FFPlayPicture;
+
+// The sound formats the player pulls (10 ms a block, at least 80 frames);
+// a core that tells another plays without sound.
+inline constexpr int kFFMpegPlayerMinSampleRate = 8000;
+inline constexpr int kFFMpegPlayerMaxSampleRate = 384000;
+inline constexpr int kFFMpegPlayerMaxChannels = 8;
 
 class FFMpegPlayer : public MediaPlayInterface {
  public:

@@ -121,4 +121,8 @@ void InitFFmpegPlayer() {
   FFPlaySetOperations(&kHostOperations);
 }
 
+const FFPlayOperations& FFPlayHostOperations() {
+  return kHostOperations;
+}
+
 }  // namespace vv

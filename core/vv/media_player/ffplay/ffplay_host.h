@@ -59,6 +59,10 @@ class FFPlayHost {
 // their host context.
 void InitFFmpegPlayer();
 
+// The table InitFFmpegPlayer installs, for tests that stand between the
+// core and the host.
+const FFPlayOperations& FFPlayHostOperations();
+
 }  // namespace vv
 
 #endif  // CORE_VV_MEDIA_PLAYER_FFPLAY_FFPLAY_HOST_H_

@@ -31,6 +31,7 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/core_event_rewriter.h"
 #include "core/vv/media_player/tests/support/login_http_server.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
@@ -294,6 +295,81 @@ TEST_F(FFMpegPlayerTest, PlaysAFileToSinksWithEventsInOrder) {
 // themselves, not copies: the frames they keep read the lent pixels, which
 // hold the picture after the player is gone and go back to the decoder when
 // the last frame goes.
+// The core's open event as anything it could tell: a sound format beyond
+// the bounds plays without sound, a rotation that is no quarter turn and
+// sides beyond the picture bound are not taken, and the file still plays at
+// its size.
+TEST_F(FFMpegPlayerTest, OpenValuesBeyondTheBoundsAreNotTaken) {
+  const std::string path = Make("a.mp4", mp4_);
+  struct Case {
+    const char* name;
+    int channels, sample_rate, width, height, rotation;
+    bool sound;
+  } cases[] = {
+      {"as told", 2, 48000, 320, 240, 0, true},
+      {"a huge sample rate", 2, 2147483647, 320, 240, 0, false},
+      {"a huge channel count", 2147483647, 48000, 320, 240, 0, false},
+      {"no channels", 0, 48000, 320, 240, 0, false},
+      {"too few samples for a block", 2, 50, 320, 240, 0, false},
+      {"an eighth turn", 2, 48000, 320, 240, 45, true},
+      {"a turn backwards", 2, 48000, 320, 240, -90, true},
+      {"negative sides", 2, 48000, -320, -240, 0, true},
+      {"sides beyond the bound", 2, 48000, 1 << 30, 1 << 30, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::CoreScript script;
+    script.rewrite_open = true;
+    script.open = {0, 1,       c.channels, c.sample_rate,
+                   1, c.width, c.height,   c.rotation};
+    test::CoreEventRewriter rewriter(script);
+    auto player = std::make_unique<FFMpegPlayer>(false);
+    FrameSink frames;
+    SoundSink sound;
+    player->AddOrUpdateVideoSink(&frames, VideoSinkWants());
+    player->AddAudioSink(&sound);
+    RecordingObserver observer;
+    ASSERT_EQ(player->OpenFile(path, &observer, base::TimeDelta()), 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return observer.Count("video") > 0 && frames.frames() > 2; }));
+    EXPECT_EQ(observer.First("opened")->value, 0);
+    EXPECT_EQ(observer.Count("audio"), c.sound ? 1 : 0);
+    EXPECT_EQ(player->GetFormat().sample_rate, c.sound ? c.sample_rate : 0);
+    const VideoFormat format = player->GetFormats()[0];
+    const bool sides = c.width == 320;
+    EXPECT_EQ(format.width, sides ? 320 : 0);
+    EXPECT_EQ(format.height, sides ? 240 : 0);
+    EXPECT_EQ(frames.width(), 320);
+    player->RemoveVideoSink(&frames);
+    player->RemoveAudioSink(&sound);
+    player.reset();
+  }
+}
+
+// Once an open has failed, nothing the core still tells of it reaches the
+// observer.
+TEST_F(FFMpegPlayerTest, NothingIsToldOfAFailedOpenAfterIt) {
+  const std::string path = Make("a.mp4", mp4_);
+  test::CoreScript script;
+  script.rewrite_open = true;
+  script.open.result = -5;
+  script.after_open = {{test::CoreEvent::kPosition, 500},
+                       {test::CoreEvent::kError, -7},
+                       {test::CoreEvent::kEnded},
+                       {test::CoreEvent::kOpenedAgain}};
+  test::CoreEventRewriter rewriter(script);
+  auto player = std::make_unique<FFMpegPlayer>(false);
+  RecordingObserver observer;
+  ASSERT_EQ(player->OpenFile(path, &observer, base::TimeDelta()), 0);
+  ASSERT_TRUE(RunUntil([&] { return observer.Count("opened") > 0; }));
+  // The core told everything at once: it is all queued behind the open.
+  base::RunLoop().RunUntilIdle();
+  const std::vector<std::string> want = {"opened"};
+  EXPECT_EQ(observer.Names(), want);
+  EXPECT_EQ(observer.First("opened")->value, -5);
+  EXPECT_EQ(player->GetState(), kMediaPlayClosed);
+}
+
 TEST_F(FFMpegPlayerTest, FramesLendTheDecodersPictures) {
   std::string path = Make("a.mp4", mp4_);
   class KeepingSink : public VideoSinkInterface {
