@@ -36,8 +36,12 @@ QWidgetAction* AddDeviceMenuTitle(QMenu* menu, const QString& text) {
   auto* widget = new QWidget(menu);
   auto* layout = new QHBoxLayout(widget);
   layout->setSpacing(0);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // In from the menu's edge as far as its separators start, with a little
+  // air above: a title at the very edge looks cut off.
+  layout->setContentsMargins(kDeviceMenuTitleIndent, 4, kDeviceMenuTitleIndent,
+                             0);
   auto* label = new QLabel(text, widget);
+  label->setObjectName(QStringLiteral("device_menu_title"));
   if (ConfSettingData* settings = ConfDataCenter::GetInstance(true)->settings())
     label->setFont(settings->fonts[kDeviceMenuTitleFont]);
   layout->addWidget(label);

@@ -24,7 +24,11 @@ void ApplyDeviceMenuStyle(QMenu* menu);
 // Marks a row the menu must not close on.
 void KeepMenuOpen(QAction* row);
 
-// A row with `text` in the settings' font 13, which keeps the menu open.
+// How far in from the menu's sides a title row's text stands.
+inline constexpr int kDeviceMenuTitleIndent = 10;
+
+// A row with `text` (label "device_menu_title") in the settings' font 13,
+// indented by `kDeviceMenuTitleIndent`, which keeps the menu open.
 QWidgetAction* AddDeviceMenuTitle(QMenu* menu, const QString& text);
 
 // An entry of `group` that opens `window`, with `data`; disabled, with

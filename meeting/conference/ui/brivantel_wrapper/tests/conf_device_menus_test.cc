@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include "gtest/gtest.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
@@ -404,6 +407,12 @@ TEST_F(ConfDeviceMenusTest, TheVideoMenuListsTheOwnCamerasAndSwitches) {
                         camera.id == cameras_[1].id, true});
   }
   EXPECT_EQ(EntriesOfSection(&menu, 0), expected);
+  // The title stands in from the menu's edge, not at it.
+  auto* title = menu.findChild<QLabel*>(QStringLiteral("device_menu_title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Select video device");
+  title->parentWidget()->layout()->activate();
+  EXPECT_GE(title->geometry().left(), kDeviceMenuTitleIndent);
   QAction* more = FindAction(&menu, "More video setting");
   ASSERT_NE(more, nullptr);
   EXPECT_TRUE(more->isEnabled());
