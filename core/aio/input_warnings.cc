@@ -5,11 +5,14 @@
 namespace aio {
 
 InputWarnings::InputWarnings(const base::TickClock* clock)
-    : clock_(clock ? clock : base::DefaultTickClock::GetInstance()) {}
+    : clock_(clock ? clock : base::DefaultTickClock::GetInstance()) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 InputWarnings::~InputWarnings() = default;
 
 bool InputWarnings::Allow(const char* kind, uint64_t* held_back) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ++seen_;
   const std::string name = kind ? kind : "";
   Kind* entry = nullptr;

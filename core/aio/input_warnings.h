@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sequence_checker.h"
 #include "base/tick_clock.h"
 #include "base/time.h"
 
@@ -52,6 +53,8 @@ class InputWarnings {
   std::vector<Kind> kinds_;
   uint64_t seen_ = 0;
   uint64_t held_back_total_ = 0;
+  // The session's service thread, bound at the first warning.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio

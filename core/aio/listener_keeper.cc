@@ -13,7 +13,9 @@ ListenerKeeper::ListenerKeeper(ServiceFacets* facets,
       port_(port),
       transport_option_(transport_option),
       ipc_enabled_(ipc_enabled),
-      reliable_udp_enabled_(reliable_udp_enabled) {}
+      reliable_udp_enabled_(reliable_udp_enabled) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 ListenerKeeper::~ListenerKeeper() {
   Session::CloseAndRelease(&listeners_[kNative]);
@@ -23,6 +25,7 @@ ListenerKeeper::~ListenerKeeper() {
 }
 
 void ListenerKeeper::OpenAll() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   Open(kNative);
   Open(kReliableUdpStream);
   Open(kIpc);
@@ -87,6 +90,7 @@ void ListenerKeeper::Open(Kind kind) {
 
 void ListenerKeeper::HandleSessionError(const scoped_refptr<Session>& session,
                                         bool* handled) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   *handled = false;
   static constexpr Kind kOrder[] = {kNative, kReliableUdpStream,
                                     kIpcReliableUdpStream, kIpc};

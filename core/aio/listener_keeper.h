@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "core/aio/service_facets.h"
 #include "core/aio/session.h"
 
@@ -60,6 +61,8 @@ class ListenerKeeper {
   const bool ipc_enabled_;
   const bool reliable_udp_enabled_;
   scoped_refptr<Session> listeners_[kKinds];
+  // The service thread, bound at the first opening.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio

@@ -114,7 +114,9 @@ void IpcManager::ChannelEntry::OnConnectionLost() {
 
 // IpcManager -----------------------------------------------------------------
 
-IpcManager::IpcManager(IpcManagerDelegate* delegate) : delegate_(delegate) {}
+IpcManager::IpcManager(IpcManagerDelegate* delegate) : delegate_(delegate) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 IpcManager::~IpcManager() {
   for (auto& channel : channels_)
@@ -194,6 +196,7 @@ void IpcManager::RemoveChannel(const std::string& key) {
 }
 
 void IpcManager::CreateSocket(int id, int family, int kind) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (sockets_.count(id))
     return;
   auto entry = std::make_unique<SocketEntry>();
@@ -204,6 +207,7 @@ void IpcManager::CreateSocket(int id, int family, int kind) {
 }
 
 int IpcManager::Bind(int id, const net::IPEndPoint& endpoint) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || FamilyOf(endpoint.address()) != entry->family ||
       entry->state != kIdle || entry->endpoint.port() != 0) {
@@ -214,6 +218,7 @@ int IpcManager::Bind(int id, const net::IPEndPoint& endpoint) {
 }
 
 int IpcManager::Listen(int id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->endpoint.port() == 0 || entry->state != kIdle)
     return kAccessDenied;
@@ -256,6 +261,7 @@ int IpcManager::Listen(int id, scoped_refptr<IoEContext> context) {
 int IpcManager::Connect(int id,
                         const net::IPEndPoint& remote,
                         scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->state != kIdle || entry->endpoint.port() == 0)
     return kAccessDenied;
@@ -294,6 +300,7 @@ int IpcManager::Connect(int id,
 }
 
 int IpcManager::Accept(int listening_id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(listening_id);
   if (!entry || entry->kind != kStream || entry->state != kListening ||
       entry->endpoint.port() == 0 || !entry->queue) {
@@ -304,6 +311,7 @@ int IpcManager::Accept(int listening_id, scoped_refptr<IoEContext> context) {
 }
 
 int IpcManager::Recv(int id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->kind != kStream)
     return kAccessDenied;
@@ -316,6 +324,7 @@ int IpcManager::Recv(int id, scoped_refptr<IoEContext> context) {
 }
 
 int IpcManager::RecvFrom(int id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->kind != kDatagram)
     return kAccessDenied;
@@ -344,6 +353,7 @@ bool IpcManager::TakeReceive(SocketEntry* entry,
 }
 
 int IpcManager::Send(int id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->kind != kStream)
     return kAccessDenied;
@@ -359,6 +369,7 @@ int IpcManager::Send(int id, scoped_refptr<IoEContext> context) {
 }
 
 int IpcManager::SendTo(int id, scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry || entry->kind != kDatagram)
     return kAccessDenied;
@@ -409,6 +420,7 @@ int IpcManager::SendTo(int id, scoped_refptr<IoEContext> context) {
 }
 
 void IpcManager::Close(int id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SocketEntry* entry = FindSocket(id);
   if (!entry)
     return;
@@ -477,6 +489,7 @@ void IpcManager::ClearHeld(SocketEntry* entry) {
 // Channel hooks --------------------------------------------------------------
 
 void IpcManager::OnConnectStatus(ChannelEntry* channel, int status) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (status == 0) {
     if (channel->kind == kStream && channel->connections) {
       // Copied: a send may not change the table, but stay safe.
@@ -510,6 +523,7 @@ void IpcManager::OnConnectStatus(ChannelEntry* channel, int status) {
 }
 
 void IpcManager::OnChannelError(ChannelEntry* channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (channel->kind == kStream && channel->connections) {
     auto connections = *channel->connections;
     channel->connections->clear();
@@ -544,6 +558,7 @@ void IpcManager::OnChannelError(ChannelEntry* channel) {
 
 bool IpcManager::OnMessageReceived(ChannelEntry* channel,
                                    const jipc::Message& message) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   RelayPacket packet;
   std::string error;
   if (!ParseRelayPacket(message, &packet, &error)) {

@@ -28,6 +28,7 @@
 #include <unordered_map>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/time.h"
 #include "core/aio/io_context.h"
 #include "core/jipc_wrapper/jipc_wrapper.h"
@@ -200,6 +201,8 @@ class IpcManager {
   IpcManagerDelegate* const delegate_;
   std::unordered_map<int, std::unique_ptr<SocketEntry>> sockets_;
   std::unordered_map<std::string, std::unique_ptr<ChannelEntry>> channels_;
+  // The IPC drive's thread, bound at the first operation.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio
