@@ -24,8 +24,9 @@ TEST(LookCatalogue, ListsEveryWindowClassOfTheSources) {
   for (const WindowEntry& entry : Catalogue()) {
     EXPECT_TRUE(listed.insert(entry.class_name).second)
         << entry.class_name << " is listed twice";
-    if (entry.opener == Opener::kNone)
+    if (entry.opener == Opener::kNone) {
       EXPECT_NE(entry.reason, nullptr) << entry.class_name;
+    }
   }
   for (const std::string& name : scanned)
     EXPECT_TRUE(listed.count(name)) << name << " is not in the look check";

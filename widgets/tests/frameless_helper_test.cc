@@ -7,6 +7,7 @@
 #include <QRubberBand>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 
 #include "gtest/gtest.h"
@@ -359,10 +360,17 @@ TEST_F(FramelessHelperTest, RemovedOrDestroyedWindowsAreLetGo) {
   helper_->SetRubberBandOnResize(true);
   auto* doomed = new Window();
   helper_->ActivateOn(doomed);
+  // The helper is handed the dead window's address, as a caller that kept
+  // it would; the test itself never reads through it. The address goes
+  // through a volatile integer so that the compiler sees no use of the
+  // deleted pointer here.
+  volatile const std::uintptr_t dead_address =
+      reinterpret_cast<std::uintptr_t>(doomed);
   delete doomed;
+  auto* dead = reinterpret_cast<Window*>(dead_address);
   helper_->SetRubberBandOnMove(true);
-  helper_->SetWidgetEnabled(doomed, false);
-  helper_->RemoveFrom(doomed);
+  helper_->SetWidgetEnabled(dead, false);
+  helper_->RemoveFrom(dead);
   helper_.reset();
 }
 

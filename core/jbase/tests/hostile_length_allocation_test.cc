@@ -2,8 +2,10 @@
 // claims before the bytes that could fill it are there. This program replaces
 // the global allocation functions to record the largest request made while a
 // parse runs.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -140,8 +142,10 @@ TEST(PngAllocationTest, ClaimedPixelsNeedTheBytesToFillThem) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     std::vector<uint8_t> png = test::PngHeaderClaiming(c.width, c.height);
     // A stored deflate block of 16 zero bytes: valid, and far too short.
-    std::vector<uint8_t> idat = {0x78, 0x01, 0x01, 0x10, 0x00, 0xEF, 0xFF};
-    idat.resize(idat.size() + 16, 0);
+    constexpr uint8_t kStoredBlock[] = {0x78, 0x01, 0x01, 0x10,
+                                        0x00, 0xEF, 0xFF};
+    std::vector<uint8_t> idat(sizeof(kStoredBlock) + 16, 0);
+    std::copy(std::begin(kStoredBlock), std::end(kStoredBlock), idat.begin());
     test::AppendPngChunk(&png, "IDAT", idat);
     test::AppendPngChunk(&png, "IEND", {});
     std::vector<uint8_t> out;

@@ -14,22 +14,31 @@ namespace {
 
 TEST(KeepaliveLoginProtocolTest, RequestBytes) {
   struct Case {
-    KeepaliveLoginRequest request;
+    int32_t peer_id, local_id, index;
+    const char* login_text;
     std::vector<uint8_t> bytes;
   };
-  const std::vector<Case> cases = {
-      {{23, 21, 0, ""}, {0, 0, 0, 0x17, 0, 0, 0, 0x15, 0, 0, 0, 0, 0}},
-      {{-1, 0x01020304, 7, "ab"},
+  const Case cases[] = {
+      {23, 21, 0, "", {0, 0, 0, 0x17, 0, 0, 0, 0x15, 0, 0, 0, 0, 0}},
+      {-1,
+       0x01020304,
+       7,
+       "ab",
        {0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4, 0, 0, 0, 7, 2, 'a', 'b'}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EncodeKeepaliveLoginRequest(c.request), c.bytes);
+    KeepaliveLoginRequest request;
+    request.peer_id = c.peer_id;
+    request.local_id = c.local_id;
+    request.index = c.index;
+    request.login_text = c.login_text;
+    EXPECT_EQ(EncodeKeepaliveLoginRequest(request), c.bytes);
     const KeepaliveLoginRequest back =
         ParseKeepaliveLoginRequest(c.bytes.data(), c.bytes.size());
-    EXPECT_EQ(back.peer_id, c.request.peer_id);
-    EXPECT_EQ(back.local_id, c.request.local_id);
-    EXPECT_EQ(back.index, c.request.index);
-    EXPECT_EQ(back.login_text, c.request.login_text);
+    EXPECT_EQ(back.peer_id, request.peer_id);
+    EXPECT_EQ(back.local_id, request.local_id);
+    EXPECT_EQ(back.index, request.index);
+    EXPECT_EQ(back.login_text, request.login_text);
   }
 }
 

@@ -110,7 +110,7 @@ class DesktopCaptureTest : public ::testing::Test {
         xcb_intern_atom(connection_, 0,
                         static_cast<uint16_t>(std::strlen(name)), name),
         nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     free(reply);
     return atom;
   }

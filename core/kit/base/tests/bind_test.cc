@@ -26,7 +26,10 @@ const std::string* AddressOf(const std::string& s) {
   return &s;
 }
 
-class Counter {
+// At least a pointer's size: GCC's view of a call through a method pointer
+// reads a would-be vtable pointer from the receiver (the branch that a
+// virtual method would take) and warns when the object is smaller.
+class alignas(void*) Counter {
  public:
   void Increment() { ++count_; }
   void IncrementBy(int n) { count_ += n; }

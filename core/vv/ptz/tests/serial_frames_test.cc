@@ -1,6 +1,5 @@
 // Every encoder operation on a pseudo-terminal, read at the other end by the
 // decoder written from the protocols' own tables.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@ using E = std::vector<std::string>;
 
 struct Operation {
   const char* name;
-  std::function<void(SerialWrapper*)> run;
+  void (*run)(SerialWrapper*);
 };
 
 // Per operation, what each protocol's frames mean: Pelco-D, Pelco-P, VISCA,
@@ -331,7 +330,7 @@ TEST_F(SerialFrameBytesTest, ExampleFrames) {
   struct Example {
     int32_t protocol;
     int32_t address;
-    std::function<void(SerialWrapper*)> run;
+    void (*run)(SerialWrapper*);
     Bytes bytes;
   } examples[] = {
       {kPelcoD,

@@ -1,6 +1,7 @@
 // The item classes and the item record: known bytes, round trips of every
 // type, normalisations on parse, refusals of short and inconsistent
 // records, geometry and drawing attributes.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -221,9 +222,9 @@ TEST(WBItemRecordTest, EveryTypeRoundTrips) {
       std::unique_ptr<WBItemImpl> item = test::MakeSampleItem(type, 3, content);
       const std::vector<uint8_t> bytes = RecordOf(*item);
       // A record inside a larger block, after other bytes.
-      std::vector<uint8_t> padded(5, 0xEE);
-      padded.insert(padded.end(), bytes.begin(), bytes.end());
-      padded.push_back(0x99);
+      std::vector<uint8_t> padded(5 + bytes.size() + 1, 0xEE);
+      std::copy(bytes.begin(), bytes.end(), padded.begin() + 5);
+      padded.back() = 0x99;
       std::unique_ptr<WBItemImpl> copy = WBItemFactoryClient().Create(type);
       EXPECT_EQ(bytes.size(), copy->Parse(BlockOf(padded), 5));
       EXPECT_EQ(ToHex(bytes), ToHex(RecordOf(*copy)));

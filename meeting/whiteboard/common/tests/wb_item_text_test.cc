@@ -29,13 +29,37 @@ WBItemText TextOf(const base::string16& text) {
   return item;
 }
 
+// An edit as a table of cases spells it, its text a literal: a table of
+// edits that own strings trips GCC's uninitialised-use analysis.
+struct EditLiteral {
+  int32_t op;
+  int32_t position;
+  int32_t end;
+  int32_t newLength;
+  uint16_t charBefore;
+  uint16_t charAfter;
+  const char16_t* newText;
+};
+
+WBTextEdit EditOf(const EditLiteral& literal) {
+  WBTextEdit edit;
+  edit.op = literal.op;
+  edit.position = literal.position;
+  edit.end = literal.end;
+  edit.newLength = literal.newLength;
+  edit.charBefore = literal.charBefore;
+  edit.charAfter = literal.charAfter;
+  edit.newText = literal.newText;
+  return edit;
+}
+
 TEST(WBItemTextTest, EditsApplyOnlyOverTheTextTheyWereMadeOn) {
   struct Case {
     const char* name;
-    std::u16string text;
-    WBTextEdit edit;
+    const char16_t* text;
+    EditLiteral edit;
     int result;
-    std::u16string want;
+    const char16_t* want;
   } const kCases[] = {
       {"insert", u"abc", {kTextInsert, 1, 0, 4, u'a', u'b', u"X"}, 0, u"aXbc"},
       {"insert, wrong unit after",
@@ -154,8 +178,8 @@ TEST(WBItemTextTest, EditsApplyOnlyOverTheTextTheyWereMadeOn) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     WBItemText item = TextOf(c.text);
-    EXPECT_EQ(c.result, item.ApplyTextEdit(c.edit));
-    EXPECT_EQ(c.want, item.GetText());
+    EXPECT_EQ(c.result, item.ApplyTextEdit(EditOf(c.edit)));
+    EXPECT_EQ(base::string16(c.want), item.GetText());
   }
 }
 

@@ -236,10 +236,12 @@ class Tracks : public ITrackObserver {
 std::vector<uint8_t> Object(uint16_t type,
                             uint16_t value,
                             const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> object = {
-      static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(type),
-      static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-  object.insert(object.end(), body.begin(), body.end());
+  std::vector<uint8_t> object(4 + body.size());
+  object[0] = static_cast<uint8_t>(type >> 8);
+  object[1] = static_cast<uint8_t>(type);
+  object[2] = static_cast<uint8_t>(value >> 8);
+  object[3] = static_cast<uint8_t>(value);
+  std::copy(body.begin(), body.end(), object.begin() + 4);
   return object;
 }
 
@@ -286,9 +288,8 @@ class PlayVideoManagerTest : public ::testing::Test {
   void SharedData(uint32_t id,
                   const std::vector<uint8_t>& bytes,
                   uint8_t key = 1) {
-    std::vector<unsigned char> block(3, 0xEE);
-    block.insert(block.end(), bytes.begin(), bytes.end());
-    block.push_back(0xEE);
+    std::vector<unsigned char> block(3 + bytes.size() + 1, 0xEE);
+    std::copy(bytes.begin(), bytes.end(), block.begin() + 3);
     manager_->OnSessionObject(
         id, kKindVideo, 0,
         base::CopyOnWriteBuffer(base::RefCountedBytes::TakeVector(&block))

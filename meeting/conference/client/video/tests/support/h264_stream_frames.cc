@@ -1,5 +1,8 @@
 #include "meeting/conference/client/video/tests/support/h264_stream_frames.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/jrtc/api/encoded_image.h"
 #include "core/jrtc/api/video_codec_type.h"
 #include "core/jrtc/rtp_video/video_rtp_packetizer.h"
@@ -50,8 +53,10 @@ std::vector<uint8_t> H264StreamFrames::SyntheticAccessUnit(bool key,
                                                            size_t size) {
   std::vector<uint8_t> unit;
   auto nal = [&](uint8_t header, size_t bytes) {
-    unit.insert(unit.end(), {0, 0, 0, 1, header});
-    unit.insert(unit.end(), bytes, fill);
+    const size_t at = unit.size();
+    unit.resize(at + 5 + bytes, fill);
+    const uint8_t start[] = {0, 0, 0, 1, header};
+    std::copy(std::begin(start), std::end(start), unit.begin() + at);
   };
   if (key) {
     nal(0x67, 4);  // sequence parameters

@@ -623,8 +623,9 @@ TEST_F(BarsRoomTest, TheSpeakButtonShowsTheMutedMicrophone) {
         .pixmap(24, QIcon::Normal, speak->isChecked() ? QIcon::On : QIcon::Off)
         .toImage();
   };
-  if (speak->property("microphone_muted").toBool())
+  if (speak->property("microphone_muted").toBool()) {
     ASSERT_EQ(0, cc()->AudioInputMute(false, true));
+  }
   ASSERT_FALSE(speak->property("microphone_muted").toBool());
   const QImage open = picture();
   ASSERT_FALSE(open.isNull());
@@ -1283,8 +1284,9 @@ TEST_F(BarsRecordTest, FailuresStopTheirOutputAndTheButtonFollows) {
     EXPECT_EQ(record()->GetRecordState(), c.state_after);
     EXPECT_EQ(Action(11)->isChecked(), c.button_after);
     EXPECT_EQ(live_stops.count(), c.live_stops);
-    if (c.live_stops > 0)
+    if (c.live_stops > 0) {
       EXPECT_EQ(live_stops[0][0].toBool(), false);
+    }
   }
 }
 

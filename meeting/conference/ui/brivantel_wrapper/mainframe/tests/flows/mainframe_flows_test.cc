@@ -411,7 +411,7 @@ TEST_F(MainframeFlowsTest, AnotherParticipantsShareGoesToTheViewer) {
   auto state = [](bool sharing, const std::string& sharer) {
     ConfRunState record;
     record.set_value1(1001);
-    record.set_mode_flags(sharing ? kRunStateScreenSharing : 0);
+    record.set_mode_flags(sharing ? uint32_t{kRunStateScreenSharing} : 0u);
     record.set_screen_share_oper(sharer);
     return QConfRunState(record);
   };
