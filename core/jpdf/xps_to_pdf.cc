@@ -10,6 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/logging.h"
+#include "core/jpdf/zip_inflated_size.h"
+
 namespace jpdf {
 
 namespace {
@@ -101,6 +104,15 @@ bool ConvertXpsToPdf(const char* bytes, size_t size, std::vector<char>* pdf) {
   pdf->clear();
   if (!LooksLikeZipArchive(bytes, size))
     return false;
+  // libgxps reads a part whole: a small package whose page inflates to a
+  // gigabyte would be held in memory whole.
+  if (!ZipEntriesInflateWithin(bytes, size, kMaxXpsPartBytes,
+                               kMaxXpsPackageBytes)) {
+    LOG(WARNING) << "XPS package refused: a part inflates to more than "
+                 << kMaxXpsPartBytes << " bytes, all to more than "
+                 << kMaxXpsPackageBytes << ", or its directory is unreadable";
+    return false;
+  }
   const int fd = memfd_create("xps", MFD_CLOEXEC);
   if (fd < 0)
     return false;

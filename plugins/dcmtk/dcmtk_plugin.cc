@@ -1,10 +1,11 @@
 // The "dcmtk" plug-in: DicomPlugin instances over DCMTK. A file is first
 // walked header by header for how deep its sequences nest (DCMTK's reader
-// recurses), then read whole with all its frames; its size is checked from
-// the data set before any pixel is decoded. Monochrome images are output as
-// displayed (MONOCHROME1 inverted) through the file's first VOI window, else
-// the minimum-maximum window; colour images are turned into grey with DCMTK's
-// default weights. Each frame handed out is a new 8-bit copy.
+// recurses), then read with its pixel data left in the file; its size is
+// checked from the data set before any pixel is decoded, and each frame is
+// read and decompressed by itself when it is asked for. Monochrome images are
+// output as displayed (MONOCHROME1 inverted) through the file's first VOI
+// window, else the minimum-maximum window; colour images are turned into grey
+// with DCMTK's default weights. Each frame handed out is a new 8-bit copy.
 #include <dcmtk/config/osconfig.h>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -331,37 +332,41 @@ class DcmtkDicomPlugin final : public DicomPlugin {
     DcmDataset* dataset = file->getDataset();
     if (!dataset || !SizeIsAccepted(dataset))
       return false;
-    const E_TransferSyntax syntax = dataset->getOriginalXfer();
-    auto image = std::make_unique<DicomImage>(
-        file.get(), syntax, CIF_TakeOverExternalDataset, 0, 0);
-    file.release();  // The image owns the file now.
-    if (image->getStatus() != EIS_Normal || image->getFrameCount() == 0)
+    file_ = std::move(file);
+    syntax_ = dataset->getOriginalXfer();
+    std::unique_ptr<DicomImage> first = FrameImage(0);
+    if (!first) {
+      Close();
       return false;
-    if (!image->isMonochrome()) {
-      std::unique_ptr<DicomImage> grey(image->createMonochromeImage());
-      if (!grey || grey->getStatus() != EIS_Normal)
-        return false;
-      image = std::move(grey);
-    } else if (image->getWindowCount() > 0) {
-      image->setWindow(0);
-    } else {
-      image->setMinMaxWindow(0);
     }
-    const unsigned long width = image->getWidth();
-    const unsigned long height = image->getHeight();
+    const unsigned long width = first->getWidth();
+    const unsigned long height = first->getHeight();
+    // As the data set states it (SizeIsAccepted held it to the limits);
+    // a grey image made of a colour one counts only its own frame.
+    Sint32 stated = 1;
+    if (dataset->findAndGetSint32(DCM_NumberOfFrames, stated).bad())
+      stated = 1;
+    const unsigned long frames =
+        stated > 0 ? static_cast<unsigned long>(stated) : 0;
     if (width == 0 || height == 0 || width > kDicomLargestSide ||
-        height > kDicomLargestSide) {
+        height > kDicomLargestSide || frames == 0 ||
+        frames > static_cast<unsigned long>(kDicomLargestPixelCount)) {
+      Close();
       return false;
     }
-    image_ = std::move(image);
+    image_ = std::move(first);
+    image_frame_ = 0;
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
-    frames_ = static_cast<int>(image_->getFrameCount());
+    frames_ = static_cast<int>(frames);
     return true;
   }
 
   void Close() override {
+    // The image reads from the file's data set: it goes first.
     image_.reset();
+    file_.reset();
+    image_frame_ = -1;
     width_ = 0;
     height_ = 0;
     frames_ = 0;
@@ -373,12 +378,22 @@ class DcmtkDicomPlugin final : public DicomPlugin {
   int GetHeight() override { return height_; }
 
   const uint8_t* GetFrame(int index) override {
-    if (!image_ || index < 0 || index >= frames_)
+    if (!file_ || index < 0 || index >= frames_)
       return nullptr;
+    if (index != image_frame_) {
+      image_.reset();
+      image_frame_ = -1;
+      std::unique_ptr<DicomImage> image = FrameImage(index);
+      if (!image || image->getWidth() != static_cast<unsigned long>(width_) ||
+          image->getHeight() != static_cast<unsigned long>(height_)) {
+        return nullptr;
+      }
+      image_ = std::move(image);
+      image_frame_ = index;
+    }
     const size_t bytes =
         static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    const void* output =
-        image_->getOutputData(8, static_cast<unsigned long>(index), 0);
+    const void* output = image_->getOutputData(8, 0, 0);
     if (!output || image_->getOutputDataSize(8) < bytes)
       return nullptr;
     uint8_t* copy = new uint8_t[bytes];
@@ -391,7 +406,34 @@ class DcmtkDicomPlugin final : public DicomPlugin {
   void ReleaseFrame(const uint8_t* pixels, int) override { delete[] pixels; }
 
  private:
+  // Frame `index` alone, read and decompressed from the file's pixel data
+  // by itself (DCMTK's partial access), ready to give as displayed grey;
+  // null when it cannot be read. A multi-frame file is never decompressed
+  // whole: eight 8192 x 4096 RLE frames held gigabytes so.
+  std::unique_ptr<DicomImage> FrameImage(int index) {
+    auto image = std::make_unique<DicomImage>(
+        file_.get(), syntax_, CIF_UsePartialAccessToPixelData,
+        static_cast<unsigned long>(index), 1);
+    if (image->getStatus() != EIS_Normal || image->getFrameCount() == 0)
+      return nullptr;
+    if (!image->isMonochrome()) {
+      std::unique_ptr<DicomImage> grey(image->createMonochromeImage());
+      if (!grey || grey->getStatus() != EIS_Normal)
+        return nullptr;
+      return grey;
+    }
+    if (image->getWindowCount() > 0)
+      image->setWindow(0);
+    else
+      image->setMinMaxWindow(0);
+    return image;
+  }
+
+  std::unique_ptr<DcmFileFormat> file_;
+  E_TransferSyntax syntax_ = EXS_Unknown;
   std::unique_ptr<DicomImage> image_;
+  // The frame `image_` holds.
+  int image_frame_ = -1;
   int width_ = 0;
   int height_ = 0;
   int frames_ = 0;

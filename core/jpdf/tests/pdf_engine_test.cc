@@ -8,6 +8,8 @@
 
 #include "core/jpdf/pdf_sdk.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
+#include "core/jpdf/xps_to_pdf.h"
+#include "core/jpdf/zip_inflated_size.h"
 #include "gtest/gtest.h"
 
 namespace jpdf {
@@ -361,6 +363,47 @@ TEST_F(PDFEngineTest, XpsPackagesOpenAsTheirPages) {
     EXPECT_EQ(engine->Load(&loader, ""), PDFEngine::kLoadFailed);
     EXPECT_EQ(engine->GetPageCount(), 0);
   }
+}
+
+// A package's parts are measured by inflating them before libgxps reads
+// one whole: a page part that inflates beyond the part bound from a small
+// package (a gigabyte from one megabyte held a gigabyte) is refused, and
+// one within it opens.
+TEST_F(PDFEngineTest, XpsPackagesWhosePartsInflateTooFarAreRefused) {
+  const struct {
+    size_t padding;
+    int result;
+  } kCases[] = {
+      {size_t{1} << 20, PDFEngine::kLoadOk},
+      {static_cast<size_t>(kMaxXpsPartBytes) + 1, PDFEngine::kLoadFailed},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.padding);
+    const std::vector<char> xps = MakeXpsPackage(816, 1056, 192, c.padding);
+    ASSERT_FALSE(xps.empty());
+    EXPECT_LT(xps.size(), size_t{1} << 20);
+    VectorLoader loader(xps, true);
+    EnginePtr engine = NewEngine();
+    EXPECT_EQ(engine->Load(&loader, ""), c.result);
+  }
+  // Declared sizes are not believed, and a directory that points outside
+  // the package is no package.
+  const std::vector<char> good = MakeXpsPackage(816, 1056, 192);
+  EXPECT_TRUE(ZipEntriesInflateWithin(good.data(), good.size(),
+                                      kMaxXpsPartBytes, kMaxXpsPackageBytes));
+  EXPECT_FALSE(ZipEntriesInflateWithin(good.data(), good.size(), 100,
+                                       kMaxXpsPackageBytes));
+  EXPECT_FALSE(
+      ZipEntriesInflateWithin(good.data(), good.size(), kMaxXpsPartBytes, 100));
+  std::vector<char> lying = good;
+  for (size_t at = 0; at + 46 < lying.size(); ++at) {
+    if (std::memcmp(lying.data() + at, "PK\x01\x02", 4) == 0)
+      std::memset(lying.data() + at + 42, 0x7F, 4);  // local header offset
+  }
+  EXPECT_FALSE(ZipEntriesInflateWithin(lying.data(), lying.size(),
+                                       kMaxXpsPartBytes, kMaxXpsPackageBytes));
+  EXPECT_FALSE(ZipEntriesInflateWithin(good.data(), 21, kMaxXpsPartBytes,
+                                       kMaxXpsPackageBytes));
 }
 
 TEST_F(PDFEngineTest, EnginesWorkWithAndWithoutTheLibrarySetUp) {

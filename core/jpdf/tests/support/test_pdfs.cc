@@ -107,7 +107,10 @@ std::vector<char> RunQpdf(const std::vector<char>& input,
   return ReadFile(out);
 }
 
-std::vector<char> MakeXpsPackage(int width, int height, int square) {
+std::vector<char> MakeXpsPackage(int width,
+                                 int height,
+                                 int square,
+                                 size_t padding) {
   QTemporaryDir dir;
   EXPECT_TRUE(dir.isValid());
   QDir(dir.path()).mkpath("_rels");
@@ -150,7 +153,8 @@ std::vector<char> MakeXpsPackage(int width, int height, int square) {
                 "\" Height=\"" + std::to_string(height) +
                 "\" xml:lang=\"en-US\"><Path Fill=\"#FFFF0000\" Data=\"M " + a +
                 "," + a + " L " + b + "," + a + " " + b + "," + b + " " + a +
-                "," + b + " Z\"/></FixedPage>");
+                "," + b + " Z\"/>" + std::string(padding, ' ') +
+                "</FixedPage>");
   return Zip(
       dir, {"[Content_Types].xml", "_rels/.rels", "FixedDocumentSequence.fdseq",
             "Documents/1/FixedDocument.fdoc", "Documents/1/Pages/1.fpage"});

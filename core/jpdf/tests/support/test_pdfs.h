@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 namespace jpdf {
@@ -40,8 +41,13 @@ std::vector<char> EncryptPdf(const std::vector<char>& input,
 
 // A one-page XPS package: a white page of `width` x `height` XPS units
 // (1/96 inch) with a red square of `square` units at (`square`, `square`),
-// written as XML parts and packed with the zip tool.
-std::vector<char> MakeXpsPackage(int width, int height, int square);
+// written as XML parts and packed with the zip tool. `padding` spaces
+// stand in the page part after the square (they deflate to almost
+// nothing).
+std::vector<char> MakeXpsPackage(int width,
+                                 int height,
+                                 int square,
+                                 size_t padding = 0);
 
 // A ZIP archive of one text part, which is no XPS package.
 std::vector<char> MakeZipOfText();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "meeting/whiteboard/analyser/image_pages.h"
 #include "meeting/whiteboard/analyser/tests/support/analyser_engine_fixture.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
+#include "meeting/whiteboard/renderer/tests/support/resident_growth.h"
 #include "meeting/whiteboard/renderer/tests/support/test_pictures.h"
 
 namespace wb::test {
@@ -45,27 +45,6 @@ std::vector<std::string> TiffFramesIn(const base::FilePath& folder) {
       names.push_back(name);
   }
   return names;
-}
-
-// The resident peak of the process in bytes, from /proc.
-int64_t ResidentPeak() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0)
-      return std::stoll(line.substr(6)) * 1024;
-  }
-  return 0;
-}
-
-int64_t Resident() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0)
-      return std::stoll(line.substr(6)) * 1024;
-  }
-  return 0;
 }
 
 // A small JPEG whose frame header claims `width` x `height`: its scan is
@@ -155,13 +134,9 @@ TEST_F(ImageAnalyserTest, PicturesBecomeOnePage) {
 TEST_F(ImageAnalyserTest, LargeJpegIsDecodedAtThePagesScale) {
   const base::FilePath file =
       WriteFile("claims.jpg", AsText(JpegClaiming(8192, 8192)));
-  const int64_t before = Resident();
-  {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-  }
-  EXPECT_EQ(nullptr, LoadImageFile(file));
-  EXPECT_LT(ResidentPeak() - before, int64_t{64} << 20);
+  const int64_t growth =
+      testing::ResidentGrowth([&] { EXPECT_EQ(nullptr, LoadImageFile(file)); });
+  EXPECT_LT(growth, int64_t{64} << 20);
 }
 
 TEST_F(ImageAnalyserTest, RefusedAndUnreadablePictures) {

@@ -12,6 +12,7 @@
 #include "core/jbase/jpeg_codec.h"
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/dicom_plugin_holder.h"
+#include "meeting/whiteboard/renderer/tests/support/resident_growth.h"
 #include "plugins/dcmtk/tests/test_dicom_files.h"
 
 namespace wb {
@@ -164,6 +165,47 @@ TEST_F(DicomPluginTest, FilesGiveTheirFramesAsDisplayedGrey) {
     EXPECT_FALSE(plugin->IsOpen());
     EXPECT_EQ(0, plugin->GetFrameCount());
   }
+}
+
+// A multi-frame file is decompressed a frame at a time as its frames are
+// asked for, not whole when it opens (eight 8192 x 4096 RLE frames, 8 MB,
+// held 1.37 GB): opening 32 frames of a megapixel each and reading the
+// first and the last holds a few frames' worth, and each frame is its own.
+TEST_F(DicomPluginTest, FramesAreDecompressedOneAtATime) {
+  constexpr int kSide = 1024;
+  constexpr int kFrames = 32;
+  {
+    DicomImageLayout layout;
+    layout.width = kSide;
+    layout.height = kSide;
+    layout.frames = std::to_string(kFrames);
+    layout.values.reserve(size_t{kSide} * kSide * kFrames);
+    for (int f = 0; f < kFrames; ++f) {
+      for (int i = 0; i < kSide * kSide; ++i)
+        layout.values.push_back(static_cast<uint16_t>((i % kSide + f) % 256));
+    }
+    ASSERT_TRUE(WriteDicom(Path("many.dcm"), layout));
+  }
+  ASSERT_TRUE(RunDicomTool("dcmcrle", {Path("many.dcm"), Path("rle.dcm")}));
+  DicomPluginHolder holder;
+  DicomPlugin* plugin = holder.get();
+  ASSERT_NE(nullptr, plugin);
+  const int64_t growth = testing::ResidentGrowth([&] {
+    ASSERT_TRUE(plugin->Open(Path("rle.dcm").c_str()));
+    ASSERT_EQ(kFrames, plugin->GetFrameCount());
+    for (int f : {0, kFrames - 1, 1}) {
+      SCOPED_TRACE(f);
+      const uint8_t* frame = plugin->GetFrame(f);
+      ASSERT_NE(nullptr, frame);
+      // Each frame's own values (0 to 255 in every frame, so its minimum-
+      // maximum window shows them as they are).
+      for (int x : {0, 100, 255 - f, kSide - 1})
+        EXPECT_NEAR((x + f) % 256, frame[x], 1) << x;
+      plugin->ReleaseFrame(frame, f);
+    }
+  });
+  EXPECT_LT(growth, int64_t{24} << 20);
+  plugin->Close();
 }
 
 TEST_F(DicomPluginTest, PathsWithOtherCharactersOpen) {

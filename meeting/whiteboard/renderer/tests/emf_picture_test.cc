@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "meeting/whiteboard/renderer/tests/support/renderer_fixture.h"
+#include "meeting/whiteboard/renderer/tests/support/resident_growth.h"
 #include "meeting/whiteboard/renderer/tests/support/test_pictures.h"
 
 namespace jgdi {
@@ -186,16 +186,6 @@ TEST_F(EmfPictureTest, MetafilesOfTooManyRecordsAreRefused) {
   }
 }
 
-int64_t StatusField(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0)
-      return std::stoll(line.substr(std::strlen(field))) * 1024;
-  }
-  return 0;
-}
-
 // A poly record of `points` 16-bit points (or, for the poly-poly types, of
 // `points` one-point figures) at (i % 96, i % 48).
 Record Poly16(uint32_t type, size_t points) {
@@ -257,13 +247,11 @@ TEST_F(EmfPictureTest, MetafilesOfTooManyPointsAreRefused) {
     all.insert(all.end(), c.middle.begin(), c.middle.end());
     all.push_back(records.back());
     const std::vector<uint8_t> bytes = Join(all);
-    const int64_t before = StatusField("VmRSS:");
-    {
-      std::ofstream clear("/proc/self/clear_refs");
-      clear << "5";
-    }
-    EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()) != nullptr, c.opens);
-    EXPECT_LT(StatusField("VmHWM:") - before, int64_t{64} << 20);
+    const int64_t growth = wb::testing::ResidentGrowth([&] {
+      EXPECT_EQ(EmfPicture::Open(bytes.data(), bytes.size()) != nullptr,
+                c.opens);
+    });
+    EXPECT_LT(growth, int64_t{64} << 20);
   }
 }
 
