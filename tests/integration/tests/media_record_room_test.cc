@@ -46,6 +46,10 @@ constexpr int kRecordedBlack[3] = {16, 128, 128};
 constexpr double kVoiceHz = 440;
 // The tone played into the server's default output: the computer's sound.
 constexpr double kSystemHz = 1000;
+// The tones are measured in pieces this long (seconds): a loaded machine's
+// microphone or loudspeaker falls short of the mix's pace now and then, and
+// each gap of silence the mix holds moves the tone's phase.
+constexpr double kTonePiece = 0.1;
 
 // A red window over the screen's top left quarter, kept on top by the X
 // server itself (no window manager moves it).
@@ -101,6 +105,9 @@ class MediaRecordRoomTest : public testing::Test {
           << error;
     }
     ASSERT_TRUE(client_.Start({})) << client_.Transcript();
+    // The installation's stream-cipher vector, without which her voice
+    // stream is not started.
+    Run({{"op", "stream_cipher_iv"}, {"iv", "0123456789abcdef"}});
     Run(RoomEntryStep(*server_, room_, "ann"));
     ASSERT_TRUE(client_.WaitFor(Event("entry_result", {{"result", 0}})))
         << client_.Transcript();
@@ -252,8 +259,12 @@ TEST_F(MediaRecordRoomTest, TheScreenRecordDecodesToTheScreenInEveryFile) {
     // Source flags 3: the own voice and the computer's sound.
     if (sound_) {
       ASSERT_FALSE(media.sound.empty());
-      EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, kVoiceHz), 0.05);
-      EXPECT_GT(vv::TonePower(media.sound, media.sample_rate, kSystemHz), 0.1);
+      EXPECT_GT(vv::TonePowerInPieces(media.sound, media.sample_rate, kVoiceHz,
+                                      kTonePiece),
+                0.05);
+      EXPECT_GT(vv::TonePowerInPieces(media.sound, media.sample_rate, kSystemHz,
+                                      kTonePiece),
+                0.1);
     }
   }
   EXPECT_FALSE(base::PathExists(base::FilePath(PathOf("other.mp4"))));
