@@ -61,8 +61,6 @@ TEST(SigninDialogOpenboxTest, ItsOwnTitleBarDragsAndCloses) {
   auto* close = dialog->findChild<QPushButton*>(QStringLiteral("close_btn"));
   ASSERT_TRUE(title_bar && close);
   ASSERT_TRUE(title_bar->isVisible() && close->isVisible());
-  // No frame from the window manager around it.
-  EXPECT_EQ(dialog->geometry(), dialog->frameGeometry());
   ASSERT_TRUE(PumpUntil([&] { return ScreenShows(title_bar); },
                         base::TimeDelta::FromSeconds(10)));
 
@@ -82,6 +80,10 @@ TEST(SigninDialogOpenboxTest, ItsOwnTitleBarDragsAndCloses) {
         << step;
   }
   input->Button(1, false);
+  // No frame from the window manager around it. Checked after a move:
+  // until the window first moves, Qt may still hold frame margins it worked
+  // out while the window manager was taking the window in.
+  EXPECT_EQ(dialog->geometry(), dialog->frameGeometry());
   ASSERT_TRUE(PumpUntil([&] { return ScreenShows(title_bar); },
                         base::TimeDelta::FromSeconds(10)));
 
