@@ -2,9 +2,13 @@
 // reader: a presentation made here (flat ODF text, saved by LibreOffice as
 // ODP and PPTX) with one slide of animated shapes and a transition, read
 // back record by record; and the reader's failures.
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_enumerator.h"
@@ -201,6 +205,36 @@ class PptReaderTest : public AnalyserEngineFixture {
   // the LibreOffice it started), by process group.
   std::vector<int> ReaderGroups() {
     std::vector<int> groups;
+    for (const auto& [pid, group] : ReaderProcesses())
+      groups.push_back(group);
+    return groups;
+  }
+  // Whether the reader's processes are all gone within `timeout`. Those
+  // its end killed go on for a moment while the kernel takes them down,
+  // longer on a busy machine; each one's process descriptor tells when it
+  // has ended.
+  bool ReaderProcessesEnd(base::TimeDelta timeout) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
+    for (;;) {
+      const std::vector<std::pair<int, int>> left = ReaderProcesses();
+      if (left.empty())
+        return true;
+      const base::TimeDelta wait = deadline - base::TimeTicks::Now();
+      if (wait <= base::TimeDelta())
+        return false;
+      const int ended =
+          static_cast<int>(syscall(SYS_pidfd_open, left[0].first, 0));
+      if (ended < 0)
+        continue;  // gone since it was listed
+      pollfd watched = {ended, POLLIN, 0};
+      poll(&watched, 1, static_cast<int>(wait.InMilliseconds()) + 1);
+      close(ended);
+    }
+  }
+  // The (process, process group) pairs of those processes, but the ended
+  // ones that wait for their parent.
+  std::vector<std::pair<int, int>> ReaderProcesses() {
+    std::vector<std::pair<int, int>> found;
     base::FileEnumerator processes(base::FilePath("/proc"), false,
                                    base::FileEnumerator::DIRECTORIES);
     for (base::FilePath entry = processes.Next(); !entry.empty();
@@ -216,13 +250,15 @@ class PptReaderTest : public AnalyserEngineFixture {
       const std::vector<std::string> fields =
           base::SplitString(stat.substr(close + 2), " ", base::KEEP_WHITESPACE,
                             base::SPLIT_WANT_NONEMPTY);
+      int pid = 0;
       int group = 0;
       if (fields.size() > 2 && fields[0] != "Z" &&
+          base::StringToInt(entry.BaseName().value(), &pid) &&
           base::StringToInt(fields[2], &group)) {
-        groups.push_back(group);
+        found.emplace_back(pid, group);
       }
     }
-    return groups;
+    return found;
   }
   std::vector<std::string> lines_;
 };
@@ -331,7 +367,7 @@ TEST_F(PptReaderTest, AnimatedShapesAreRecordedWithTheirEffects) {
     EXPECT_TRUE(NearColour(slide.At(650, 400), kSpinner.colour));
     EXPECT_TRUE(lines_.empty());
   }
-  EXPECT_TRUE(ReaderGroups().empty());
+  EXPECT_TRUE(ReaderProcessesEnd(base::TimeDelta::FromSeconds(30)));
 }
 
 // A presentation of |count| slides, each with a small grey square of the
@@ -470,7 +506,7 @@ TEST_F(PptReaderTest, FailuresEndTheTaskAndLeaveNoOfficeBehind) {
     }
     EXPECT_LT(base::TimeTicks::Now() - start,
               Zt_OleDispatchDriver::kDefaultTimeLimit);
-    EXPECT_TRUE(ReaderGroups().empty());
+    EXPECT_TRUE(ReaderProcessesEnd(base::TimeDelta::FromSeconds(30)));
   }
 }
 
