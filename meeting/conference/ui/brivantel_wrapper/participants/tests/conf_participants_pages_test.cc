@@ -178,31 +178,39 @@ class ParticipantsPagesTest : public testing::Test {
   static bool SentSince(uint16_t command, size_t before) {
     return PumpUntil([&] { return Received(command) > before; });
   }
-  // The peer applies for speech or withdraws, once its own record allows
-  // it (its client hears of its own changes after chair may have), and
-  // waits for its answer.
+  // The peer's flags as its own record has them, which it hears of after
+  // chair may have; 0 when it does not answer.
+  static uint32_t OwnFlagsOf(const std::string& account) {
+    std::string error;
+    const std::optional<nlohmann::json> state =
+        room_->PeerStep(account, {{"op", "state"}}, &error);
+    return state ? state->value("own", nlohmann::json::object())
+                       .value("flags", 0u)
+                 : 0;
+  }
+  // The peer applies for speech or withdraws once its own record allows it
+  // (neither speaking nor applying, or applying), and waits for its answer.
   static bool Apply(const std::string& account, bool apply) {
     integration::ClientProcess* process = peer(account);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      std::optional<nlohmann::json> answer =
-          process->Step({{"op", "apply_speak"}, {"apply", apply}});
-      if (!answer)
-        break;
-      if (answer->value("result", -1) == 0) {
-        return process
-            ->WaitFor(integration::Event("apply_speak", {{"apply", apply}}))
-            .has_value();
-      }
-      // Its record is behind: the next change it hears of moves it on.
-      process->WaitFor([](const nlohmann::json& line) {
-        const std::string event = line.value("event", std::string());
-        return event == "apply_speak" || event == "speak_changed" ||
-               event == "control_speak";
-      });
+    const uint32_t allowed = apply ? 0 : kApplying;
+    if (!PumpUntil([&] {
+          return (OwnFlagsOf(account) & (kSpeaking | kApplying)) == allowed;
+        })) {
+      ADD_FAILURE() << account << "'s own record never allowed to apply "
+                    << apply << ": flags " << OwnFlagsOf(account) << "\n"
+                    << process->Transcript();
+      return false;
     }
-    ADD_FAILURE() << account << " cannot apply " << apply << "\n"
-                  << process->Transcript();
-    return false;
+    std::optional<nlohmann::json> answer =
+        process->Step({{"op", "apply_speak"}, {"apply", apply}});
+    if (!answer || answer->value("result", -1) != 0) {
+      ADD_FAILURE() << account << " cannot apply " << apply << "\n"
+                    << process->Transcript();
+      return false;
+    }
+    return process
+        ->WaitFor(integration::Event("apply_speak", {{"apply", apply}}))
+        .has_value();
   }
   // Bob takes the floor back to neither speaking nor applying.
   static void QuietPeers() {
