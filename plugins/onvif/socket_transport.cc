@@ -1,5 +1,7 @@
 // The system's sockets behind onvif::Transport: non-blocking descriptors
-// waited on with poll() until the caller's deadline.
+// waited on with poll() until the caller's deadline. A host name is looked
+// up on a thread of its own, so that a resolver that never answers (a
+// camera's reply may name any host) holds no caller past its deadline.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -8,8 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "plugins/onvif/transport.h"
 
@@ -160,25 +167,69 @@ int ConnectAddress(const addrinfo& address, Deadline deadline) {
   return fd.release();
 }
 
+struct AddressesDeleter {
+  void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+using Addresses = std::unique_ptr<addrinfo, AddressesDeleter>;
+
+// Lookups still running past their callers' deadlines; beyond this many a
+// new name is not looked up until one has ended.
+constexpr int kMaxAbandonedLookups = 8;
+std::atomic<int> g_lookups_running{0};
+
+// One lookup, shared by its thread and its caller, who may leave first.
+struct Lookup {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  Addresses found;
+};
+
+Addresses LookUp(const std::string& host, int port, Deadline deadline) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+  const std::string service = std::to_string(port);
+  addrinfo* found = nullptr;
+  // An address needs no resolver.
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0)
+    return Addresses(found);
+  if (g_lookups_running.fetch_add(1) >= kMaxAbandonedLookups) {
+    --g_lookups_running;
+    return nullptr;
+  }
+  auto lookup = std::make_shared<Lookup>();
+  hints.ai_flags = AI_NUMERICSERV;
+  std::thread([lookup, host, service, hints] {
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &result) != 0)
+      result = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(lookup->lock);
+      lookup->found.reset(result);
+      lookup->done = true;
+    }
+    lookup->ended.notify_all();
+    --g_lookups_running;
+  }).detach();
+  std::unique_lock<std::mutex> hold(lookup->lock);
+  if (!lookup->ended.wait_until(hold, deadline, [&] { return lookup->done; }))
+    return nullptr;
+  return std::move(lookup->found);
+}
+
 class SocketTransport : public Transport {
  public:
   std::unique_ptr<StreamConnection> Connect(const std::string& host,
                                             int port,
                                             Deadline deadline) override {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0)
-      return nullptr;
+    const Addresses found = LookUp(host, port, deadline);
     int fd = -1;
-    for (addrinfo* address = found; address && fd < 0;
+    for (addrinfo* address = found.get(); address && fd < 0;
          address = address->ai_next) {
       fd = ConnectAddress(*address, deadline);
     }
-    freeaddrinfo(found);
     if (fd < 0)
       return nullptr;
     return std::make_unique<SocketConnection>(fd);
