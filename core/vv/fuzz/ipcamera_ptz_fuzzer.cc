@@ -3,7 +3,8 @@
 // zooms, stops and presets (any direction, speed, token and name), now and
 // then waiting for the answers. The input's first bytes choose the camera:
 // its login, whether it offers PTZ, whether the controller knows the
-// password and whether the camera spoils its replies.
+// password and whether the camera spoils its replies (a DTD, or replies
+// beyond the plug-in's bound, sized, chunked or until the close).
 //
 // Always: the open is told once, first, and succeeds exactly when the
 // camera can be steered; every operation is answered exactly once, and no
@@ -189,8 +190,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   description.ptz = !(setup & 0x08);
   const bool wrong_password =
       description.login != CameraLogin::kNone && (setup & 0x10);
-  if ((setup & 0x60) == 0x60)
-    description.fault = onvif::test::ReplyFault::kDtd;
+  // Now and then every successful reply spoiled: a DTD, or 2 MiB sized,
+  // chunked or until the close.
+  static const onvif::test::ReplyFault kFaults[] = {
+      onvif::test::ReplyFault::kNone,
+      onvif::test::ReplyFault::kNone,
+      onvif::test::ReplyFault::kNone,
+      onvif::test::ReplyFault::kNone,
+      onvif::test::ReplyFault::kDtd,
+      onvif::test::ReplyFault::kHugeSized,
+      onvif::test::ReplyFault::kHugeChunked,
+      onvif::test::ReplyFault::kHugeUnsized};
+  description.fault = kFaults[setup >> 5];
   const bool steerable = description.ptz && !wrong_password &&
                          description.fault == onvif::test::ReplyFault::kNone;
   std::unique_ptr<onvif::test::OnvifTestCamera> camera =

@@ -289,11 +289,15 @@ extern "C" const char* __asan_default_options() {
   return "suppressions=" BRV_VLC_FUZZ_ASAN_SUPPRESSIONS;
 }
 
-// libVLC 3's picture decoders (PNG's, on a cut picture) leave the pictures
-// of a failed decode in libVLC's core: allocations made and lost there,
-// whatever the plug-in does.
+// libVLC 3 and the libraries of its modules lose allocations of their own
+// on cut or broken items (the PNG decoder its pictures, the Matroska
+// demuxer's libebml its elements), whatever the plug-in does; the
+// plug-in's own allocations are made from this program and stay checked.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libvlccore.so\n";
+  return "leak:libvlccore.so\n"
+         "leak:/vlc/plugins/\n"
+         "leak:libebml.so\n"
+         "leak:libmatroska.so\n";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
