@@ -10,7 +10,10 @@
 //   the same run) a moved, a restyled and a deleted item, from the UI
 //   document's event to the window's repainted area (goal: at most 3 times
 //   the add), and the whole page rendered again, as a change cost before
-//   the window repainted only what changed;
+//   the window repainted only what changed. The added top item is a text,
+//   the changed one a stroke, which costs Qt several times as much to
+//   draw, so the changes are also set against an add of a stroke like the
+//   changed one (counter "x_add_like");
 // - twelve pages exported as JPEG pictures, beside encoding the same twelve
 //   pictures with base::JpegCodec directly (goal: at most 1.3 times), and
 //   beside what an export cannot leave out, done on one thread without
@@ -350,19 +353,22 @@ SizedPage& PageOfSize(const benchmark::State& state) {
   return GetBoard().pages[at - std::begin(kSizes)];
 }
 
-// Seconds per add by page size, from the add arm, which is registered, and
-// so runs, before the others.
-std::map<int64_t, double>& AddSeconds() {
-  static std::map<int64_t, double> seconds;
-  return seconds;
+// Seconds per add by page size, from the add arms, which are registered,
+// and so run, before the others: the top item's (a text), and an item like
+// the one the changes land on (a stroke).
+enum class Arm { kAdd, kAddLikeChanged, kChange };
+std::map<int64_t, double>& AddSeconds(Arm arm) {
+  static std::map<int64_t, double> seconds[2];
+  return seconds[arm == Arm::kAdd ? 0 : 1];
 }
 
 // Times `change` (the part of each iteration the arm names), after which
 // `restore`, untimed, may put the page back; reports seconds per iteration
-// and, beside the add's, "x_add".
+// and, beside the adds', "x_add" (the top item's) and "x_add_like" (an
+// item like the changed one).
 template <typename Change, typename Restore>
 void TimeChanges(benchmark::State& state,
-                 bool is_add,
+                 Arm arm,
                  Change change,
                  Restore restore) {
   using Clock = std::chrono::steady_clock;
@@ -380,11 +386,16 @@ void TimeChanges(benchmark::State& state,
       static_cast<double>(
           std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["us_each"] = seconds * 1e6;
-  if (is_add) {
-    AddSeconds()[state.range(0)] = seconds;
-  } else if (AddSeconds().count(state.range(0)) &&
-             AddSeconds()[state.range(0)] > 0) {
-    state.counters["x_add"] = seconds / AddSeconds()[state.range(0)];
+  if (arm != Arm::kChange) {
+    AddSeconds(arm)[state.range(0)] = seconds;
+    return;
+  }
+  for (Arm add : {Arm::kAdd, Arm::kAddLikeChanged}) {
+    std::map<int64_t, double>& adds = AddSeconds(add);
+    if (adds.count(state.range(0)) && adds[state.range(0)] > 0) {
+      state.counters[add == Arm::kAdd ? "x_add" : "x_add_like"] =
+          seconds / adds[state.range(0)];
+    }
   }
 }
 
@@ -408,10 +419,44 @@ void BM_AddedItemToItsBounds(benchmark::State& state) {
   wb::IWBItem* anchor = page->GetItemAt(page->GetItemCount() - 2);
   sized.window->widget()->Repaint();
   TimeChanges(
-      state, true, [&] { sized.window->OnItemAdded(0, anchor, item); },
+      state, Arm::kAdd, [&] { sized.window->OnItemAdded(0, anchor, item); },
       [&] { sized.window->widget()->repaints.clear(); });
 }
 BENCHMARK(BM_AddedItemToItsBounds)->Apply(Sizes);
+
+// An item like the one the changes land on (the same kind, attributes and
+// place) added on top: the add a change of that item is set against. The
+// copy leaves the page afterwards, which is then rendered again.
+void BM_AddedItemLikeTheChangedOne(benchmark::State& state) {
+  SizedPage& sized = PageOfSize(state);
+  wb::IWBPage* page = sized.doc->GetPage(0);
+  wb::IWBItem* model = MiddleItem(sized);
+  wb::IWBItem* anchor = page->GetItemAt(page->GetItemCount() - 1);
+  wb::IWBItem* copy = GetBoard().engine().CreateItem(model->GetType());
+  copy->SetDrawConfig(0x7F, model->GetDrawConfig());
+  if (model->GetPoints().empty())
+    copy->SetCorners(model->GetStartPoint(), model->GetEndPoint());
+  else
+    copy->SetPoints(model->GetPoints());
+  // The page and its UI document take the copy without the window, which
+  // then hears of it as of a received add.
+  sized.ui->RemoveObserver(sized.window.get());
+  page->AddItem(copy);
+  sized.ui->OnItemsAdded(page, anchor, copy);
+  sized.ui->AddObserver(sized.window.get());
+  sized.window->widget()->Repaint();
+  TimeChanges(
+      state, Arm::kAddLikeChanged,
+      [&] { sized.window->OnItemAdded(0, anchor, copy); },
+      [&] { sized.window->widget()->repaints.clear(); });
+  sized.ui->RemoveObserver(sized.window.get());
+  sized.ui->OnItemsDeleted(page, {copy});
+  page->DeleteItems({copy});
+  sized.ui->AddObserver(sized.window.get());
+  GetBoard().room.Pump();
+  sized.window->RefreshPageNow(0);
+}
+BENCHMARK(BM_AddedItemLikeTheChangedOne)->Apply(Sizes);
 
 // A received move of the middle item by 30 pixels to the right, and back
 // on the next iteration, as the engine reports it.
@@ -422,7 +467,7 @@ void BM_MovedItemToItsBounds(benchmark::State& state) {
   sized.window->widget()->Repaint();
   int32_t step = 30;
   TimeChanges(
-      state, false,
+      state, Arm::kChange,
       [&] {
         const wb::WBPoint start = item->GetStartPoint();
         const wb::WBPoint end = item->GetEndPoint();
@@ -443,7 +488,7 @@ void BM_RestyledItemToItsBounds(benchmark::State& state) {
   constexpr uint32_t kPenColorAndWidth = wb::kDrawPenColor | wb::kDrawPenWidth;
   bool flip = false;
   TimeChanges(
-      state, false,
+      state, Arm::kChange,
       [&] {
         wb::WBItemDrawConfig config = item->GetDrawConfig();
         config.penColor = flip ? static_cast<int32_t>(0xFF2060A0u)
@@ -468,7 +513,7 @@ void BM_DeletedItemToItsBounds(benchmark::State& state) {
   wb::IWBItem* anchor = page->GetItemAt(index - 1);
   sized.window->widget()->Repaint();
   TimeChanges(
-      state, false, [&] { sized.ui->OnItemsDeleted(page, {item}); },
+      state, Arm::kChange, [&] { sized.ui->OnItemsDeleted(page, {item}); },
       [&] {
         sized.window->widget()->repaints.clear();
         sized.ui->RemoveObserver(sized.window.get());
@@ -484,7 +529,7 @@ void BM_FullRerenderOfThePage(benchmark::State& state) {
   SizedPage& sized = PageOfSize(state);
   sized.window->widget()->Repaint();
   TimeChanges(
-      state, false, [&] { sized.window->RefreshPageNow(0); }, [] {});
+      state, Arm::kChange, [&] { sized.window->RefreshPageNow(0); }, [] {});
 }
 BENCHMARK(BM_FullRerenderOfThePage)->Apply(Sizes);
 

@@ -11,6 +11,7 @@
 #include "core/jbase/image_buffer.h"
 #include "meeting/whiteboard/common/wb_doc_attributes.h"
 #include "meeting/whiteboard/renderer/wb_renderer_factory.h"
+#include "meeting/whiteboard/views/ui_base/wb_cover_grid.h"
 #include "meeting/whiteboard/views/ui_base/wb_page_mapping.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
 
@@ -1087,20 +1088,51 @@ void WbDoc::DrawItemsIn(int32_t page,
                         bool include_editing,
                         const WbPaintState& base_state,
                         const gfx::Rect* wide_clip,
-                        float thin_width) const {
+                        float thin_width,
+                        float pixel) const {
   const WbDocPageRecord* record = RecordAt(page);
   if (!record || area.IsEmpty())
     return;
-  std::vector<std::pair<uint64_t, const WbDocItemEntry*>> met;
+  struct Met {
+    uint64_t order;
+    const WbDocItemEntry* entry;
+    gfx::Rect ink;
+  };
+  std::vector<Met> met;
   ForItemsIn(*record, area, include_editing,
-             [&met](const WbDocEntryBounds& b, const gfx::Rect&) {
-               met.emplace_back(b.order, b.entry);
+             [&met](const WbDocEntryBounds& b, const gfx::Rect& ink) {
+               met.push_back({b.order, b.entry, ink});
              });
   // The few entries that meet the area go back in their order.
   std::sort(met.begin(), met.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const Met& a, const Met& b) { return a.order < b.order; });
+  // From the top down, the items that the opaque fills above them paint
+  // over wholly within the area are left out: a fill's inside comes out the
+  // same whatever lies below, so the picture does too. Only plain drawing
+  // over what lies below keeps that true.
+  std::vector<bool> hidden(met.size(), false);
+  if (pixel > 0.0f && !base_state.composition_mode()) {
+    CoverGrid cover(area, pixel);
+    for (size_t i = met.size(); i-- > 0;) {
+      if (cover.Full()) {
+        std::fill(hidden.begin(), hidden.begin() + static_cast<long>(i) + 1,
+                  true);
+        break;
+      }
+      if (cover.Covers(met[i].ink)) {
+        hidden[i] = true;
+        continue;
+      }
+      const IWBItem* item = met[i].entry->item->engine_item();
+      if (item && !met[i].entry->editing)
+        cover.AddFill(OpaqueFillOf(*item));
+    }
+  }
   bool clipped = false;
-  for (const auto& [order, e] : met) {
+  for (size_t i = 0; i < met.size(); ++i) {
+    if (hidden[i])
+      continue;
+    const WbDocItemEntry* e = met[i].entry;
     if (wide_clip) {
       const bool clip = !IsThin(*e->item, thin_width);
       if (clip != clipped)

@@ -293,14 +293,17 @@ class WbDoc {
   // coordinates), in their stacking order: what a repaint of that area
   // needs. With `wide_clip`, the items GetThinItemsInkIn leaves out for
   // `thin_width` are drawn cut to it (the canvas's device pixels), and the
-  // others whole.
+  // others whole. With `pixel`, the size of a device pixel in page units,
+  // the items that opaque fills drawn after them paint over wholly within
+  // `area` are not drawn: the area's pixels come out the same.
   void DrawItemsIn(int32_t page,
                    const gfx::Rect& area,
                    WbCanvas& canvas,
                    bool include_editing,
                    const WbPaintState& base_state,
                    const gfx::Rect* wide_clip = nullptr,
-                   float thin_width = 0.0f) const;
+                   float thin_width = 0.0f,
+                   float pixel = 0.0f) const;
   // Where all the pixels may lie (page coordinates) of those items
   // DrawItemsIn draws for `area` that are not texts and whose pen is at
   // most `pen_width` wide.

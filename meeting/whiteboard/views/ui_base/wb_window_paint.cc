@@ -280,7 +280,7 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
                        static_cast<float>(in_cell.y() - drawn.y()));
       canvas.Scale(sx, sy);
       doc_->DrawItemsIn(page, reach, canvas, GetWindowType() == 1,
-                        ItemPaintState(), &from, thin);
+                        ItemPaintState(), &from, thin, 1.0f / std::min(sx, sy));
     }
     const WbImage source = WbImage::MakeView(picture, from);
     WbImage target = WbImage::MakeView(image, part);

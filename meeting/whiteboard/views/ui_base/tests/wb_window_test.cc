@@ -696,6 +696,25 @@ TEST_F(WbWindowPaintTest, AChangeRenderedInPartGivesTheWholeRendersPicture) {
   text->SetCorners({40, 80}, {160, 120});
   items.push_back(text.get());
   ASSERT_EQ(0, BobPage(0)->AddItem(text.release()));
+  // An opaque box on top hides what lies under it, a small ellipse
+  // wholly.
+  const Made kCovered[] = {
+      {kItemEllipse, {130, 100}, {170, 130}, 0xFF800080u, 0xFFF0F0F0u, 3},
+      {kItemRectangle, {110, 85}, {200, 150}, 0xFF000000u, 0xFF3060A0u, 2},
+  };
+  for (const Made& made : kCovered) {
+    IWBItem* item = bob_->engine.CreateItem(made.type);
+    WBItemDrawConfig config;
+    config.penColor = static_cast<int32_t>(made.pen);
+    config.penWidth = made.width;
+    config.penStyle = 1;
+    config.brushColor = static_cast<int32_t>(made.brush);
+    config.brushStyle = 1;
+    item->SetDrawConfig(0x1F, config);
+    item->SetCorners(made.a, made.b);
+    items.push_back(item);
+    ASSERT_EQ(0, BobPage(0)->AddItem(item));
+  }
   room_.Pump();
 
   enum Kind { kMove, kRestyle, kDelete, kOrder };
@@ -718,9 +737,16 @@ TEST_F(WbWindowPaintTest, AChangeRenderedInPartGivesTheWholeRendersPicture) {
       {"a text moved", kMove, 8, {-25, 20}},
       {"a thin line restyled wide and blue", kRestyle, 7, {}},
       {"the ellipse restyled", kRestyle, 1, {}},
+      {"the rounded box moved partly out from under the opaque box",
+       kMove,
+       5,
+       {-20, 4}},
+      {"a wide stroke partly under the opaque box moved", kMove, 4, {-30, -20}},
+      {"the opaque box restyled", kRestyle, 10, {}},
       {"the bottom item brought to the top", kOrder, 0, {}},
       {"a deletion uncovers the items below", kDelete, 5, {}},
       {"the moved-off stroke deleted", kDelete, 4, {}},
+      {"the box on top deleted", kDelete, 10, {}},
   };
   auto pixels = [this] {
     std::vector<uint32_t> all;
