@@ -27,10 +27,10 @@
 #include "meeting/whiteboard/client/wb_client_doc.h"
 #include "meeting/whiteboard/client/wb_doc_import_task.h"
 #include "meeting/whiteboard/client/wb_engine_context.h"
-#include "meeting/whiteboard/common/wb_scratch_folder.h"
 #include "meeting/whiteboard/common/wb_client_interface.h"
 #include "meeting/whiteboard/common/wb_doc_commands.h"
 #include "meeting/whiteboard/common/wb_item_commands.h"
+#include "meeting/whiteboard/common/wb_scratch_folder.h"
 #include "meeting/whiteboard/common/wb_sync_commands.h"
 
 namespace wb {
@@ -117,6 +117,7 @@ class WBClientEngine : public IWBClientEngine, public AnalyseObserver {
   std::string GetImportSourcePath(const WBID& id) const override;
   int32_t GetImportLastPageIndex(const WBID& id) const override;
   int32_t GetImportPageCount(const WBID& id) const override;
+  int32_t GetImportPageTotal(const WBID& id) const override;
 
   // IWhiteboardEngine.
   int Initialize(Observer* observer) override;

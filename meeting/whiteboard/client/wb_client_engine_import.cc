@@ -191,6 +191,11 @@ int32_t WBClientEngine::GetImportPageCount(const WBID& id) const {
   return count;
 }
 
+int32_t WBClientEngine::GetImportPageTotal(const WBID& id) const {
+  WBDocImportTask* task = FindImportTask(id);
+  return task ? static_cast<int32_t>(task->entries().size()) : -1;
+}
+
 int32_t WBClientEngine::GetImportLastPageIndex(const WBID& id) const {
   const int32_t count = GetImportPageCount(id);
   return count < 0 ? -1 : count - 1;

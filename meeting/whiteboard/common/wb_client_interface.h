@@ -95,6 +95,9 @@ class IWBClient {
   virtual std::string GetImportSourcePath(const WBID& id) const = 0;
   virtual int32_t GetImportLastPageIndex(const WBID& id) const = 0;
   virtual int32_t GetImportPageCount(const WBID& id) const = 0;
+  // The pages the import will bring in all: 0 until its analysis has
+  // counted them, -1 when there is no such import.
+  virtual int32_t GetImportPageTotal(const WBID& id) const = 0;
   virtual ~IWBClient() = default;
 };
 

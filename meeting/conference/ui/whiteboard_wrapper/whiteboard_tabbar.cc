@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <string>
 
 #include "meeting/conference/ui/whiteboard_wrapper/wb_control_center.h"
@@ -19,12 +20,15 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_task_dialog.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "meeting/whiteboard/common/wb_client_interface.h"
 #include "widgets/message_box_widget.h"
 
 namespace {
 
 constexpr int kTabFontPointSize = 8;
 constexpr int kWaitingSize = 24;
+// The busy picture in an import's tab.
+constexpr int kImportWaitingSize = 14;
 
 QString TabText(const std::string& name) {
   return "  " + QString::fromStdString(name);
@@ -37,6 +41,15 @@ QString TabToolTip(const std::string& name) {
 
 bool IsSet(const wb::WBID& id) {
   return id.number != -1 && !id.owner.empty();
+}
+
+// An import's caption: its name, and once pages come the pages analysed of
+// the count.
+QString ImportText(const std::string& name, int32_t done, int32_t total) {
+  QString text = QString::fromStdString(name);
+  if (done > 0 && total > 0)
+    text += QStringLiteral(" %1/%2").arg(done).arg(total);
+  return text;
 }
 
 }  // namespace
@@ -141,15 +154,29 @@ void WhiteboardTabbar::InitUI() {
 
 int WhiteboardTabbar::IndexOfDocument(const wb::WBID& id) const {
   for (int index = 1; index < tab_bar_->count(); ++index) {
-    if (WbIdFromVariant(tab_bar_->tabData(index)) == id)
+    if (!IsImportTab(index) && WbIdFromVariant(tab_bar_->tabData(index)) == id)
       return index;
   }
   return -1;
 }
 
+int WhiteboardTabbar::IndexOfImport(const wb::WBID& id) const {
+  for (int index = 1; index < tab_bar_->count(); ++index) {
+    if (IsImportTab(index) && WbIdFromVariant(tab_bar_->tabData(index)) == id)
+      return index;
+  }
+  return -1;
+}
+
+bool WhiteboardTabbar::IsImportTab(int index) const {
+  // An import's tab is the only one that cannot be chosen.
+  return index > 0 && index < tab_bar_->count() &&
+         !tab_bar_->isTabEnabled(index);
+}
+
 void WhiteboardTabbar::OnTabBarClicked(int index) {
   wb::IWBTabBar::Target* target = WbTabBarTarget();
-  if (!target || index < 0)
+  if (!target || index < 0 || IsImportTab(index))
     return;
   wb::WbTabEntry entry;
   if (index == 0) {
@@ -164,6 +191,10 @@ void WhiteboardTabbar::OnTabBarClicked(int index) {
 void WhiteboardTabbar::OnTabCloseRequested(int index) {
   if (index <= 0)
     return;
+  if (IsImportTab(index)) {
+    CancelImportTab(index);
+    return;
+  }
   WbDataCenter* center = WbDataCenter::GetInstance(true);
   WbControlCenter* control = center->control_center();
   if (!control || !control->host() || !control->CheckDataOperation())
@@ -201,6 +232,9 @@ void WhiteboardTabbar::CloseDocumentTab(const wb::WBID& id) {
   bool has_next = false;
   wb::WBID previous(-1, std::string());
   for (int index = 1; index < tab_bar_->count(); ++index) {
+    // An import has no document to go to yet.
+    if (IsImportTab(index))
+      continue;
     const wb::WBID tab_id = WbIdFromVariant(tab_bar_->tabData(index));
     if (found) {
       request.next = target->GetTabInfo(tab_id);
@@ -215,6 +249,28 @@ void WhiteboardTabbar::CloseDocumentTab(const wb::WBID& id) {
   if ((!has_next || !IsSet(request.next.id)) && IsSet(previous))
     request.next = target->GetTabInfo(previous);
   target->CloseTab(request);
+}
+
+void WhiteboardTabbar::CancelImportTab(int index) {
+  wb::IWBTabBar::Target* target = WbTabBarTarget();
+  if (!target)
+    return;
+  const wb::WBID id = WbIdFromVariant(tab_bar_->tabData(index));
+  const Import* import = FindImport(id);
+  const bool analysed = import && import->analysed;
+  wb::WbTabClose request;
+  request.kind = wb::kTabTask;
+  request.closed.id = id;
+  // The views show the document named next: the one shown now stays.
+  const int current = tab_bar_->currentIndex();
+  if (current > 0 && !IsImportTab(current))
+    request.next =
+        target->GetTabInfo(WbIdFromVariant(tab_bar_->tabData(current)));
+  // An analysed import is no task of the views any more: its document,
+  // still on its way, is closed, and no removal is told.
+  target->CloseTab(request);
+  if (analysed)
+    RemoveImportTab(id);
 }
 
 void WhiteboardTabbar::OnDocumentButtonClicked() {
@@ -241,15 +297,18 @@ void WhiteboardTabbar::OnHideTaskDialog() {
 }
 
 void WhiteboardTabbar::OnChangeDocTaskCount(int count) {
-  if (count == 0) {
-    if (task_dialog_ && task_dialog_->isVisible())
-      task_dialog_->hide();
+  if (count == 0 && task_dialog_ && task_dialog_->isVisible())
+    task_dialog_->hide();
+  // Imports show in their own tabs: the indicator counts the saves.
+  const int saves =
+      count == 0 || !task_dialog_ ? 0 : task_dialog_->SaveTaskCount();
+  if (saves == 0) {
     task_widget_->hide();
     return;
   }
   task_widget_->show();
   if (auto* label = findChild<QLabel*>("doc_task_label"))
-    label->setText(WbTr(QT_TRANSLATE_NOOP("QObject", "%1 task")).arg(count));
+    label->setText(WbTr(QT_TRANSLATE_NOOP("QObject", "%1 task")).arg(saves));
 }
 
 void WhiteboardTabbar::OnDocumentNameChanged(const wb::WBID& doc_id,
@@ -264,15 +323,121 @@ void WhiteboardTabbar::OnDocumentNameChanged(const wb::WBID& doc_id,
 void WhiteboardTabbar::OnDocumentAdded(const wb::WbTabInfo& info) {
   if (IndexOfDocument(info.id) >= 0)
     return;
+  int index = IndexOfImport(info.id);
+  if (index < 0 && ended_import_index_ > 0 && ended_import_ == info.id) {
+    index = std::min(ended_import_index_, tab_bar_->count());
+    tab_bar_->insertTab(index, QString());
+  } else if (index < 0) {
+    index = tab_bar_->addTab(QString());
+  }
+  ended_import_ = wb::WBID();
+  ended_import_index_ = -1;
+  MakeDocumentTab(index, info);
+}
+
+void WhiteboardTabbar::MakeDocumentTab(int index, const wb::WbTabInfo& info) {
+  imports_.erase(std::remove_if(imports_.begin(), imports_.end(),
+                                [&info](const Import& import) {
+                                  return import.id == info.id;
+                                }),
+                 imports_.end());
+  if (QWidget* waiting = tab_bar_->tabButton(index, QTabBar::LeftSide)) {
+    tab_bar_->setTabButton(index, QTabBar::LeftSide, nullptr);
+    waiting->deleteLater();
+  }
+  tab_bar_->setTabEnabled(index, true);
+  tab_bar_->setTabText(index, TabText(info.name));
+  tab_bar_->setTabToolTip(index, TabToolTip(info.name));
+  tab_bar_->setTabData(index, WbIdToVariant(info.id));
+}
+
+void WhiteboardTabbar::OnAnalyseTaskAdded(const wb::WbTabInfo& info) {
+  if (IndexOfImport(info.id) >= 0 || IndexOfDocument(info.id) >= 0)
+    return;
+  imports_.push_back(Import{info.id, info.name});
   const int index = tab_bar_->addTab(TabText(info.name));
   tab_bar_->setTabToolTip(index, TabToolTip(info.name));
   tab_bar_->setTabData(index, WbIdToVariant(info.id));
+  // Nothing to show yet: the tab cannot be chosen, its close box cancels.
+  tab_bar_->setTabEnabled(index, false);
+  auto* waiting = new QLabel(tab_bar_);
+  waiting->setObjectName("wb_import_waiting");
+  waiting->setFixedSize(kImportWaitingSize, kImportWaitingSize);
+  waiting->setScaledContents(true);
+  auto* movie = new QMovie(
+      WbDataCenter::GetInstance(true)->ResourcePath("whiteboard/waiting.gif"),
+      {}, waiting);
+  movie->setScaledSize(QSize(kImportWaitingSize, kImportWaitingSize));
+  waiting->setMovie(movie);
+  movie->start();
+  tab_bar_->setTabButton(index, QTabBar::LeftSide, waiting);
+}
+
+WhiteboardTabbar::Import* WhiteboardTabbar::FindImport(const wb::WBID& id) {
+  auto import = std::find_if(imports_.begin(), imports_.end(),
+                             [&id](const Import& i) { return i.id == id; });
+  return import == imports_.end() ? nullptr : &*import;
+}
+
+void WhiteboardTabbar::OnAnalyseTaskRemoved(const wb::WbTabInfo& info) {
+  const Import* import = FindImport(info.id);
+  if (import && import->analysed)
+    return;
+  RemoveImportTab(info.id);
+}
+
+void WhiteboardTabbar::RemoveImportTab(const wb::WBID& id) {
+  const int index = IndexOfImport(id);
+  if (index < 0)
+    return;
+  imports_.erase(
+      std::remove_if(imports_.begin(), imports_.end(),
+                     [&id](const Import& import) { return import.id == id; }),
+      imports_.end());
+  ended_import_ = id;
+  ended_import_index_ = index;
+  // The tab bar lets go of the busy picture with the tab.
+  tab_bar_->removeTab(index);
+}
+
+void WhiteboardTabbar::OnAnalyseEnd(const wb::WBID& id, int result) {
+  if (Import* import = FindImport(id); import && result == 0)
+    import->analysed = true;
+}
+
+void WhiteboardTabbar::OnEngineStopped(int /*code*/) {
+  // No document comes any more.
+  std::vector<wb::WBID> waiting;
+  for (const Import& import : imports_) {
+    if (import.analysed)
+      waiting.push_back(import.id);
+  }
+  for (const wb::WBID& id : waiting)
+    RemoveImportTab(id);
+}
+
+void WhiteboardTabbar::OnAnalyseProgress(const wb::WBID& id,
+                                         int32_t /*index*/,
+                                         int32_t /*pages*/) {
+  const int index = IndexOfImport(id);
+  WhiteboardWrapper* wrapper = WbWrapper();
+  if (index < 0 || !wrapper || !wrapper->engine())
+    return;
+  const Import* import = FindImport(id);
+  if (!import)
+    return;
+  const QString text =
+      ImportText(import->name, wrapper->engine()->GetImportPageCount(id),
+                 wrapper->engine()->GetImportPageTotal(id));
+  tab_bar_->setTabText(index, TabText(text.toStdString()));
+  tab_bar_->setTabToolTip(index, Qt::convertFromPlainText(text));
 }
 
 void WhiteboardTabbar::OnDocumentRemoved(const wb::WbTabInfo& info) {
   const int index = IndexOfDocument(info.id);
   if (index > 0)
     tab_bar_->removeTab(index);
+  RemoveImportTab(info.id);
 }
 
 void WhiteboardTabbar::OnDocumentActivated(const wb::WbTabInfo& info) {

@@ -103,6 +103,16 @@ int WhiteboardTaskDialog::TaskCount() const {
   return table_->rowCount();
 }
 
+int WhiteboardTaskDialog::SaveTaskCount() const {
+  int count = 0;
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    auto* item =
+        qobject_cast<ConfWhiteboardTaskListItem*>(table_->cellWidget(row, 0));
+    count += item && item->saving() ? 1 : 0;
+  }
+  return count;
+}
+
 ConfWhiteboardTaskListItem* WhiteboardTaskDialog::FindTask(
     const wb::WBID& id) const {
   for (int row = 0; row < table_->rowCount(); ++row) {

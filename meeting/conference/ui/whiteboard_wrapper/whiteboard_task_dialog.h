@@ -31,6 +31,8 @@ class WhiteboardTaskDialog : public CustomDialog,
 
   QTableWidget* task_table() const { return table_; }
   int TaskCount() const;
+  // The rows of documents being saved; the analyses show in their tabs.
+  int SaveTaskCount() const;
   ConfWhiteboardTaskListItem* FindTask(const wb::WBID& id) const;
   void AddTask(const wb::WbTabInfo& info, bool saving);
   // With `notify` the task is cancelled in the views.

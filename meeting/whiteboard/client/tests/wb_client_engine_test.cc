@@ -175,6 +175,7 @@ TEST_F(EngineTest, ASecondImportWhileOneRunsIsRefused) {
   EXPECT_FALSE(engine_.IsAnalysing());
   EXPECT_TRUE(engine_.IsIdle());
   EXPECT_EQ(-1, engine_.GetImportPageCount(id));
+  EXPECT_EQ(-1, engine_.GetImportPageTotal(id));
 }
 
 TEST_F(EngineTest, AuthorityAndLockAreRaisedOnlyOnAChange) {

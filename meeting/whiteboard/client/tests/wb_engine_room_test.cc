@@ -190,7 +190,10 @@ TEST_F(RoomTest, ACancelledImportLetsTheNextOneStart) {
   ASSERT_EQ(0, bob_->engine.OpenDocument(slow.value(), "", nullptr, 0, &id));
   ASSERT_TRUE(
       room_.RunUntil([&] { return bob_->engine.GetImportPageCount(id) > 0; }));
+  // Counted before its first page came.
+  EXPECT_EQ(500, bob_->engine.GetImportPageTotal(id));
   EXPECT_EQ(0, bob_->engine.CloseDocument(id, nullptr));
+  EXPECT_EQ(-1, bob_->engine.GetImportPageTotal(id));
   EXPECT_FALSE(bob_->engine.IsAnalysing());
   EXPECT_EQ(0u, bob_->engine.import_task_count());
 

@@ -250,6 +250,18 @@ class WhiteboardWindowDocumentsRoomTest : public WhiteboardWindowRoomFixture {
     ASSERT_NO_FATAL_FAILURE(EnterPeer(kBob));
   }
 
+  // `count` tabs, each a document's or the home page's: an import's tab,
+  // which cannot be chosen, no longer stands in for one.
+  bool DocumentTabsAre(int count) {
+    if (tabs_->count() != count)
+      return false;
+    for (int index = 0; index < count; ++index) {
+      if (!tabs_->isTabEnabled(index))
+        return false;
+    }
+    return true;
+  }
+
   void ClickOpen() {
     auto* open = window_->findChild<QPushButton*>("open_doc_button");
     ASSERT_NE(open, nullptr);
@@ -341,25 +353,36 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, APdfShowsItsColouredPages) {
   const QString path = files_.filePath("colours.pdf");
   ASSERT_TRUE(WritePdf(path, {kRed, kGreen, kBlue}));
 
-  // The task count as the tab bar shows it, each time it changes.
-  std::vector<std::pair<int, QString>> counts;
-  auto* task_label = window_->findChild<QLabel*>("doc_task_label");
-  ASSERT_NE(task_label, nullptr);
-  QObject::connect(
-      WbDataCenter::GetInstance(false)->control_center(),
-      &WbControlCenter::sig_ChangeDocTaskCount, task_label,
-      [&](int count) { counts.emplace_back(count, task_label->text()); });
+  // The task count, each time it changes, with whether the tab bar's
+  // indicator shows it.
+  struct Count {
+    int count;
+    bool indicated;
+  };
+  std::vector<Count> counts;
+  auto* task_widget = window_->findChild<QWidget*>("task_widget");
+  ASSERT_NE(task_widget, nullptr);
+  QObject::connect(WbDataCenter::GetInstance(false)->control_center(),
+                   &WbControlCenter::sig_ChangeDocTaskCount, task_widget,
+                   [&](int count) {
+                     counts.push_back({count, task_widget->isVisible()});
+                   });
   DialogAnswers answers(path, QString());
   ASSERT_NO_FATAL_FAILURE(ClickOpen());
   EXPECT_TRUE(answers.file_answered());
-  ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
+  // The import's tab stands where the document will be, not to be chosen.
+  ASSERT_EQ(tabs_->count(), 2);
+  EXPECT_FALSE(tabs_->isTabEnabled(1));
+  EXPECT_TRUE(tabs_->tabText(1).startsWith("  colours.pdf"));
+  ASSERT_TRUE(Until([&] { return DocumentTabsAre(2); }))
       << "the PDF never got its tab";
   EXPECT_EQ(tabs_->tabText(1), "  colours.pdf");
   ASSERT_TRUE(
-      Until([&] { return !counts.empty() && counts.back().first == 0; }));
+      Until([&] { return !counts.empty() && counts.back().count == 0; }));
   ASSERT_GE(counts.size(), 2u);
-  EXPECT_EQ(counts.front().first, 1);
-  EXPECT_EQ(counts.front().second, "1 task");
+  EXPECT_EQ(counts.front().count, 1);
+  // An import shows in its own tab, not in the indicator of saves.
+  EXPECT_FALSE(counts.front().indicated);
   EXPECT_EQ(answers.inputs_answered(), 0);
 
   ASSERT_TRUE(Until([&] {
@@ -449,7 +472,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest, AProtectedPdfAsksForItsPassword) {
   {
     DialogAnswers answers(locked, kRightPassword);
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
-    ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }))
+    ASSERT_TRUE(Until([&] { return DocumentTabsAre(2); }))
         << "the protected PDF never opened: " << ShownBoxTexts().toStdString();
     EXPECT_EQ(answers.inputs_answered(), 1);
     EXPECT_EQ(tabs_->tabText(1), "  locked.pdf");
@@ -580,7 +603,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(
-        Until([&] { return tabs_->count() == static_cast<int>(i) + 2; }));
+        Until([&] { return DocumentTabsAre(static_cast<int>(i) + 2); }));
     EXPECT_EQ(tabs_->tabText(static_cast<int>(i) + 1), QString("  ") + c.name);
     EXPECT_EQ(asked, c.asked_after);
     const json listed = BobsDocument(c.name);
@@ -656,7 +679,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
   {
     DialogAnswers answers(pdf, QString());
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
-    ASSERT_TRUE(Until([&] { return tabs_->count() == 2; }));
+    ASSERT_TRUE(Until([&] { return DocumentTabsAre(2); }));
   }
   ASSERT_NO_FATAL_FAILURE(ExpectPageColours({kRed, kGreen, kBlue}));
 
@@ -702,7 +725,7 @@ TEST_F(WhiteboardWindowDocumentsRoomTest,
   {
     DialogAnswers answers(ewb, QString());
     ASSERT_NO_FATAL_FAILURE(ClickOpen());
-    ASSERT_TRUE(Until([&] { return tabs_->count() == 3; }))
+    ASSERT_TRUE(Until([&] { return DocumentTabsAre(3); }))
         << ShownBoxTexts().toStdString();
   }
   EXPECT_EQ(tabs_->tabText(2), "  Lesson 3.ewb");

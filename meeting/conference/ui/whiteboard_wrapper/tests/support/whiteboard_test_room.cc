@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTest>
+#include <QWidget>
 
 #include "base/run_loop.h"
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 #include "meeting/conference/ui/whiteboard_wrapper/wb_data_center.h"
+#include "meeting/conference/ui/whiteboard_wrapper/whiteboard_window.h"
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 
 namespace wb_testing {
@@ -61,6 +64,18 @@ wb::WBID WhiteboardRoomTest::NewDocument(wb::test::RoomClient* client,
   EXPECT_EQ(0, client->engine.NewDocument(name, name, 400, 300, pages, &id));
   EXPECT_TRUE(WaitFor([&] { return room_.EveryoneLoaded(docs_after); }));
   return id;
+}
+
+WhiteboardWindow* ShowWhiteboardWindow(std::unique_ptr<QWidget>* top) {
+  *top = std::make_unique<QWidget>();
+  (*top)->move(40, 40);
+  (*top)->resize(1000, 760);
+  auto* window =
+      static_cast<WhiteboardWindow*>(CreateWhiteboardWindow(top->get()));
+  if (!window)
+    return nullptr;
+  (*top)->show();
+  return QTest::qWaitForWindowExposed(top->get()) ? window : nullptr;
 }
 
 wb_launcher::WhiteboardSetting QuietSetting() {

@@ -20,6 +20,9 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_launcher_observer.h"
 #include "meeting/whiteboard/client/tests/support/wb_room.h"
 
+class QWidget;
+class WhiteboardWindow;
+
 namespace wb_testing {
 
 class RecordingLauncher : public wb_launcher::Observer {
@@ -89,6 +92,11 @@ class WhiteboardRoomTest : public ::testing::Test {
 
 // The settings a test starts with: no dialogs, no questions.
 wb_launcher::WhiteboardSetting QuietSetting();
+
+// The library's whiteboard window in a new top-level widget, 1000 x 760 at
+// (40, 40), kept in `top`, shown and exposed; null when it could not be
+// made or shown.
+WhiteboardWindow* ShowWhiteboardWindow(std::unique_ptr<QWidget>* top);
 
 }  // namespace wb_testing
 

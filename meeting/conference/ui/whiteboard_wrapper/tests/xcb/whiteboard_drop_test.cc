@@ -76,14 +76,8 @@ class WhiteboardDropTest : public wb_testing::WhiteboardRoomTest {
     ASSERT_NE(kDisplay, nullptr);
     ASSERT_TRUE(files_.isValid());
     ASSERT_TRUE(Start(QuietSetting()));
-    top_ = std::make_unique<QWidget>();
-    top_->move(40, 40);
-    top_->resize(1000, 760);
-    window_ =
-        static_cast<WhiteboardWindow*>(CreateWhiteboardWindow(top_.get()));
+    window_ = wb_testing::ShowWhiteboardWindow(&top_);
     ASSERT_NE(window_, nullptr);
-    top_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top_.get()));
     tabs_ = window_->findChild<QTabBar*>("wb_doc_tabbar");
     ASSERT_NE(tabs_, nullptr);
     home_ = window_->pages()->widget(WhiteboardWindow::kHomePageIndex);
@@ -200,6 +194,7 @@ TEST_F(WhiteboardDropTest, TheFirstMatchingFileOfADropIsOpened) {
       ++documents;
       ASSERT_TRUE(WaitFor([&] {
         return tabs_->count() == documents + 1 &&
+               tabs_->isTabEnabled(documents) &&
                room_.EveryoneLoaded(documents);
       }));
       EXPECT_EQ(tabs_->tabText(documents), QString("  ") + c.opened);
@@ -250,7 +245,10 @@ TEST_F(WhiteboardDropTest, TheOpenDialogRemembersTheFolderADropDoesNot) {
   ASSERT_NE(open, nullptr);
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(dialog_folder, QDir(files_.path()).absolutePath());
-  ASSERT_TRUE(WaitFor([&] { return tabs_->count() == 2; }));
+  // The document's own tab, no longer the import's (which cannot be
+  // chosen).
+  ASSERT_TRUE(
+      WaitFor([&] { return tabs_->count() == 2 && tabs_->isTabEnabled(1); }));
   EXPECT_EQ(tabs_->tabText(1), "  picked.png");
   const QString chosen = QDir(Path("chosen")).absolutePath();
   EXPECT_EQ(Setting()->last_open_path, chosen);
@@ -260,7 +258,8 @@ TEST_F(WhiteboardDropTest, TheOpenDialogRemembersTheFolderADropDoesNot) {
 
   ASSERT_TRUE(WaitFor([&] { return room_.EveryoneLoaded(1); }));
   ASSERT_TRUE(Drop({Path("dropped/dragged.png")}));
-  ASSERT_TRUE(WaitFor([&] { return tabs_->count() == 3; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return tabs_->count() == 3 && tabs_->isTabEnabled(2); }));
   EXPECT_EQ(tabs_->tabText(2), "  dragged.png");
   EXPECT_EQ(Setting()->last_open_path, chosen);
   EXPECT_EQ(launcher_.saved.size(), saves);

@@ -1,7 +1,7 @@
 // The task dialog of the whiteboard window's tab bar, fed through the
 // wrapper as the views feed it, on a private X server with openbox: rows
 // by the full document id, save progress, "Cancel all", the failure box,
-// the count the tab bar shows, and Escape only asking to hide.
+// the saves the tab bar counts, and Escape only asking to hide.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,8 +78,9 @@ TEST_F(WhiteboardTaskDialogTest, RowsByTheFullIdWithPlainNames) {
   Bar()->AddImport(Info(3, "bob", "again"));  // the same task
   EXPECT_EQ(dialog_->TaskCount(), 2);
   EXPECT_EQ(counts_, (std::vector<int>{1, 2, 2}));
-  EXPECT_EQ(TaskLabel(), "2 task");
-  EXPECT_TRUE(tabbar_->task_widget()->isVisibleTo(host_.get()));
+  // Imports show in tabs of their own, not in the tab bar's indicator.
+  EXPECT_FALSE(tabbar_->task_widget()->isVisibleTo(host_.get()));
+  EXPECT_EQ(tabbar_->tab_bar()->count(), 3);
   ConfWhiteboardTaskListItem* bob = dialog_->FindTask(wb::WBID(3, "bob"));
   ASSERT_NE(bob, nullptr);
   auto* name = bob->findChild<QLabel*>("doc_name_label");
@@ -113,6 +114,9 @@ TEST_F(WhiteboardTaskDialogTest, SaveProgressAndCancelAll) {
   Bar()->SetDocProgress(Info(2, "alice", "two"), 0, 5);
   Bar()->AddImport(Info(7, "alice", "c.pdf"));
   EXPECT_EQ(dialog_->TaskCount(), 3);
+  // The indicator counts the saves alone.
+  EXPECT_EQ(TaskLabel(), "2 task");
+  EXPECT_TRUE(tabbar_->task_widget()->isVisibleTo(host_.get()));
   dialog_->CancelAll();
   EXPECT_EQ(dialog_->TaskCount(), 0);
   EXPECT_EQ(counts_.back(), 0);

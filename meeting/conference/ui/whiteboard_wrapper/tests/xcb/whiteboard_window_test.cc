@@ -63,8 +63,18 @@ class WhiteboardWindowTest : public wb_testing::WhiteboardRoomTest {
 
   int Page() { return window_->pages()->currentIndex(); }
   QComboBox* PageList() { return window_->findChild<QComboBox*>("page_combo"); }
+  // `count` tabs, none of them a file's still being imported (which cannot
+  // be chosen).
   bool WaitForTabs(int count) {
-    return WaitFor([&] { return tabs_->count() == count; });
+    return WaitFor([&] {
+      if (tabs_->count() != count)
+        return false;
+      for (int index = 0; index < count; ++index) {
+        if (!tabs_->isTabEnabled(index))
+          return false;
+      }
+      return true;
+    });
   }
   void Click(const char* name) {
     auto* button = window_->findChild<QPushButton*>(name);
