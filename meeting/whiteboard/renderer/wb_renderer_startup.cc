@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/thread.h"
 #include "base/thread_task_runner_handle.h"
 #include "core/jbase/component_registry.h"
 #include "meeting/whiteboard/common/wb_scratch_folder.h"
@@ -30,6 +31,7 @@ struct RendererState {
   std::unique_ptr<WBScratchFolder> scratch;
   std::unique_ptr<WBCacheProvider> provider;
   std::unique_ptr<WBSlidePlayManager> player;
+  std::unique_ptr<base::Thread> pictures;
 };
 
 RendererState& State() {
@@ -70,6 +72,9 @@ void InitWhiteboardRenderer(std::unique_ptr<IWBRenderEngine> engine) {
   state.provider = std::make_unique<WBCacheProvider>(GetUITaskRunner());
   state.player = std::make_unique<WBSlidePlayManager>();
   state.player->Start();
+  auto pictures = std::make_unique<base::Thread>("WBPictureDecode");
+  if (pictures->Start())
+    state.pictures = std::move(pictures);
 }
 
 void UninitWhiteboardRenderer() {
@@ -79,6 +84,8 @@ void UninitWhiteboardRenderer() {
   state.initialized = false;
   state.player.reset();
   state.provider.reset();
+  // Its tasks use the engine: it ends first.
+  state.pictures.reset();
   state.scratch.reset();
   state.engine.reset();
 }
@@ -89,6 +96,11 @@ bool IsWhiteboardRendererInitialized() {
 
 DefaultRenderEngine* GetDefaultRenderEngine() {
   return State().engine.get();
+}
+
+scoped_refptr<base::SingleThreadTaskRunner> GetPictureDecodeTaskRunner() {
+  const RendererState& state = State();
+  return state.pictures ? state.pictures->task_runner() : nullptr;
 }
 
 std::string GetRendererTempDir() {

@@ -211,6 +211,27 @@ void WbDoc::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
+std::unique_ptr<WbItem> WbDoc::MakeUIItem(IWBItem* item) {
+  std::unique_ptr<WbItem> ui_item = CreateWbItem(item);
+  // The document owns its UI items: it outlives their requests.
+  ui_item->SetRedrawRequest([this, item] { RedrawItem(item); });
+  return ui_item;
+}
+
+void WbDoc::RedrawItem(IWBItem* item) {
+  for (size_t index = 0; index < pages_.size(); ++index) {
+    WbDocPageRecord& record = *pages_[index];
+    WbDocItemEntry* entry = FindEntry(record, item);
+    if (!entry)
+      continue;
+    record.changedArea = InkOf(record.bounds[entry->boundsIndex]);
+    const int32_t page = static_cast<int32_t>(index);
+    Notify([&](Observer& o) { o.OnItemsUpdated(page, &item, 1, 0); });
+    record.changedArea = gfx::Rect();
+    return;
+  }
+}
+
 WbDocPageRecord* WbDoc::RecordOf(IWBPage* page) {
   return page ? RecordAt(page->GetIndex()) : nullptr;
 }
@@ -243,7 +264,7 @@ std::list<WbDocItemEntry>::iterator WbDoc::InsertEntry(
     std::list<WbDocItemEntry>::iterator at,
     IWBItem* item) {
   auto it = record.entries.emplace(at);
-  it->item = CreateWbItem(item);
+  it->item = MakeUIItem(item);
   it->boundsIndex = record.bounds.size();
   record.bounds.emplace_back().entry = &*it;
   // The first entry of an item counts, as the walk of the list found it.
@@ -1048,7 +1069,7 @@ bool WbDoc::EndTextEdit(int32_t page, IWBItem* item) {
     return false;
   if (e->editing) {
     e->editing = false;
-    e->item = CreateWbItem(item);
+    e->item = MakeUIItem(item);
     KeepBounds(*record, *e);
   }
   return true;

@@ -367,12 +367,17 @@ class WbDoc {
 
  private:
   WbDocPageRecord* RecordOf(IWBPage* page);
+  // The UI item of an engine item, which asks the document to draw it again
+  // when it would draw otherwise (RedrawItem).
+  std::unique_ptr<WbItem> MakeUIItem(IWBItem* item);
+  // Tells the windows the item's area changed, as an update does.
+  void RedrawItem(IWBItem* item);
   WbDocPageRecord* RecordAt(int32_t index);
   const WbDocPageRecord* RecordAt(int32_t index) const;
   static WbDocItemEntry* FindEntry(WbDocPageRecord& record, IWBItem* item);
   // Entries come and go only through these, which keep the record's bounds
   // one for each entry.
-  static std::list<WbDocItemEntry>::iterator InsertEntry(
+  std::list<WbDocItemEntry>::iterator InsertEntry(
       WbDocPageRecord& record,
       std::list<WbDocItemEntry>::iterator at,
       IWBItem* item);

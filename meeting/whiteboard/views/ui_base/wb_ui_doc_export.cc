@@ -26,14 +26,12 @@
 #include "meeting/whiteboard/views/ui_base/wb_image.h"
 #include "meeting/whiteboard/views/ui_base/wb_retiring_thread.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_image_item.h"
 
 namespace wb {
 namespace uibase {
 
 namespace {
-
-// The codecs take no larger pictures.
-constexpr int32_t kMaxPictureSide = 8192;
 
 // The picture starts opaque white, so that a renderer drawing nothing
 // leaves no stale memory in a file the user may pass on. Null when the
@@ -172,6 +170,7 @@ base::FilePath WbDoc::MakePageFileName(const base::FilePath& path,
 bool WbDoc::CanSaveAsPicture(int32_t index) const {
   const int32_t width = GetPageWidth(index);
   const int32_t height = GetPageHeight(index);
+  // The codecs take no larger pictures.
   return width >= 1 && height >= 1 && width <= kMaxPictureSide &&
          height <= kMaxPictureSide;
 }
@@ -241,6 +240,8 @@ void WbDoc::ThreadDrawPageCompleted(
   {
     WbImage view = WbImage::MakeView(*picture);
     WbCanvas canvas(view);
+    // The file holds every picture whole, never a placeholder.
+    WbScopedWholePictures whole;
     DrawItems(index, canvas, true, WbPaintState());
   }
   saveReadyIndex_ = index;

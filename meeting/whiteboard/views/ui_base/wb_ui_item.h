@@ -11,6 +11,7 @@
 #ifndef MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_UI_ITEM_H_
 #define MEETING_WHITEBOARD_VIEWS_UI_BASE_WB_UI_ITEM_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,10 @@ class WbItem {
 
   // After the engine item changed; `flags` are its draw-config change bits.
   virtual void Update(int flags);
+  // Whom the item tells, on the UI thread, that it would now draw otherwise
+  // with its engine item unchanged (a picture decoded apart came); most
+  // items never do.
+  virtual void SetRedrawRequest(std::function<void()> /*redraw*/) {}
   // Page coordinates.
   virtual gfx::Rect GetRect() const = 0;
   virtual gfx::Rect GetPaintBounds() const = 0;

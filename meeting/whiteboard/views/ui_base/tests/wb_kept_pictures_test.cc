@@ -1,6 +1,8 @@
 // A picture item decodes its payload once, at the size it is shown, and
 // keeps it between draws within the documents' budget: counted through
-// the renderers' inner engine, which every PNG decode goes through.
+// the renderers' inner engine, which every PNG decode goes through. A
+// large picture decodes on the renderers' picture thread while the item
+// draws a placeholder, and asks to be drawn again when it is ready.
 #include "meeting/whiteboard/views/ui_base/wb_kept_pictures.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,14 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "base/bind.h"
+#include "base/callback_helpers.h"
+#include "base/location.h"
+#include "base/message_loop.h"
+#include "base/run_loop.h"
 
 #include "core/jbase/png_codec.h"
 #include "meeting/whiteboard/common/analysed_page.h"
@@ -35,7 +44,11 @@ constexpr uint32_t kGreen = 0xFF00FF00u;
 // and counts every decode.
 class CountingPngEngine : public WbRenderEngine {
  public:
-  explicit CountingPngEngine(std::atomic<int>* decodes) : decodes_(decodes) {}
+  // `elsewhere`, when given, counts the decodes on other threads than the
+  // one that made the engine.
+  explicit CountingPngEngine(std::atomic<int>* decodes,
+                             std::atomic<int>* elsewhere = nullptr)
+      : decodes_(decodes), elsewhere_(elsewhere) {}
 
   bool DrawEncodedImage(base::ImageBuffer* target,
                         const gfx::Rect* rect,
@@ -43,6 +56,8 @@ class CountingPngEngine : public WbRenderEngine {
                         int size,
                         int kind) override {
     ++*decodes_;
+    if (elsewhere_ && std::this_thread::get_id() != made_on_)
+      ++*elsewhere_;
     QImage picture;
     if (kind != 2 || !picture.loadFromData(data, size, "PNG"))
       return false;
@@ -64,6 +79,8 @@ class CountingPngEngine : public WbRenderEngine {
 
  private:
   std::atomic<int>* decodes_;
+  std::atomic<int>* elsewhere_;
+  const std::thread::id made_on_ = std::this_thread::get_id();
 };
 
 std::vector<uint8_t> GreenPng(int side) {
@@ -77,9 +94,9 @@ std::vector<uint8_t> GreenPng(int side) {
   return png;
 }
 
-// A 16 x 16 PNG said to be `width` x `height`, placed at (20, 20) and
-// shown `shown` x `shown` page units.
-std::unique_ptr<WBItemImpl> Picture(int width, int height, int shown) {
+// A `side` x `side` PNG said to be `width` x `height`, placed at (20, 20)
+// and shown `shown` x `shown` page units.
+AnalysedPage PicturePage(int width, int height, int shown, int side) {
   AnalysedPage page;
   page.pixelWidth = width;
   page.pixelHeight = height;
@@ -88,7 +105,15 @@ std::unique_ptr<WBItemImpl> Picture(int width, int height, int shown) {
   page.width = shown;
   page.height = shown;
   page.primaryFormat = 2;
-  page.primaryData = MakeBlock(GreenPng(16));
+  page.primaryData = MakeBlock(GreenPng(side));
+  return page;
+}
+
+std::unique_ptr<WBItemImpl> Picture(int width,
+                                    int height,
+                                    int shown,
+                                    int side = 16) {
+  const AnalysedPage page = PicturePage(width, height, shown, side);
   WBItemFactoryClient factory;
   std::unique_ptr<WBItemImpl> item = factory.Create(kItemImage);
   item->SetPayload(page, false);
@@ -174,14 +199,7 @@ TEST_F(WbKeptPicturesTest, ItIsDecodedAgainOnlyWhenTheKeptOneDoesNotServe) {
     EXPECT_EQ(gfx::Size(picture->width(), picture->height()), step.picture);
   }
   // A new payload is decoded, once.
-  AnalysedPage page;
-  page.pixelWidth = 100;
-  page.pixelHeight = 100;
-  page.width = 60;
-  page.height = 60;
-  page.primaryFormat = 2;
-  page.primaryData = MakeBlock(GreenPng(8));
-  engine_item->SetPayload(page, false);
+  engine_item->SetPayload(PicturePage(100, 100, 60, 8), false);
   item->PictureFor({49, 50});
   item->PictureFor({49, 50});
   EXPECT_EQ(decodes(), 5);
@@ -221,6 +239,117 @@ TEST_F(WbKeptPicturesTest, PicturesBeyondTheBudgetAreLetGoOldestFirst) {
   EXPECT_EQ(kept.bytes(), kOne);
   items.clear();
   EXPECT_EQ(kept.bytes(), 0u);
+}
+
+// A PNG whose header names more pixels than kDecodeApartPixels: 2100 x
+// 2100.
+constexpr int kLargeSide = 2100;
+static_assert(int64_t{kLargeSide} * kLargeSide > kDecodeApartPixels);
+
+class WbPictureDecodeTest : public ::testing::Test {
+ protected:
+  WbPictureDecodeTest() {
+    InitWhiteboardRenderer(
+        std::make_unique<CountingPngEngine>(&decodes_, &elsewhere_));
+  }
+  ~WbPictureDecodeTest() override { UninitWhiteboardRenderer(); }
+
+  // Until what the picture thread holds now ran and its answers came back.
+  void Drain() {
+    base::RunLoop run_loop;
+    ASSERT_TRUE(GetPictureDecodeTaskRunner()->PostTaskAndReply(
+        FROM_HERE, base::DoNothing(), run_loop.QuitClosure()));
+    run_loop.Run();
+  }
+
+  base::MessageLoop loop_;
+  testing::SkiaBackendScope backend_;
+  std::atomic<int> decodes_{0};
+  std::atomic<int> elsewhere_{0};
+};
+
+// The page, its thumbnail and its next repaints: the UI thread draws the
+// placeholder at once and decodes nothing; the picture comes from the
+// picture thread, once, at the size shown, with one request to be drawn
+// again, and then serves the thumbnail too.
+TEST_F(WbPictureDecodeTest, ALargePictureIsDecodedApartBehindAPlaceholder) {
+  std::unique_ptr<WBItemImpl> engine_item =
+      Picture(kLargeSide, kLargeSide, 60, kLargeSide);
+  std::unique_ptr<WbItem> owner = CreateWbItem(engine_item.get());
+  auto* item = static_cast<WbImageItem*>(owner.get());
+  int redraws = 0;
+  item->SetRedrawRequest([&redraws] { ++redraws; });
+
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kPicturePlaceholderColor);
+  EXPECT_TRUE(item->IsDecoding());
+  // Drawn again before it is ready: still one decode.
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kPicturePlaceholderColor);
+  Drain();
+  EXPECT_FALSE(item->IsDecoding());
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(decodes_.load(), 1);
+  EXPECT_EQ(elsewhere_.load(), 1);
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kGreen);
+  std::shared_ptr<base::ImageBuffer> thumbnail = item->PictureFor({20, 20});
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_EQ(gfx::Size(thumbnail->width(), thumbnail->height()),
+            gfx::Size(60, 60));
+  EXPECT_FALSE(item->IsDecoding());
+  EXPECT_EQ(WbKeptPictures::Get().bytes(), size_t{60} * 60 * 4);
+
+  // Shown larger: the kept picture is drawn scaled up meanwhile.
+  std::shared_ptr<base::ImageBuffer> meanwhile = item->PictureFor({120, 120});
+  ASSERT_NE(meanwhile, nullptr);
+  EXPECT_EQ(meanwhile->width(), 60);
+  EXPECT_TRUE(item->IsDecoding());
+  Drain();
+  EXPECT_EQ(redraws, 2);
+  EXPECT_EQ(decodes_.load(), 2);
+  EXPECT_EQ(item->PictureFor({120, 120})->width(), 120);
+  owner.reset();
+  EXPECT_EQ(WbKeptPictures::Get().bytes(), 0u);
+}
+
+// A page drawn for an export holds every picture whole: the decode happens
+// where it is drawn.
+TEST_F(WbPictureDecodeTest, AnExportDrawsItWholeAtOnce) {
+  std::unique_ptr<WBItemImpl> engine_item =
+      Picture(kLargeSide, kLargeSide, 60, kLargeSide);
+  std::unique_ptr<WbItem> item = CreateWbItem(engine_item.get());
+  {
+    WbScopedWholePictures whole;
+    EXPECT_EQ(DrawAndProbe(*item, 50, 50), kGreen);
+  }
+  EXPECT_EQ(decodes_.load(), 1);
+  EXPECT_EQ(elsewhere_.load(), 0);
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kGreen);
+  EXPECT_EQ(decodes_.load(), 1);
+}
+
+// What a decode answers after its item went or its payload changed is
+// dropped: no request, nothing kept, and the new payload decoded.
+TEST_F(WbPictureDecodeTest, AnAnswerForAGoneItemOrAnOldPayloadIsDropped) {
+  int redraws = 0;
+  std::unique_ptr<WBItemImpl> gone_item =
+      Picture(kLargeSide, kLargeSide, 60, kLargeSide);
+  std::unique_ptr<WbItem> gone = CreateWbItem(gone_item.get());
+  gone->SetRedrawRequest([&redraws] { ++redraws; });
+  EXPECT_EQ(DrawAndProbe(*gone, 50, 50), kPicturePlaceholderColor);
+  gone.reset();
+
+  std::unique_ptr<WBItemImpl> engine_item =
+      Picture(kLargeSide, kLargeSide, 60, kLargeSide);
+  std::unique_ptr<WbItem> owner = CreateWbItem(engine_item.get());
+  auto* item = static_cast<WbImageItem*>(owner.get());
+  item->SetRedrawRequest([&redraws] { ++redraws; });
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kPicturePlaceholderColor);
+  // A small payload now: drawn at once, and the old decode is given up.
+  engine_item->SetPayload(PicturePage(16, 16, 60, 16), false);
+  EXPECT_EQ(DrawAndProbe(*item, 50, 50), kGreen);
+  EXPECT_FALSE(item->IsDecoding());
+  Drain();
+  EXPECT_EQ(redraws, 0);
+  EXPECT_EQ(WbKeptPictures::Get().bytes(), size_t{16} * 16 * 4);
 }
 
 }  // namespace kept_pictures_test
