@@ -14,6 +14,8 @@ namespace {
 
 // ICCCM's WM_STATE values.
 constexpr uint32_t kWithdrawnState = 0;
+// Events taken between two looks at the window.
+constexpr int kEventsPerLook = 256;
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -76,8 +78,10 @@ bool InState(xcb_connection_t* connection,
       xcb_get_property(connection, 0, window, wm_state, wm_state, 0, 2),
       nullptr));
   bool marked = false;
+  // The value's length is the server's word; the reply's own length says
+  // how much of it came.
   if (reply && reply->format == 32 &&
-      xcb_get_property_value_length(reply.get()) >= 4) {
+      xcb_get_property_value_length(reply.get()) >= 4 && reply->length >= 1) {
     const auto* state =
         static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     marked = state[0] != kWithdrawnState;
@@ -89,13 +93,16 @@ bool InState(xcb_connection_t* connection,
 
 }  // namespace
 
+bool WindowManagerNamedOn(xcb_connection_t* connection, uint32_t window) {
+  const Placement placement = PlacementOf(connection, window);
+  return placement.exists && ManagerNamedOn(connection, placement.root);
+}
+
 bool WindowManagerRuns(WId window) {
   if (!QX11Info::isPlatformX11() || QX11Info::connection() == nullptr)
     return false;
-  xcb_connection_t* connection = QX11Info::connection();
-  const Placement placement =
-      PlacementOf(connection, static_cast<xcb_window_t>(window));
-  return placement.exists && ManagerNamedOn(connection, placement.root);
+  return WindowManagerNamedOn(QX11Info::connection(),
+                              static_cast<xcb_window_t>(window));
 }
 
 bool WaitForWindowManager(WId window, bool held, int timeout_ms) {
@@ -110,9 +117,17 @@ bool WaitForWindowManager(WId window, bool held, int timeout_ms) {
   const auto disconnect = [](xcb_connection_t* c) { xcb_disconnect(c); };
   std::unique_ptr<xcb_connection_t, decltype(disconnect)> own(connection,
                                                               disconnect);
+  return WaitForWindowManagerOn(connection, static_cast<xcb_window_t>(window),
+                                held, timeout_ms);
+}
+
+bool WaitForWindowManagerOn(xcb_connection_t* connection,
+                            uint32_t window,
+                            bool held,
+                            int timeout_ms) {
   if (xcb_connection_has_error(connection))
     return false;
-  const xcb_window_t id = static_cast<xcb_window_t>(window);
+  const xcb_window_t id = window;
   const xcb_atom_t wm_state = HandshakeAtom(connection, "WM_STATE");
   if (wm_state == XCB_ATOM_NONE)
     return false;
@@ -129,18 +144,24 @@ bool WaitForWindowManager(WId window, bool held, int timeout_ms) {
       return true;
     if (xcb_connection_has_error(connection))
       return false;
-    // Whatever arrived is only a reason to look again.
+    // Whatever arrived is only a reason to look again. A window whose
+    // events never stop (another client changing its properties over and
+    // over) still ends the wait at its time: the events are taken a
+    // bounded number at a time and the time is read after each batch.
     bool changed = false;
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    for (int taken = 0; taken < kEventsPerLook; ++taken) {
+      xcb_generic_event_t* event = xcb_poll_for_event(connection);
+      if (!event)
+        break;
       changed = true;
       std::free(event);
     }
-    if (changed)
-      continue;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       return InState(connection, id, wm_state, held);
+    if (changed)
+      continue;
     pollfd fd = {xcb_get_file_descriptor(connection), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(left.count()) + 1);
   }

@@ -15,13 +15,27 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
+struct xcb_connection_t;
+
 // Whether a window manager names itself on the root of `window`'s screen.
 bool WindowManagerRuns(WId window);
 
 // Waits until the manager holds `window` (`held`: its WM_STATE is Normal or
 // Iconic) or has let it go (not `held`: no WM_STATE, or Withdrawn, and the
-// window's parent is the root again), at most `timeout_ms`. True when that
-// came within the time, and at once when no manager runs.
+// window's parent is the root again), at most `timeout_ms`, however busy
+// the window's events are. True when that came within the time, and at
+// once when no manager runs.
 bool WaitForWindowManager(WId window, bool held, int timeout_ms);
+
+// The same two over `connection`, whose server's replies they read as they
+// come: whether a manager names itself on the root of `window`, and the
+// wait (made whether or not one does).
+bool WindowManagerNamedOn(xcb_connection_t* connection, uint32_t window);
+bool WaitForWindowManagerOn(xcb_connection_t* connection,
+                            uint32_t window,
+                            bool held,
+                            int timeout_ms);
 
 #endif  // WIDGETS_WINDOW_MANAGER_HANDSHAKE_H_
