@@ -28,7 +28,11 @@ int64_t ResidentGrowth(const std::function<void()>& work) {
     clear << "5";
   }
   work();
-  return StatusBytes("VmHWM:") - before;
+  return ResidentPeak() - before;
+}
+
+int64_t ResidentPeak() {
+  return StatusBytes("VmHWM:");
 }
 
 }  // namespace testing

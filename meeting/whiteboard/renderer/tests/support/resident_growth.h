@@ -14,6 +14,10 @@ namespace testing {
 // bytes.
 int64_t ResidentGrowth(const std::function<void()>& work);
 
+// The process's resident peak since the last reset (ResidentGrowth's), in
+// bytes.
+int64_t ResidentPeak();
+
 }  // namespace testing
 }  // namespace wb
 
