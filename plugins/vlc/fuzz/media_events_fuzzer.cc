@@ -10,6 +10,7 @@
 // all once the stop returned; every block of sound is as long as its
 // format says and every picture within the bound. Then an honest file
 // parses as playable on a new instance and shows its pictures at its size.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -188,10 +189,14 @@ void VideoCleanup(void* context) {
   Check(Of(context)->pictures_given, "a picture cleanup not asked for");
 }
 
-std::string WriteFile(const std::string& bytes) {
+// `bytes` in a file that has no name (read through the descriptor `fd`,
+// closed by the caller), so nothing is left behind however the run ends.
+std::string WriteFile(const std::string& bytes, int* fd_out) {
   char path[] = "/tmp/vlc_media_events_fuzzer_XXXXXX";
   const int fd = mkstemp(path);
   Check(fd >= 0, "no temporary file");
+  unlink(path);
+  *fd_out = fd;
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
@@ -199,8 +204,7 @@ std::string WriteFile(const std::string& bytes) {
       break;
     written += static_cast<size_t>(n);
   }
-  close(fd);
-  return path;
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 // Opens `path`, waits for its parse and, when it plays, up to `play` for
@@ -257,8 +261,8 @@ int32_t Play(const std::string& path,
   return result;
 }
 
-// A short file of 320 x 240 pictures, made at the first run and removed
-// at exit; the exports are checked then too.
+// A short file of 320 x 240 pictures, made at the first run; the exports
+// are checked then too.
 struct HonestFile {
   HonestFile() {
     Check(mtpInitialize(), "libVLC did not start");
@@ -276,9 +280,17 @@ struct HonestFile {
     vv::test::MediaSpec spec{"avi", "mjpeg", -1, 320, 240, nullptr};
     spec.seconds = 1;
     Check(vv::test::MakeMediaFile(path, spec).empty(), "no honest file");
+    // Read through the descriptor from now on: nothing is left behind, however
+    // the run ends.
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd_ >= 0, "the honest file cannot be read");
+    unlink(path.c_str());
+    path = "/proc/self/fd/" + std::to_string(fd_);
   }
-  ~HonestFile() { unlink(path.c_str()); }
   std::string path;
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace
@@ -308,12 +320,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(
       reinterpret_cast<const char*>(data) + std::min<size_t>(size, 2),
       size - std::min<size_t>(size, 2));
-  const std::string path = WriteFile(bytes);
+  int fd = -1;
+  const std::string path = WriteFile(bytes, &fd);
   {
     Told told;
     Play(path, choice, volume, 2, std::chrono::milliseconds(300), &told);
   }
-  unlink(path.c_str());
+  close(fd);
 
   Told told;
   Check(Play(honest.path, 2, 100.0f, 1, std::chrono::seconds(5), &told) ==

@@ -12,6 +12,7 @@
 // bound, and every block of sound as long as its format says; nothing reaches a
 // sink after the player is gone. Then, with the core's own events, a new player
 // plays the file at its size.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,8 +187,7 @@ bool RunUntil(Done done, base::TimeDelta timeout) {
   return true;
 }
 
-// A short file of 320 x 240 pictures and a tone, made once and removed at
-// exit.
+// A short file of 320 x 240 pictures and a tone, made once.
 struct HonestFile {
   HonestFile() {
     char made[] = "/tmp/ffmpeg_host_events_fuzzer_XXXXXX";
@@ -198,9 +198,17 @@ struct HonestFile {
     vv::test::MediaSpec spec{"mpegts", "mpeg2video", -1, 320, 240, "mp2"};
     spec.seconds = 1;
     Check(vv::test::MakeMediaFile(path, spec).empty(), "no honest file");
+    // Read through the descriptor from now on: nothing is left behind, however
+    // the run ends.
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd_ >= 0, "the honest file cannot be read");
+    unlink(path.c_str());
+    path = "/proc/self/fd/" + std::to_string(fd_);
   }
-  ~HonestFile() { unlink(path.c_str()); }
   std::string path;
+
+ private:
+  int fd_ = -1;
 };
 
 vv::test::CoreScript ReadScript(Reader& in) {
