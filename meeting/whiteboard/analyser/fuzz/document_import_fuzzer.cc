@@ -1,25 +1,34 @@
 // Arbitrary bytes as a document the user imports into the whiteboard, as a
-// picture (PNG, JPEG, BMP, GIF, TIFF), a PDF or a DICOM file (the first
-// byte picks the kind, the rest is the file), analysed into pages by the
+// picture (PNG, JPEG, BMP, GIF, TIFF), a PDF, a DICOM file or an office
+// document whose office program exported them as its PDF (the first byte
+// picks the kind, the rest is the file), analysed into pages by the
 // analyser the engine selects for the file: the notifications are
 // consistent (one begin; after a good begin one count, the pages in order
 // with the task's id, pictures of at most 8192 pixels a side and places of
 // no negative size, one end), a picture is one page at most, and no more
-// pages come than the file has bytes for. Then the same engine imports an
-// honest 12 x 8 PNG as one page of 12 x 8.
+// pages come than the file has bytes for; an exported PDF is deleted with
+// the last holder of its pages. Then the same engine imports an honest
+// 12 x 8 PNG as one page of 12 x 8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "base/bind.h"
 #include "base/file_path.h"
 #include "base/file_util.h"
+#include "base/location.h"
 #include "base/message_loop.h"
 #include "base/scoped_temp_dir.h"
+#include "base/waitable_event.h"
+#include "meeting/whiteboard/analyser/com/office_servers.h"
+#include "meeting/whiteboard/analyser/com/tests/support/office_fixtures.h"
+#include "meeting/whiteboard/analyser/export_to_pdf.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
 #include "meeting/whiteboard/analyser/wb_analyser.h"
 #include "meeting/whiteboard/analyser/wb_analyser_engine.h"
+#include "meeting/whiteboard/analyser/wb_analyser_shared.h"
 
 // The PDF engine's fontconfig keeps its configuration for the life of the
 // process; that is not this code's memory.
@@ -29,9 +38,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr const char* kExtensions[] = {".png", ".jpg", ".bmp", ".gif",
-                                       ".tif", ".pdf", ".dcm"};
+constexpr const char* kExtensions[] = {".png",  ".jpg", ".bmp", ".gif",
+                                       ".tif",  ".pdf", ".dcm", ".docx",
+                                       ".xlsx", ".pptx"};
 constexpr size_t kPictureKinds = 5;
+constexpr size_t kFirstOfficeKind = 7;
 
 const uint8_t kHonestPng[] = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
@@ -61,6 +72,21 @@ struct Env {
     wb::WBAnalyser::SetPagePauseForTesting(base::TimeDelta());
     if (!dir.CreateUniqueTempDir())
       abort();
+    // An office installation that is there, whose export is the stand-in:
+    // the office program's PDF is the document's own bytes.
+    const base::FilePath office = dir.GetPath().Append("office");
+    if (!wb::test::MakeFakeInstallation(office, "exit 1\n",
+                                        {"writer", "impress", "calc"})) {
+      abort();
+    }
+    wb::SetOfficeInstallationRootForTesting(office);
+    wb::SetPdfExportForTesting([this](const base::FilePath& document) {
+      std::string bytes;
+      if (!base::ReadFileToString(document, &bytes))
+        return base::FilePath();
+      exported = dir.GetPath().Append("exported.pdf");
+      return base::WriteFile(exported, bytes) ? exported : base::FilePath();
+    });
     engine = new wb::WBAnalyserEngine();
     engine->AddRef();
     if (!engine->StartTask(dir.GetPath()))
@@ -70,6 +96,8 @@ struct Env {
   base::MessageLoop loop;
   base::ScopedTempDir dir;
   wb::WBAnalyserEngine* engine = nullptr;
+  // The last export's PDF.
+  base::FilePath exported;
 };
 
 // Names the line of a broken invariant.
@@ -78,6 +106,15 @@ void Check(bool condition, int line = __builtin_LINE()) {
     std::fprintf(stderr, "invariant of line %d broken\n", line);
     abort();
   }
+}
+
+// Returns once every task queued so far on "wb_doc_analyze" has run.
+void WaitForAnalyserThread() {
+  base::WaitableEvent done;
+  Check(wb::WBSharedData::Get()->task_runner()->PostTask(
+      FROM_HERE,
+      base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done))));
+  done.Wait();
 }
 
 // Analyses `bytes` as a file named `name`; the observer's record, or
@@ -139,14 +176,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   const size_t kind = data[0] % std::size(kExtensions);
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  env->exported.clear();
   {
     wb::test::RecordingObserver observer;
     int task = -1;
     if (Analyse(env, std::string("input") + kExtensions[kind], bytes, &observer,
                 &task)) {
       CheckConsistent(observer, task, kind < kPictureKinds ? 1 : size / 8);
+      // An office document goes through its exported PDF.
+      Check(kind < kFirstOfficeKind || !env->exported.empty());
     }
   }
+  // The exported copy goes with the last holder of its pages, once the
+  // analyser thread has let go of its own hold.
+  WaitForAnalyserThread();
+  Check(env->exported.empty() || !base::PathExists(env->exported));
 
   wb::test::RecordingObserver honest;
   int task = -1;
