@@ -10,6 +10,7 @@
 //
 // Input: for each request one byte of how it is answered (bits 0-1 the
 // events before it, bit 2 an error instead), then the reply's fields.
+#include <errno.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -197,6 +198,8 @@ class Server {
   bool ReadAll(uint8_t* out, size_t count) {
     while (count > 0) {
       const ssize_t got = read(fd_, out, count);
+      if (got < 0 && errno == EINTR)
+        continue;
       if (got <= 0)
         return false;
       out += got;
@@ -208,6 +211,8 @@ class Server {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = write(fd_, bytes.data() + done, bytes.size() - done);
+      if (put < 0 && errno == EINTR)
+        continue;
       if (put <= 0)
         return false;
       done += static_cast<size_t>(put);

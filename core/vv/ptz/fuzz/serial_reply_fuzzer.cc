@@ -8,12 +8,14 @@
 // Input: records of one byte of kind and its values: 0 to 3 a command, 4 a
 // reply of the next byte's count of bytes, 5 the camera reads what came,
 // 6 the clock moves by ten times the next byte in milliseconds.
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -70,15 +72,28 @@ class Camera {
       Take(buffer, static_cast<size_t>(got));
     pending_.clear();
   }
-  // The next whole frame, waiting up to `wait_ms` for each piece; empty
-  // when none came.
+  // The next whole frame, waiting up to `wait_ms` in all; empty when none
+  // came.
   Bytes NextFrame(int wait_ms) {
+    // libFuzzer's alarm may cut a wait short; that is no silence, and the
+    // wait goes on to its deadline.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     while (pending_.size() < kFrame) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       pollfd watch{master_, POLLIN, 0};
-      if (poll(&watch, 1, wait_ms) <= 0)
+      const int ready = left.count() > 0
+                            ? poll(&watch, 1, static_cast<int>(left.count()))
+                            : poll(&watch, 1, 0);
+      if (ready < 0 && errno == EINTR)
+        continue;
+      if (ready <= 0)
         return {};
       uint8_t buffer[256];
       const ssize_t got = read(master_, buffer, sizeof(buffer));
+      if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        continue;
       if (got <= 0)
         return {};
       Take(buffer, static_cast<size_t>(got));
