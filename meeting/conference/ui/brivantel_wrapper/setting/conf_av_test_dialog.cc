@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyledItemDelegate>
@@ -228,6 +230,36 @@ void ConfAVTestDialog::InitUI() {
   BuildVideoGroup(content);
   BuildBottomRow(content);
   ConnectControlCenter();
+  // Big fonts (a theme's, Chinese texts) make the dialog taller than a
+  // 1280 x 800 screen's free area.
+  QScreen* screen = parentWidget() ? parentWidget()->screen()
+                                   : QGuiApplication::primaryScreen();
+  if (screen)
+    FitToHeight(screen->availableGeometry().height());
+}
+
+void ConfAVTestDialog::FitToHeight(int height) {
+  ensurePolished();
+  const QList<QGridLayout*> grids = findChildren<QGridLayout*>();
+  for (;;) {
+    // Activating measures the nested layouts again, not the top one alone.
+    layout()->invalidate();
+    layout()->activate();
+    if (sizeHint().height() <= height)
+      return;
+    bool narrowed = false;
+    for (QGridLayout* grid : grids) {
+      if (grid->verticalSpacing() > kTightestRowSpacing) {
+        grid->setVerticalSpacing(grid->verticalSpacing() - 1);
+        // The layouts around the group keep its old size until told.
+        if (QWidget* group = grid->parentWidget())
+          group->updateGeometry();
+        narrowed = true;
+      }
+    }
+    if (!narrowed)
+      return;
+  }
 }
 
 void ConfAVTestDialog::ApplyStartupMute() {
@@ -290,6 +322,7 @@ void ConfAVTestDialog::BuildTitleBar(QVBoxLayout* main_layout) {
 
 void ConfAVTestDialog::BuildAudioGroup(QVBoxLayout* content) {
   auto* group = new QGroupBox(QObject::tr("Audio test"), this);
+  group->setObjectName(QStringLiteral("audio_group"));
   if (ConfSettingData* settings = TestCenter()->settings())
     group->setFont(settings->fonts[kGroupFont]);
   auto* grid = new QGridLayout(group);

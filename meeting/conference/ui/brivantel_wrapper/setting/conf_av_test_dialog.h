@@ -71,6 +71,13 @@ class ConfAVTestDialog : public QDialog,
   // The tone button's text of tone `value`.
   static QString ToneText(int value);
 
+  // The smallest spacing between the rows of a group.
+  static constexpr int kTightestRowSpacing = 4;
+  // Narrows the spacing between the groups' rows, down to
+  // `kTightestRowSpacing`, until the dialog is no taller than `height`: a
+  // dialog taller than its screen would lose its bottom edge.
+  void FitToHeight(int height);
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

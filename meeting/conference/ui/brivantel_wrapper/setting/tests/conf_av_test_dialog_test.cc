@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -481,6 +482,53 @@ TEST_F(AVTestDialogTest, TheSoundTestHasNoPreview) {
   EXPECT_EQ(dialog->preview_cell(), nullptr);
   dialog->close();
   EXPECT_TRUE(PumpUntil([] { return OpenDialogs().empty(); }));
+}
+
+// A dialog taller than the room it has closes up its rows, never below
+// the tightest spacing; one that fits keeps its spacing. (The test's screen
+// may already be too short for the dialog as built.)
+TEST_F(AVTestDialogTest, TallerThanItsRoomItClosesUpItsRows) {
+  Enter("chair");
+  ASSERT_FALSE(HasFatalFailure());
+  ConfAVTestDialog* dialog = Open(0);
+  ASSERT_NE(dialog, nullptr);
+  std::vector<QGridLayout*> grids;
+  for (const char* name : {"audio_group", "video_group"}) {
+    auto* group = Child<QGroupBox>(dialog, name);
+    ASSERT_NE(group, nullptr) << name;
+    grids.push_back(qobject_cast<QGridLayout*>(group->layout()));
+    ASSERT_NE(grids.back(), nullptr) << name;
+  }
+  // The spacings the groups are built with.
+  const int kBuilt[] = {15, 10};
+  const auto spread = [&] {
+    for (size_t i = 0; i < grids.size(); ++i) {
+      grids[i]->setVerticalSpacing(kBuilt[i]);
+      grids[i]->parentWidget()->updateGeometry();
+    }
+    dialog->layout()->invalidate();
+    dialog->layout()->activate();
+    return dialog->sizeHint().height();
+  };
+  const int height = spread();
+  struct Case {
+    int room;
+    bool fits;
+    bool narrowed;
+  } const kCases[] = {
+      {height + 50, true, false},
+      {height, true, false},
+      {height - 20, true, true},
+      {100, false, true},
+  };
+  for (const Case& c : kCases) {
+    spread();
+    dialog->FitToHeight(c.room);
+    EXPECT_EQ(dialog->sizeHint().height() <= c.room, c.fits) << c.room;
+    EXPECT_EQ(grids[0]->verticalSpacing() < kBuilt[0], c.narrowed) << c.room;
+    for (QGridLayout* grid : grids)
+      EXPECT_GE(grid->verticalSpacing(), ConfAVTestDialog::kTightestRowSpacing);
+  }
 }
 
 TEST_F(AVTestDialogTest, DontPromptAgainIsStoredOnlyWhenChanged) {
