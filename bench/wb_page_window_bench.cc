@@ -476,6 +476,15 @@ void BM_MovedItemToItsBounds(benchmark::State& state) {
         step = -step;
       },
       [&] { sized.window->widget()->repaints.clear(); });
+  // After an odd number of moves the item goes back, so that the arms
+  // after this one find it where it was, whatever the count.
+  if (step < 0) {
+    const wb::WBPoint start = item->GetStartPoint();
+    const wb::WBPoint end = item->GetEndPoint();
+    item->SetCorners({start.x + step, start.y}, {end.x + step, end.y});
+    sized.ui->OnItemsMoved(page, {item});
+    sized.window->widget()->repaints.clear();
+  }
 }
 BENCHMARK(BM_MovedItemToItsBounds)->Apply(Sizes);
 
@@ -486,6 +495,7 @@ void BM_RestyledItemToItsBounds(benchmark::State& state) {
   wb::IWBItem* item = MiddleItem(sized);
   sized.window->widget()->Repaint();
   constexpr uint32_t kPenColorAndWidth = wb::kDrawPenColor | wb::kDrawPenWidth;
+  const wb::WBItemDrawConfig original = item->GetDrawConfig();
   bool flip = false;
   TimeChanges(
       state, Arm::kChange,
@@ -499,6 +509,10 @@ void BM_RestyledItemToItsBounds(benchmark::State& state) {
         flip = !flip;
       },
       [&] { sized.window->widget()->repaints.clear(); });
+  // The item gets its own pen back for the arms after this one.
+  item->SetDrawConfig(kPenColorAndWidth, original);
+  sized.ui->OnItemsUpdated(page, {item}, kPenColorAndWidth);
+  sized.window->widget()->repaints.clear();
 }
 BENCHMARK(BM_RestyledItemToItsBounds)->Apply(Sizes);
 
