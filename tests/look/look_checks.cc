@@ -68,6 +68,17 @@ std::string Describe(const QWidget* widget, const QString& text) {
          widget->objectName().toStdString() + " \"" + text.toStdString() + "\"";
 }
 
+// The text as drawn: a mnemonic's "&" is not shown ("&&" shows one).
+QString Drawn(const QString& text) {
+  QString drawn;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+      ++i;
+    drawn += text[i];
+  }
+  return drawn;
+}
+
 bool IsKey(const QString& text) {
   static const QRegularExpression kKey(
       QStringLiteral("\\b[A-Za-z0-9]+_[A-Za-z0-9_]+\\b"));
@@ -94,6 +105,44 @@ bool ShowsEnglish(const QString& text, const Options& options) {
   return options.english->contains(bare);
 }
 
+// The English words (two letters or more) of a Chinese text that the
+// allow-list does not name: an untranslated program word inside a
+// translated sentence. A text without Chinese is left to ShowsEnglish.
+QStringList EnglishWords(const QString& text, const Options& options) {
+  static const QRegularExpression kChinese(
+      QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  static const QRegularExpression kWord(
+      QStringLiteral("[A-Za-z][A-Za-z0-9_.+-]*[A-Za-z0-9]"));
+  QStringList words;
+  if (!options.english)
+    return words;
+  QString plain = Plain(text);
+  if (!plain.contains(kChinese))
+    return words;
+  // Names of more than one word (a room's) go whole.
+  if (options.allowed) {
+    for (const QString& name : *options.allowed) {
+      if (name.contains(QLatin1Char(' ')))
+        plain.remove(name);
+    }
+  }
+  for (auto match = kWord.globalMatch(plain); match.hasNext();) {
+    const QString word = match.next().captured(0);
+    if (!options.allowed || !options.allowed->contains(word))
+      words << word;
+  }
+  return words;
+}
+
+void ExpectChinese(const QString& text,
+                   const Options& options,
+                   const std::string& name) {
+  const QStringList words = EnglishWords(text, options);
+  EXPECT_TRUE(words.isEmpty())
+      << name << " \"" << text.toStdString()
+      << "\" holds English: " << words.join(QLatin1Char(' ')).toStdString();
+}
+
 // The ink of `picture` against its dominant colour.
 void ExpectReadable(const QImage& picture, const std::string& name) {
   const QRgb ground = Dominant(picture);
@@ -116,7 +165,9 @@ double IndicatorContrast(const QImage& indicator, QRgb ground) {
 // A check box or radio button's indicator in both states, rendered from
 // the window (the framebuffer shows one state only); the state is put
 // back without telling anyone.
-void CheckIndicator(QAbstractButton* button, const std::string& name) {
+void CheckIndicator(QAbstractButton* button,
+                    double bound,
+                    const std::string& name) {
   QStyleOptionButton option;
   option.initFrom(button);
   const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
@@ -134,10 +185,10 @@ void CheckIndicator(QAbstractButton* button, const std::string& name) {
         window->grab(in_window).toImage().convertToFormat(QImage::Format_RGB32);
     // Around the indicator: the widget's own ground, its caption left out.
     const QImage around = whole.copy(indicator.adjusted(-3, -3, 3, 3));
-    EXPECT_GE(IndicatorContrast(whole.copy(indicator), Dominant(around)),
-              kIndicatorContrast)
-        << name << (state ? " checked" : " unchecked")
-        << " shows no indicator against " << Hex(Dominant(around));
+    EXPECT_GE(IndicatorContrast(whole.copy(indicator), Dominant(around)), bound)
+        << name << (button->isEnabled() ? "" : " disabled")
+        << (state ? " checked" : " unchecked") << " shows no indicator against "
+        << Hex(Dominant(around));
   }
   const bool blocked = button->blockSignals(true);
   button->setChecked(was);
@@ -153,7 +204,7 @@ std::pair<int, int> BoxCaptionNeedAndRoom(const QAbstractButton* button) {
   const QRect contents = button->style()->subElementRect(
       radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
       &option, button);
-  return {button->fontMetrics().horizontalAdvance(button->text()),
+  return {button->fontMetrics().horizontalAdvance(Drawn(button->text())),
           contents.width()};
 }
 
@@ -185,6 +236,9 @@ void CheckButtons(QWidget* window,
         << what << ": " << name << " is English";
     EXPECT_FALSE(ShowsEnglish(button->toolTip(), options))
         << what << ": " << name << "'s tool tip is English";
+    ExpectChinese(text, options, what + ": " + name);
+    ExpectChinese(button->toolTip(), options,
+                  what + ": " + name + "'s tool tip");
     const QImage picture = screen.copy(GlobalRect(button));
     const bool box =
         qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
@@ -205,11 +259,16 @@ void CheckButtons(QWidget* window,
       EXPECT_GE(PixelsApart(picture), 12)
           << what << ": " << name << " shows no picture";
     }
-    if (box && button->isEnabled())
-      CheckIndicator(button, what + ": " + name);
+    if (box) {
+      CheckIndicator(
+          button,
+          button->isEnabled() ? kIndicatorContrast : kDisabledIndicatorContrast,
+          what + ": " + name);
+    }
   }
-  if (options.with_buttons)
+  if (options.with_buttons) {
     EXPECT_GT(buttons, 0) << what << " shows no button";
+  }
 }
 
 void CheckLabels(QWidget* window,
@@ -227,6 +286,7 @@ void CheckLabels(QWidget* window,
     EXPECT_FALSE(IsKey(text)) << what << ": " << name;
     EXPECT_FALSE(ShowsEnglish(text, options))
         << what << ": " << name << " is English";
+    ExpectChinese(text, options, what + ": " + name);
     const auto shown = texts.find(label);
     // A label whose text changed since the picture (a clock) is not judged
     // by the picture.
@@ -234,7 +294,8 @@ void CheckLabels(QWidget* window,
       continue;
     if (!label->wordWrap() && !Qt::mightBeRichText(text) &&
         !text.contains(QLatin1Char('\n'))) {
-      const int need = label->fontMetrics().horizontalAdvance(text);
+      const int need = label->fontMetrics().horizontalAdvance(
+          label->buddy() ? Drawn(text) : text);
       const int room = label->contentsRect().width() - 2 * label->margin() -
                        std::max(0, label->indent());
       if (Elided(text))
@@ -329,7 +390,7 @@ std::pair<int, int> CaptionNeedAndRoom(const QPushButton* button) {
   option.iconSize = button->iconSize();
   const QRect contents = button->style()->subElementRect(
       QStyle::SE_PushButtonContents, &option, button);
-  int need = button->fontMetrics().horizontalAdvance(button->text());
+  int need = button->fontMetrics().horizontalAdvance(Drawn(button->text()));
   if (!button->icon().isNull())
     need += button->iconSize().width() + 4;
   return {need, contents.width()};
@@ -413,10 +474,15 @@ QImage CheckWindow(QWidget* window,
   EXPECT_FALSE(ShowsEnglish(window->windowTitle(), options))
       << what << " title \"" << window->windowTitle().toStdString()
       << "\" is English";
+  ExpectChinese(window->windowTitle(), options, what + " title");
   CheckButtons(window, screen, what, options);
   CheckLabels(window, screen, texts, what, options);
   CheckInside(window, what);
-  return screen.copy(window->frameGeometry().intersected(screen_rect));
+  // The frame as the window manager drew it, and the window at least
+  // should its frame's extents not be known yet.
+  return screen.copy(window->frameGeometry()
+                         .united(GlobalRect(window))
+                         .intersected(screen_rect));
 }
 
 QImage CheckMenu(QMenu* menu,
@@ -435,10 +501,14 @@ QImage CheckMenu(QMenu* menu,
     ++entries;
     const std::string name =
         what + ": \"" + action->text().toStdString() + "\"";
-    if (!options.devices || !action->isCheckable())
+    if (!options.devices || !action->isCheckable()) {
       EXPECT_FALSE(IsKey(action->text())) << name;
+    }
     EXPECT_FALSE(ShowsEnglish(action->text(), options))
         << name << " is English";
+    if (!options.devices || !action->isCheckable()) {
+      ExpectChinese(action->text(), options, name);
+    }
     if (!action->isEnabled()) {
       EXPECT_FALSE(action->toolTip().isEmpty() ||
                    action->toolTip() == action->text())

@@ -4,9 +4,10 @@
 // buttons show a caption or a picture that is not one flat colour; captions
 // and labels fit their widget or are elided with the whole text in the tool
 // tip; check box and radio button indicators, checked and unchecked, stand
-// 3:1 apart from what is behind them and texts 4.5:1; the window lies in its
-// screen's available area and its widgets inside it; in a Chinese run no
-// visible text is one of the program's English texts, but the names of an
+// 3:1 apart from what is behind them (2:1 when disabled) and texts 4.5:1;
+// the window lies in its screen's available area and its widgets inside
+// it; in a Chinese run no visible text is one of the program's English
+// texts and no Chinese text holds an English word, but the names of an
 // allow-list. Each failure is a test failure naming the window and widget.
 #ifndef TESTS_LOOK_LOOK_CHECKS_H_
 #define TESTS_LOOK_LOOK_CHECKS_H_
@@ -31,6 +32,10 @@ namespace look {
 
 constexpr double kTextContrast = 4.5;
 constexpr double kIndicatorContrast = 3.0;
+// A disabled check box or radio button may be faded, as WCAG leaves
+// inactive controls out, but its box and tick still stand out clearly
+// from what is behind them.
+constexpr double kDisabledIndicatorContrast = 2.0;
 
 // WCAG's contrast ratio of two colours, 1 to 21.
 double Contrast(QRgb a, QRgb b);

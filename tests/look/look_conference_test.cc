@@ -1,16 +1,20 @@
 // The conference's windows, dialogs, menus and pop-ups in each theme and
 // language, on the private X server's screen of 1280 x 800 or 1920 x 1080, with
 // the program's engine in a loopback room with two companions: each one opened
-// as the program opens it, checked (look_checks.h) and pictured for the
-// gallery. One case per theme, language and screen size, a program run of its
+// as the program opens it (the module and device windows docked in the frame,
+// Qt's font and file dialogs from the buttons that open them), checked
+// (look_checks.h) and pictured for the gallery. One case per theme, language and screen size, a program run of its
 // own.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
 #include <QWindow>
 
 #include <functional>
@@ -22,6 +26,7 @@
 
 #include "base/file_path.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
@@ -31,18 +36,35 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_audio_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_row.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_video_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_local_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_device_name_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_name_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_network_streaming_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_virtual_file_camera_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_web_camera_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_upload_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_account_item_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_account_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_item_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_setting_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_join_group_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
@@ -52,6 +74,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_playlist_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_more_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
@@ -59,22 +82,28 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/remote_setting/conf_remote_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/roll_call/conf_rollcall_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_controller_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_option_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_av_test_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_mix_video_source_setting_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_screen_video_source_setting_widget.h"
+#include "meeting/conference/ui/brivantel_wrapper/setting/conf_select_record_user_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_detail_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/look/look_catalogue.h"
 #include "tests/look/look_checks.h"
@@ -125,6 +154,12 @@ QWidget* Shown(QWidget* frame) {
   return window;
 }
 
+// An external device's dialog for a new device (entry -1).
+template <typename Dialog>
+QWidget* NewDevice(QWidget* frame) {
+  return new Dialog(-1, frame);
+}
+
 // Menus whose checkable entries are the system's devices.
 const std::set<std::string> kDeviceMenus = {"ConfAudioDeviceMenu",
                                             "ConfVideoDeviceMenu"};
@@ -132,7 +167,7 @@ const std::set<std::string> kDeviceMenus = {"ConfAudioDeviceMenu",
 // Windows that are only a picture or a text: no button of their own.
 const std::set<std::string> kWithoutButtons = {
     "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog",
-    "ConfMonitorWindow"};
+    "ConfMonitorWindow", "ConfGroupSelectDialog"};
 
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.
@@ -167,16 +202,19 @@ TEST_P(ConferenceLook, EveryWindowReads) {
   conf::InstallParticipantsWindowMaker(true);
   conf::InstallVoteDialogMaker(true);
   conf::InstallSettingDialogMaker(true);
+  conf::InstallAVTestDialogMaker(true);
+  conf::InstallDeviceWindowMaker(true);
+  conf::InstallMediaPlayerWindowMaker(true);
+  conf::InstallFileShareWindowMaker(true);
+  // The side and module windows before the frame, as the program makes
+  // them; the whiteboard's page is a stand-in (its own suite looks at it).
   ASSERT_TRUE(center->CreateParticipantsWindow());
+  ASSERT_TRUE(center->CreateDeviceWindow());
+  ASSERT_TRUE(center->CreateMediaPlayerWindow());
+  ASSERT_TRUE(center->CreateFileShareWindow());
   ASSERT_TRUE(center->CreateTextMessageWindow());
-  std::vector<QPointer<QWidget>> modules;
-  for (ConfDockableKind kind :
-       {ConfDockableKind::kWhiteboard, ConfDockableKind::kMediaPlayer,
-        ConfDockableKind::kFileShare}) {
-    auto* window = new conf::TestDockableWindow;
-    modules.emplace_back(window);
-    center->SetDockableWindow(kind, window);
-  }
+  QPointer<conf::TestDockableWindow> whiteboard = new conf::TestDockableWindow;
+  center->SetDockableWindow(ConfDockableKind::kWhiteboard, whiteboard.data());
   auto* frame = static_cast<conf::ConfMainframe*>(center->CreateMainframe(0));
   ASSERT_NE(frame, nullptr);
 
@@ -375,6 +413,152 @@ TEST_P(ConferenceLook, EveryWindowReads) {
          return conf::ConfMediaPlayerPlaylistWidget::GetInstance();
        }},
       {"ConfExternalDeviceMenu", Made<conf::ConfExternalDeviceMenu>},
+      {"ConfAVTestDialog",
+       [control](QWidget*) -> QWidget* {
+         control->ShowAVTestDialog(0);
+         return conf::VisibleTopLevel<conf::ConfAVTestDialog>();
+       }},
+      {"ConfCheckUpgradeDialog",
+       [](QWidget* frame) -> QWidget* {
+         // As the login shows it while it asks the cloud platform.
+         return new conf::ConfCheckUpgradeDialog(
+             frame, conf::ConfCheckUpgradeDialog::Options());
+       }},
+      // The device window's rows and what their menus open.
+      {"ConfDeviceTreeVideoMenu",
+       [&room](QWidget* frame) -> QWidget* {
+         conf::ConfDeviceWindow* devices =
+             conf::ConfDeviceWindow::GetInstance(false);
+         QTreeWidgetItem* row =
+             devices
+                 ? devices->tree()->FindVideoDeviceRow(room.CameraOf("chair"))
+                 : nullptr;
+         return row ? new conf::ConfDeviceTreeVideoMenu(row, frame) : nullptr;
+       }},
+      {"ConfDeviceTreeAudioMenu",
+       [](QWidget* frame) -> QWidget* {
+         conf::ConfDeviceWindow* devices =
+             conf::ConfDeviceWindow::GetInstance(false);
+         QTreeWidgetItem* outputs =
+             devices
+                 ? devices->tree()->FindCategoryItem(
+                       conf::kLocalDeviceItem, conf::kAudioOutputCategoryItem)
+                 : nullptr;
+         return outputs && outputs->childCount() > 0
+                    ? new conf::ConfDeviceTreeAudioMenu(outputs->child(0),
+                                                        frame)
+                    : nullptr;
+       }},
+      {"ConfVideoSettingDialog",
+       [&room](QWidget* frame) -> QWidget* {
+         return new conf::ConfVideoSettingDialog(
+             vv::DeviceIdentity{room.CameraOf("chair")}, frame);
+       }},
+      {"ConfChangeVideoDeviceNameDialog",
+       [&room](QWidget* frame) -> QWidget* {
+         auto* dialog = new conf::ConfChangeVideoDeviceNameDialog(
+             vv::DeviceIdentity{room.CameraOf("chair")}, false, frame);
+         dialog->SetDefaultName(QStringLiteral("Pattern camera"));
+         return dialog;
+       }},
+      {"ConfChangeVideoNameDialog",
+       [&room](QWidget* frame) -> QWidget* {
+         auto* dialog = new conf::ConfChangeVideoNameDialog(
+             vv::DeviceIdentity{room.CameraOf("chair")}, false, frame);
+         dialog->SetDefaultName(QStringLiteral("chair"));
+         return dialog;
+       }},
+      // A new external device, as the external device menu adds one.
+      {"ConfModifyWebCameraDialog", NewDevice<conf::ConfModifyWebCameraDialog>},
+      {"ConfModifyNetworkStreamingDialog",
+       NewDevice<conf::ConfModifyNetworkStreamingDialog>},
+      {"ConfModifyVirtualFileCameraDialog",
+       NewDevice<conf::ConfModifyVirtualFileCameraDialog>},
+      {"ConfMoreVideoSettingDialog",
+       [&room](QWidget* frame) -> QWidget* {
+         return new conf::ConfMoreVideoSettingDialog(
+             0, "chair", vv::DeviceIdentity{room.CameraOf("chair")},
+             vv::kVideoRotation_0, vv::kMirrorNone, frame);
+       }},
+      {"ConfPopupVideoContainerWindow",
+       [control](QWidget*) -> QWidget* {
+         control->PopupVideoContainer(0, true);
+         WaitFor([] {
+           auto* popped =
+               conf::ConfPopupVideoContainerWindow::GetInstance(false);
+           return popped && popped->isVisible();
+         });
+         return conf::ConfPopupVideoContainerWindow::GetInstance(false);
+       }},
+      {"ConfScreenShareSelectControllerDialog",
+       [](QWidget*) -> QWidget* {
+         // As the share's control menu asks whom to give the control.
+         return new conf::ConfScreenShareSelectControllerDialog();
+       }},
+      {"ConfSelectRecordUserDialog",
+       [](QWidget* frame) -> QWidget* {
+         // As the mixed recording asks whose pictures it mixes.
+         return new conf::ConfSelectRecordUserDialog(true, false, false, frame);
+       }},
+      {"ConfFileShareUploadSettingDialog",
+       [](QWidget* frame) -> QWidget* {
+         conf::FileStore record;
+         record.set_filename("notes.txt");
+         record.set_file_size(4096);
+         record.set_sharer("chair");
+         return new conf::ConfFileShareUploadSettingDialog(
+             conf::QFileStore(record), frame);
+       }},
+      // A discussion group's menu and the pickers its list page opens.
+      {"ConfGroupItemMenu",
+       [](QWidget* frame) -> QWidget* {
+         return new conf::ConfGroupItemMenu(false, 1, frame);
+       }},
+      {"ConfGroupAccountSelectDialog",
+       [](QWidget* frame) -> QWidget* {
+         auto* dialog = new conf::ConfGroupAccountSelectDialog(1, frame);
+         dialog->setFixedSize(300, 420);
+         std::vector<conf::QConfGroupAttendeeInfo> accounts;
+         for (const char* account : {"bob", "carl"}) {
+           conf::ConfGroup_AttendeeInfo info;
+           info.set_account(account);
+           info.set_name(account);
+           accounts.emplace_back(info);
+         }
+         dialog->AddAccounts(accounts);
+         return dialog;
+       }},
+      {"ConfGroupSelectDialog",
+       [](QWidget* frame) -> QWidget* {
+         auto* dialog = new conf::ConfGroupSelectDialog("bob", frame);
+         dialog->setFixedSize(300, 420);
+         dialog->AddGroupItem(1, QStringLiteral("1"), 1);
+         dialog->AddGroupItem(2, QStringLiteral("2"), 0);
+         return dialog;
+       }},
+      {"ConfVoteOptionDetailDialog",
+       [center](QWidget* frame) -> QWidget* {
+         // A finished vote's option, below the vote dialog's height.
+         conf::ConfVote vote;
+         vote.set_vote_id(1);
+         vote.set_state(3);
+         vote.set_creator("chair");
+         vote.set_topic("9:00?");
+         vote.add_option_list("9:00");
+         vote.add_option_list("10:00");
+         for (const char* account : {"bob", "carl"}) {
+           conf::ConfVote::Result* ballot = vote.add_result_list();
+           ballot->add_choice_list(1);
+           ballot->set_account(account);
+           ballot->set_name(account);
+           // Microseconds since 1601: 17 February 2025.
+           ballot->set_vote_time(13384224000ull * 1000000ull);
+         }
+         center->vote_group_records().AddOrUpdateVote(conf::QConfVote(vote));
+         auto* vote_page = new QWidget(frame);
+         vote_page->setFixedSize(560, 520);
+         return new conf::ConfVoteOptionDetailDialog(1, 1, vote_page);
+       }},
   };
 
   std::set<std::string> opened = {"ConfMainframe", "ConfParticipantsWindow",
@@ -412,6 +596,48 @@ TEST_P(ConferenceLook, EveryWindowReads) {
       panel.pop(false);
       ASSERT_TRUE(WaitFor([&] { return !window->isWindow(); })) << panel.what;
     }
+    // The module windows and the device window, docked in the frame as
+    // its buttons show them.
+    const auto click = [frame](const char* name) {
+      if (auto* button = frame->findChild<QAbstractButton*>(name))
+        button->click();
+    };
+    const struct {
+      const char* class_name;
+      ConfDockableKind kind;
+      std::function<void()> show;
+    } kDocked[] = {
+        {"ConfMediaPlayerWindow", ConfDockableKind::kMediaPlayer,
+         [&] { click("media_player_button"); }},
+        {"ConfFileShareWindow", ConfDockableKind::kFileShare,
+         [&] { click("file_share_button"); }},
+        {"ConfDeviceWindow", ConfDockableKind::kDevice,
+         [&] {
+           control->SwitchFunctionPanelModule(0,
+                                              conf::FUNCTION_PANEL_MY_DEVICE);
+         }},
+    };
+    for (const auto& docked : kDocked) {
+      conf::ConfDockableWindow* dockable =
+          center->GetDockableWindow(docked.kind);
+      ASSERT_NE(dockable, nullptr) << docked.class_name;
+      docked.show();
+      QWidget* window = dockable->window();
+      const bool shown = WaitFor(
+          [&] { return window->isVisible() && window->window() == frame; });
+      EXPECT_TRUE(shown) << docked.class_name << " does not show in the frame";
+      if (!shown)
+        continue;
+      opened.insert(docked.class_name);
+      SaveForGallery(look, screen, docked.class_name,
+                     CheckWindow(frame,
+                                 std::string(docked.class_name) +
+                                     " in the frame at " + size,
+                                 options));
+    }
+    click("video_screen_button");
+    control->SwitchFunctionPanelModule(0, conf::FUNCTION_PANEL_PARTICIPANTS);
+
     for (const Opening& opening : kOpenings) {
       const std::string what = std::string(opening.class_name) + " at " + size;
       QPointer<QWidget> window = opening.open(frame);
@@ -434,12 +660,68 @@ TEST_P(ConferenceLook, EveryWindowReads) {
         picture = CheckWindow(window, what, own);
       }
       SaveForGallery(look, screen, opening.class_name, picture);
+      // The popped-out video area goes back into its frame.
+      if (window && window->inherits("conf::ConfPopupVideoContainerWindow")) {
+        control->PopupVideoContainer(0, false);
+        continue;
+      }
       if (window)
         window->close();
+      // A message box or prompt the window raised (a request the room
+      // refused) goes with it, so that the next window is looked at alone.
+      MessageBoxWidget::CloseAll();
+      MessagePromptWidget::CloseAll();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       if (window)
         delete window.data();
     }
+  }
+  // Qt's font and file dialogs as the chat's font button and the file
+  // share's button open them: modal, so looked at from inside their loop.
+  const struct {
+    const char* qt_class;
+    std::function<void()> open;
+  } kQtDialogs[] = {
+      {"QFontDialog",
+       [] {
+         if (QPushButton* font =
+                 conf::ConfTextMessageWindow::GetInstance(false)->button(
+                     conf::ConfTextMessageWindow::kFontButton))
+           font->click();
+       }},
+      {"QFileDialog",
+       [] {
+         auto* files = static_cast<conf::ConfFileShareWindow*>(
+             ConfDataCenter::GetInstance(false)
+                 ->GetDockableWindow(ConfDockableKind::kFileShare)
+                 ->window());
+         if (QAbstractButton* share =
+                 files->button(conf::ConfFileShareWindow::kShareButton))
+           share->click();
+       }},
+  };
+  for (const auto& dialog : kQtDialogs) {
+    bool looked = false;
+    bool fired = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* window = nullptr;
+      WaitFor([&] {
+        window = TopLevelOf(dialog.qt_class);
+        return window != nullptr;
+      });
+      if (window) {
+        SaveForGallery(
+            look, screen, dialog.qt_class,
+            CheckWindow(window, std::string(dialog.qt_class) + " at " + size,
+                        options));
+        looked = true;
+        static_cast<QDialog*>(window)->reject();
+      }
+      fired = true;
+    });
+    dialog.open();
+    WaitFor([&] { return fired; });
+    EXPECT_TRUE(looked) << dialog.qt_class << " did not open";
   }
   RenewGallery();
   EXPECT_EQ(opened, OpenedBy(Opener::kConference));
@@ -450,15 +732,17 @@ TEST_P(ConferenceLook, EveryWindowReads) {
   frame->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   center->SetLeavingConference(false);
-  for (ConfDockableKind kind :
-       {ConfDockableKind::kWhiteboard, ConfDockableKind::kMediaPlayer,
-        ConfDockableKind::kFileShare}) {
-    center->SetDockableWindow(kind, nullptr);
-  }
-  for (QPointer<QWidget>& module : modules)
-    delete module.data();
+  center->SetDockableWindow(ConfDockableKind::kWhiteboard, nullptr);
+  delete whiteboard.data();
+  center->DestroyFileShareWindow();
+  center->DestroyMediaPlayerWindow();
+  delete conf::ConfDeviceWindow::GetInstance(false);
   delete conf::ConfTextMessageWindow::GetInstance(false);
   delete conf::ConfParticipantsWindow::GetInstance(false);
+  conf::InstallFileShareWindowMaker(false);
+  conf::InstallMediaPlayerWindowMaker(false);
+  conf::InstallDeviceWindowMaker(false);
+  conf::InstallAVTestDialogMaker(false);
   conf::InstallSettingDialogMaker(false);
   conf::InstallVoteDialogMaker(false);
   conf::InstallParticipantsWindowMaker(false);

@@ -54,10 +54,13 @@ LookDisplay* const kDisplay = static_cast<LookDisplay*>(
 // Names and signs that read the same in every language.
 const QSet<QString>& Allowed() {
   static const QSet<QString> kAllowed = {
-      "OK",   "Opus",    "G.711",   "G.722", "AAC",  "H.264", "H.265",
-      "VP8",  "Pelco-D", "Pelco-P", "RTSP",  "RTMP", "ONVIF", "USB",
-      "HDMI", "PTZ",     "IP",      "ID",    "CIF",  "QCIF",  "VGA",
-      "HD",   "FHD",     "4K",      "PDF",   "bob",  "carl",  "chair"};
+      "OK", "Opus", "G.711", "G.722", "AAC", "H.264", "H.265", "VP8", "Pelco-D",
+      "Pelco-P", "RTSP", "RTMP", "ONVIF", "USB", "HDMI", "PTZ", "IP", "ID",
+      "CIF", "QCIF", "VGA", "HD", "FHD", "4K", "PDF", "bob", "carl", "chair",
+      // Inside Chinese texts: key names, protocols, and the test room's
+      // own names (its name, the own nickname).
+      "Ctrl", "Enter", "Esc", "Ctrl+Enter", "rtmp", "rtp", "rtsp", "http",
+      "https", "mms", "Video area", "Chair"};
   return kAllowed;
 }
 
