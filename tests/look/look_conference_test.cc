@@ -3,8 +3,8 @@
 // the program's engine in a loopback room with two companions: each one opened
 // as the program opens it (the module and device windows docked in the frame,
 // Qt's font and file dialogs from the buttons that open them), checked
-// (look_checks.h) and pictured for the gallery. One case per theme, language and screen size, a program run of its
-// own.
+// (look_checks.h) and pictured for the gallery. One case per theme, language
+// and screen size, a program run of its own.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
