@@ -189,8 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The exported copy goes with the last holder of its pages, once the
   // analyser thread has let go of its own hold.
-  WaitForAnalyserThread();
-  Check(env->exported.empty() || !base::PathExists(env->exported));
+  if (!env->exported.empty()) {
+    WaitForAnalyserThread();
+    Check(!base::PathExists(env->exported));
+  }
 
   wb::test::RecordingObserver honest;
   int task = -1;
