@@ -1,11 +1,10 @@
 // Small files made to cost memory and time, each beside an honest file of
 // its kind, through the paths the program takes: a picture page, an
-// enhanced metafile, an XPS package, a multi-frame DICOM file and a
-// record's sessions in play. Each reports the resident peak above what the
-// process held before (growth_mib), the process's peak (peak_mib) and the
-// time. Goal: every hostile file
-// under 400 MiB, refused or cut, and within a few times its honest
-// neighbour's time.
+// enhanced metafile, an XPS package, a multi-frame DICOM file, a TIFF of
+// many frames and a record's sessions in play. Each reports the resident peak
+// above what the process held before (growth_mib), the process's peak
+// (peak_mib) and the time. Goal: every hostile file under 400 MiB, refused or
+// cut, and within a few times its honest neighbour's time.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -18,12 +17,15 @@
 #include <vector>
 
 #include "base/file_path.h"
+#include "base/message_loop.h"
 #include "base/ref_counted.h"
 #include "core/jbase/component_registry.h"
 #include "core/jpdf/pdf_engine.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
 #include "meeting/conference/play/player/conf_play_control.h"
 #include "meeting/whiteboard/analyser/image_pages.h"
+#include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
+#include "meeting/whiteboard/analyser/wb_analyser_engine.h"
 #include "meeting/whiteboard/renderer/dicom_plugin.h"
 #include "meeting/whiteboard/renderer/dicom_plugin_holder.h"
 #include "meeting/whiteboard/renderer/emf_picture.h"
@@ -227,6 +229,53 @@ BENCHMARK(BM_DicomFrames)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// A TIFF imported as the whiteboard does, through the analyser engine: four
+// honest 2480 x 3508 pages, and 10,000 frames of 8192 x 8192 sharing one
+// strip (1.27 MB: 838 frames in ten minutes before), cut at the pixel
+// budget.
+void BM_TiffImport(benchmark::State& state) {
+  const bool hostile = state.range(0) != 0;
+  static base::MessageLoop* loop = new base::MessageLoop;
+  (void)loop;
+  static wb::WBAnalyserEngine* engine = [] {
+    auto* made = new wb::WBAnalyserEngine();
+    made->AddRef();
+    made->StartTask(base::FilePath(TempPath("")));
+    return made;
+  }();
+  const std::vector<uint8_t> bytes =
+      hostile ? wb::testing::MakeTiffSharingOneStrip(10000, 8192)
+              : wb::testing::MakeTiff(2480, 3508, 4);
+  const std::string path = TempPath(hostile ? "shared.tif" : "pages.tif");
+  WriteBytes(path, bytes);
+  size_t pages = 0;
+  int result = 0;
+  MeasurePeak(state, [&] {
+    wb::test::RecordingObserver observer;
+    int error = 0;
+    wb::IWBAnalyser* face =
+        engine->SelectAnalyser(engine, base::FilePath(path), &error, 0, false);
+    if (!face)
+      return;
+    const int task =
+        face->Analyse(&observer, base::FilePath(path), "", -1, -1, 0);
+    observer.WaitForTaskOver();
+    face->CancelTask(task);
+    face->Release();
+    pages = observer.pages.size();
+    result = observer.ends.empty() ? 1 : observer.ends[0].result;
+  });
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
+  state.SetLabel(result == 0 ? "imported" : "ended with an error");
+}
+BENCHMARK(BM_TiffImport)
+    ->ArgName("hostile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // A record's begins reaching the play controller, each with a data object:
 // an honest hundred sessions, and 400,000 (12 MB of records took 630 MB).

@@ -196,9 +196,15 @@ bool GdiImage::SelectFrame(int index) {
     return false;
   if (!tiff_ || index == frame_)
     return true;
+  // Two frames never live at once (an 8192 x 8192 frame is 256 MiB): the
+  // current one goes first, and is read again only when the asked one
+  // cannot be.
+  picture_ = QImage();
   QImage frame = tiff_->Decode(index);
-  if (frame.isNull())
+  if (frame.isNull()) {
+    picture_ = tiff_->Decode(frame_);
     return false;
+  }
   picture_ = std::move(frame);
   frame_ = index;
   return true;

@@ -13,8 +13,20 @@
 #include "meeting/whiteboard/renderer/gdi_canvas.h"
 #include "meeting/whiteboard/renderer/gdi_encoders.h"
 #include "meeting/whiteboard/renderer/gdi_functions.h"
+#include "meeting/whiteboard/renderer/tests/support/resident_growth.h"
 #include "meeting/whiteboard/renderer/tests/support/test_pictures.h"
 #include "meeting/whiteboard/renderer/tiff_frames.h"
+
+// clang names the address sanitizer through __has_feature, GCC through
+// __SANITIZE_ADDRESS__.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRV_HAS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef BRV_HAS_ADDRESS_SANITIZER
+#define BRV_HAS_ADDRESS_SANITIZER 0
+#endif
 
 namespace jgdi {
 namespace {
@@ -27,7 +39,9 @@ using wb::testing::MakeJpeg;
 using wb::testing::MakePng;
 using wb::testing::MakeTiff;
 using wb::testing::MakeTiffClaiming;
+using wb::testing::MakeTiffSharingOneStrip;
 using wb::testing::PatternPixel;
+using wb::testing::ResidentGrowth;
 
 std::unique_ptr<GdiImage> FromBytes(const std::vector<uint8_t>& bytes,
                                     int kind) {
@@ -225,6 +239,41 @@ TEST(GdiImageTest, TiffFramesAboveTheBoundAreRefused) {
   EXPECT_FALSE(image.SelectFrame(1));
   EXPECT_TRUE(image.SelectFrame(2));
   EXPECT_EQ(16, image.GetWidth());
+}
+
+// Frames are decoded one after another without two of them alive at once:
+// encoding three 4096 x 4096 frames (64 MiB each) sharing one strip holds
+// no more than the frame the picture already held (two at once were 64 MiB
+// more). The sanitizer tree keeps freed memory aside for a while, so there
+// the bound is not asked.
+TEST(GdiImageTest, EncodingFramesHoldsOneFrameAtATime) {
+  const std::vector<uint8_t> tiff = MakeTiffSharingOneStrip(3, 4096);
+  EXPECT_LT(tiff.size(), size_t{64} << 10);
+  GdiImageHolder holder;
+  GdiImageHolder::Create(&holder, tiff.data(), static_cast<int>(tiff.size()),
+                         0);
+  ASSERT_TRUE(holder.IsValid());
+  ASSERT_EQ(3, holder.GetFrameCount());
+  // Takes the frames' indexes and sizes only, holding nothing of them.
+  struct Indexes : TiffDecoder::Callback {
+    int OnFrame(int, int index, int width, int, const void*, int, int, int)
+        override {
+      seen.push_back(index);
+      widths.push_back(width);
+      return 0;
+    }
+    std::vector<int> seen;
+    std::vector<int> widths;
+  } frames;
+  const int64_t growth =
+      ResidentGrowth([&] { holder.Encode("image/jpeg", &frames, 0, 0); });
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), frames.seen);
+  EXPECT_EQ((std::vector<int>{4096, 4096, 4096}), frames.widths);
+#if !defined(__SANITIZE_ADDRESS__) && !BRV_HAS_ADDRESS_SANITIZER
+  EXPECT_LT(growth, int64_t{32} << 20);
+#else
+  (void)growth;
+#endif
 }
 
 TEST(GdiImageTest, LoadFileReadsByContent) {

@@ -109,6 +109,45 @@ std::vector<uint8_t> MakeTiff(int width, int height, int frames) {
   return MakeTiffClaiming(width, height, frames, -1, 0, 0);
 }
 
+std::vector<uint8_t> MakeTiffSharingOneStrip(int frames, uint32_t side) {
+  std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 0, 0, 0, 0};
+  auto put16 = [&](uint16_t v) {
+    tiff.push_back(static_cast<uint8_t>(v));
+    tiff.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto put32 = [&](uint32_t v) {
+    put16(static_cast<uint16_t>(v));
+    put16(static_cast<uint16_t>(v >> 16));
+  };
+  // Each row of side / 8 zero bytes is runs of 128 (0x81, 0x00).
+  const uint32_t strip = static_cast<uint32_t>(tiff.size());
+  for (uint32_t row = 0; row < side; ++row) {
+    for (uint32_t run = 0; run < side / 8 / 128; ++run)
+      tiff.insert(tiff.end(), {0x81, 0x00});
+  }
+  const uint32_t strip_bytes = static_cast<uint32_t>(tiff.size()) - strip;
+  const uint32_t first = static_cast<uint32_t>(tiff.size());
+  std::memcpy(tiff.data() + 4, &first, 4);
+  for (int f = 0; f < frames; ++f) {
+    const uint32_t next =
+        f + 1 < frames ? static_cast<uint32_t>(tiff.size()) + 114 : 0;
+    const uint32_t entries[][3] = {
+        {256, 4, side},  {257, 4, side}, {258, 3, 1},
+        {259, 3, 32773}, {262, 3, 0},    {273, 4, strip},
+        {277, 3, 1},     {278, 4, side}, {279, 4, strip_bytes},
+    };
+    put16(9);
+    for (const auto& e : entries) {
+      put16(static_cast<uint16_t>(e[0]));
+      put16(static_cast<uint16_t>(e[1]));
+      put32(1);
+      put32(e[2]);
+    }
+    put32(next);
+  }
+  return tiff;
+}
+
 std::vector<uint8_t> MakeTiffClaiming(int width,
                                       int height,
                                       int frames,

@@ -33,6 +33,10 @@ std::vector<uint8_t> MakeTiffClaiming(int width,
                                       int large,
                                       int large_width,
                                       int large_height);
+// `frames` frames of side x side white pixels (one bit a pixel, side a
+// multiple of 1024) that all share one PackBits strip, written by hand:
+// about 114 bytes a frame, each decoding to side x side x 4 bytes.
+std::vector<uint8_t> MakeTiffSharingOneStrip(int frames, uint32_t side);
 uint32_t FrameColor(int frame);
 // A width x height pixel metafile at `dpi` dots per inch: white, with an
 // opaque red rectangle over `red` (in metafile pixels).
