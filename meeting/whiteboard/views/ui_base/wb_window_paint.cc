@@ -262,7 +262,9 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
   {
     WbImage picture(drawn.size());
     picture.Fill(WbColor(0xFFFFFFFFu));
-    const gfx::Rect kept = gfx::IntersectRects(drawn, entry->backgroundRect);
+    // Only the part comes back, and drawing a pixel reads that pixel alone:
+    // what lies below the items matters within the part only.
+    const gfx::Rect kept = gfx::IntersectRects(part, entry->backgroundRect);
     if (!IsEmptyRect(kept)) {
       gfx::Rect from = kept;
       from.Offset(-entry->backgroundRect.x(), -entry->backgroundRect.y());
