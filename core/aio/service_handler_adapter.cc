@@ -43,7 +43,9 @@ ServiceHandler::ServiceHandler(ServiceHandlerDelegate* delegate,
     : delegate_(delegate),
       sink_(sink),
       registry_(std::make_unique<Registry>(this)),
-      weak_factory_(this) {}
+      weak_factory_(this) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 ServiceHandler::~ServiceHandler() = default;
 
@@ -65,6 +67,7 @@ scoped_refptr<base::SingleThreadTaskRunner> ServiceHandler::GetTaskRunner() {
 }
 
 scoped_refptr<Session> ServiceHandler::FindSession(uint64_t key) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const auto& [physical_key, entry] : entries_) {
     for (const auto& [session_key, logical] : entry->logical_sessions) {
       if (logical->GetKey() == key)
@@ -75,11 +78,13 @@ scoped_refptr<Session> ServiceHandler::FindSession(uint64_t key) {
 }
 
 void ServiceHandler::CloseSessionById(uint64_t key) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (scoped_refptr<Session> session = FindSession(key))
     session->Close();
 }
 
 int ServiceHandler::GetSessionCount() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   DCHECK(is_running());
   return service_->GetSessionCount();
 }
@@ -89,12 +94,14 @@ bool ServiceHandler::SetTimer(int32_t id,
                               const uint64_t& user_value,
                               bool one_shot,
                               bool at_once) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (id == kTickTimerId || !is_running())
     return false;
   return service_->SetTimer(id, delay, user_value, one_shot, at_once);
 }
 
 bool ServiceHandler::KillTimer(int32_t id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (id == kTickTimerId || !is_running())
     return false;
   return service_->KillTimer(id);
@@ -102,10 +109,12 @@ bool ServiceHandler::KillTimer(int32_t id) {
 
 int32_t ServiceHandler::HostResolve(const std::vector<std::string>& hosts,
                                     uint64_t user_data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return is_running() ? service_->HostResolve(hosts, user_data) : -1;
 }
 
 void ServiceHandler::CancelHostResolve(int32_t request_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->CancelHostResolve(request_id);
 }
@@ -116,37 +125,44 @@ int32_t ServiceHandler::StartTestRequest(
     int32_t size,
     int32_t protocol,
     uint64_t user_data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return is_running() ? service_->StartTestRequest(addresses, rounds, size,
                                                    protocol, user_data)
                       : -1;
 }
 
 void ServiceHandler::CancelTestRequest(int32_t task_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->CancelTestRequest(task_id);
 }
 
 void ServiceHandler::SetSendBandwidthControl(bool enable, int32_t kbps) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->SetSendBandwidthControl(enable, kbps);
 }
 
 void ServiceHandler::SetRecvBandwidthControl(bool enable, int32_t kbps) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->SetRecvBandwidthControl(enable, kbps);
 }
 
 void ServiceHandler::RegBandwidthClient() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->RegBandwidthClient();
 }
 
 void ServiceHandler::UnregBandwidthClient() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->UnregBandwidthClient();
 }
 
 void ServiceHandler::EnableHiResTimer(bool enable) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (is_running())
     service_->EnableHiResTimer(enable);
 }
@@ -156,6 +172,7 @@ ServiceImpl* ServiceHandler::GetServiceImpl() {
 }
 
 int32_t ServiceHandler::GetLogicalSessionCount() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int32_t count = 0;
   for (const auto& [physical_key, entry] : entries_) {
     count += static_cast<int32_t>(entry->logical_sessions.size()) -
@@ -166,6 +183,7 @@ int32_t ServiceHandler::GetLogicalSessionCount() {
 
 int32_t ServiceHandler::GetClosingCountForTesting(
     const scoped_refptr<Session>& session) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SessionEntry* entry = FindEntry(session);
   return entry ? entry->closing_count : -1;
 }
@@ -174,6 +192,7 @@ int32_t ServiceHandler::GetClosingCountForTesting(
 // Modules.
 
 void ServiceHandler::AddModule(HandleModule* module) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!module)
     return;
   if (std::find(modules_.begin(), modules_.end(), module) == modules_.end())
@@ -183,6 +202,7 @@ void ServiceHandler::AddModule(HandleModule* module) {
 }
 
 void ServiceHandler::RemoveModule(HandleModule* module) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = std::find(modules_.begin(), modules_.end(), module);
   if (it == modules_.end())
     return;
@@ -268,6 +288,7 @@ scoped_refptr<Session> ServiceHandler::OpenLogicalSession(
     const scoped_refptr<Session>& session,
     HandleModule* module,
     std::unique_ptr<SessionKey> key) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SessionEntry* entry = FindEntry(session);
   if (!entry || !key)
     return nullptr;
@@ -277,6 +298,7 @@ scoped_refptr<Session> ServiceHandler::OpenLogicalSession(
 }
 
 void ServiceHandler::CloseLogicalSession(SessionAdapter* session) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session || session->IsClosed())
     return;
   SessionEntry* entry = FindEntry(session->parent());
@@ -308,6 +330,7 @@ void ServiceHandler::CloseLogicalSession(SessionAdapter* session) {
 
 void ServiceHandler::OnInitialize(IoEService* service,
                                   ServiceCallbacks* callbacks) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto self = base::Unretained(this);
   callbacks->on_timer = base::BindRepeating(&ServiceHandler::OnTimer, self);
   callbacks->on_host_resolved =
@@ -348,6 +371,7 @@ void ServiceHandler::OnInitialize(IoEService* service,
 }
 
 void ServiceHandler::OnUninitialize() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (service_)
     service_->KillTimer(kTickTimerId);
   sink_->OnUninitialize(registry_.get());
@@ -363,6 +387,8 @@ void ServiceHandler::OnUninitialize() {
   taken.clear();
   facets_.reset();
   service_ = nullptr;
+  // Registered again, the dispatcher serves the new service's thread.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
 }
 
 // ---------------------------------------------------------------------------

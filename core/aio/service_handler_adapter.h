@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/time.h"
 #include "base/weak_ptr.h"
 #include "core/aio/handle_module.h"
@@ -184,6 +185,8 @@ class ServiceHandler : public IoEService,
   std::unique_ptr<ServiceFacets> facets_;
   std::vector<HandleModule*> modules_;
   EntryMap entries_;
+  // The service thread, bound at the first checked call.
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ServiceHandler> weak_factory_;
 };
 

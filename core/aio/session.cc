@@ -30,7 +30,9 @@ Session::Session(SessionService* service,
       last_receive_(service ? service->clock()->NowTicks()
                             : base::TimeTicks::Now()),
       last_send_(last_receive_),
-      service_(service) {}
+      service_(service) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 Session::~Session() {
   socket_.reset();
@@ -38,6 +40,7 @@ Session::~Session() {
 }
 
 scoped_refptr<Session> Session::GetLinkedSession() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return nullptr;
 }
 
@@ -71,10 +74,12 @@ bool Session::IsSameSession(const scoped_refptr<Session>& other) {
 }
 
 void Session::SetUnframed() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   framed_ = false;
 }
 
 int Session::Listen(const net::IPEndPoint& endpoint, int backlog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -83,6 +88,7 @@ int Session::Listen(const net::IPEndPoint& endpoint, int backlog) {
 }
 
 int Session::ListenOnPort(uint16_t port, int backlog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -91,6 +97,7 @@ int Session::ListenOnPort(uint16_t port, int backlog) {
 }
 
 int Session::ListenEx(int a, int b, int c) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -99,6 +106,7 @@ int Session::ListenEx(int a, int b, int c) {
 }
 
 int Session::Connect(const net::IPEndPoint& endpoint, base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -107,6 +115,7 @@ int Session::Connect(const net::IPEndPoint& endpoint, base::TimeDelta timeout) {
 }
 
 int Session::Connect(const net::HostPortPair& host, base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -117,6 +126,7 @@ int Session::Connect(const net::HostPortPair& host, base::TimeDelta timeout) {
 int Session::Connect(const net::IPEndPoint& endpoint,
                      const net::IPEndPoint& local,
                      base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionIdle)
@@ -128,18 +138,22 @@ int Session::SendBytes(uint16_t command,
                        const void* bytes,
                        int length,
                        int flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendBytes(command, bytes, length, flags, base::TimeDelta());
 }
 
 int Session::Send(uint16_t command, IoEPacketBuffer* buffer, int flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return Send(command, buffer, flags, base::TimeDelta());
 }
 
 int Session::SendBytes(const void* bytes, int length) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendBytes(kRawCommand, bytes, length, 0);
 }
 
 int Session::Send(IoEPacketBuffer* buffer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return Send(kRawCommand, buffer, 0);
 }
 
@@ -148,6 +162,7 @@ int Session::SendBytes(uint16_t command,
                        int length,
                        int flags,
                        base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendCopy(command, bytes, length, flags, nullptr, delay);
 }
 
@@ -155,14 +170,17 @@ int Session::Send(uint16_t command,
                   IoEPacketBuffer* buffer,
                   int flags,
                   base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendBuffer(command, buffer, flags, nullptr, delay);
 }
 
 int Session::SendBytes(const void* bytes, int length, base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendBytes(kRawCommand, bytes, length, 0, delay);
 }
 
 int Session::Send(IoEPacketBuffer* buffer, base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return Send(kRawCommand, buffer, 0, delay);
 }
 
@@ -171,6 +189,7 @@ int Session::SendToBytes(const net::IPEndPoint& address,
                          const void* bytes,
                          int length,
                          int flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendToBytes(address, command, bytes, length, flags, base::TimeDelta());
 }
 
@@ -178,16 +197,19 @@ int Session::SendTo(const net::IPEndPoint& address,
                     uint16_t command,
                     IoEPacketBuffer* buffer,
                     int flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendTo(address, command, buffer, flags, base::TimeDelta());
 }
 
 int Session::SendToBytes(const net::IPEndPoint& address,
                          const void* bytes,
                          int length) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendToBytes(address, kRawCommand, bytes, length, 0);
 }
 
 int Session::SendTo(const net::IPEndPoint& address, IoEPacketBuffer* buffer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendTo(address, kRawCommand, buffer, 0);
 }
 
@@ -197,6 +219,7 @@ int Session::SendToBytes(const net::IPEndPoint& address,
                          int length,
                          int flags,
                          base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendCopy(command, bytes, length, flags, &address, delay);
 }
 
@@ -205,6 +228,7 @@ int Session::SendTo(const net::IPEndPoint& address,
                     IoEPacketBuffer* buffer,
                     int flags,
                     base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendBuffer(command, buffer, flags, &address, delay);
 }
 
@@ -212,12 +236,14 @@ int Session::SendToBytes(const net::IPEndPoint& address,
                          const void* bytes,
                          int length,
                          base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendToBytes(address, kRawCommand, bytes, length, 0, delay);
 }
 
 int Session::SendTo(const net::IPEndPoint& address,
                     IoEPacketBuffer* buffer,
                     base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SendTo(address, kRawCommand, buffer, 0, delay);
 }
 
@@ -280,6 +306,7 @@ int Session::SendBuffer(uint16_t command,
 }
 
 int Session::NeedMoreData(uint32_t n, int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionConnected)
@@ -291,22 +318,27 @@ int Session::NeedMoreData(uint32_t n, int channel) {
 }
 
 int Session::NeedMoreDataOn(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return NeedMoreData(0, channel);
 }
 
 void Session::GetLocalAddress(std::unique_ptr<net::IPEndPoint>* out) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   *out = socket_ ? socket_->GetLocalAddress() : nullptr;
 }
 
 void Session::GetRemoteAddress(std::unique_ptr<net::IPEndPoint>* out) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   *out = socket_ ? socket_->GetRemoteAddress() : nullptr;
 }
 
 int Session::SetSendBufferSize(int size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetSendBufferSize(size) : net::ERR_INVALID_HANDLE;
 }
 
 int Session::GetSendBufferSize() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int size = 0;
   if (socket_ && socket_->GetSendBufferSize(&size) == net::OK)
     return size;
@@ -314,11 +346,13 @@ int Session::GetSendBufferSize() {
 }
 
 int Session::SetReceiveBufferSize(int size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetReceiveBufferSize(size)
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::GetReceiveBufferSize() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int size = 0;
   if (socket_ && socket_->GetReceiveBufferSize(&size) == net::OK)
     return size;
@@ -326,20 +360,24 @@ int Session::GetReceiveBufferSize() {
 }
 
 int Session::SetSocketFlag(bool no_delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetNoDelay(no_delay) : net::ERR_INVALID_HANDLE;
 }
 
 bool Session::GetSocketFlag() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool value = false;
   return socket_ && socket_->GetNoDelay(&value) == net::OK && value;
 }
 
 int Session::SetTuning1(int value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetTransportOption1(value)
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::GetTuning1() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int value = -1;
   if (!socket_)
     return -1;
@@ -348,77 +386,93 @@ int Session::GetTuning1() {
 }
 
 int Session::SetTuning2(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetTransportOption2(value)
                  : net::ERR_INVALID_HANDLE;
 }
 
 bool Session::GetTuning2() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool value = false;
   return socket_ && socket_->GetTransportOption2(&value) == net::OK && value;
 }
 
 int Session::SetTuning3(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetTransportOption3(value)
                  : net::ERR_INVALID_HANDLE;
 }
 
 bool Session::GetTuning3() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool value = false;
   return socket_ && socket_->GetTransportOption3(&value) == net::OK && value;
 }
 
 int Session::SetTuning4(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetTransportOption4(value)
                  : net::ERR_INVALID_HANDLE;
 }
 
 bool Session::GetTuning4() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool value = false;
   return socket_ && socket_->GetTransportOption4(&value) == net::OK && value;
 }
 
 int Session::AllowAddressReuse() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->AllowAddressReuse() : net::ERR_INVALID_HANDLE;
 }
 
 int Session::AllowBroadcast() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->AllowBroadcast() : net::ERR_INVALID_HANDLE;
 }
 
 int Session::JoinGroup(const net::IPAddress& group) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->JoinGroup(group) : net::ERR_INVALID_HANDLE;
 }
 
 int Session::LeaveGroup(const net::IPAddress& group) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->LeaveGroup(group) : net::ERR_INVALID_HANDLE;
 }
 
 int Session::SetMulticastInterface(int interface_index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetMulticastInterface(
                        static_cast<uint32_t>(interface_index))
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::SetMulticastTimeToLive(int ttl) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetMulticastTimeToLive(ttl)
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::SetMulticastLoopbackMode(bool loopback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetMulticastLoopbackMode(loopback)
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::SetDiffServCodePoint(int dscp) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetDiffServCodePoint(dscp)
                  : net::ERR_INVALID_HANDLE;
 }
 
 int Session::SetSocketOption24(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ ? socket_->SetTransportFlag(value) : net::ERR_INVALID_HANDLE;
 }
 
 int Session::GetPendingCount(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return 0;
   if (channel == 1)
@@ -432,6 +486,7 @@ int Session::SetTimer(int id,
                       base::TimeDelta delay,
                       bool one_shot,
                       bool at_once) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   if (state_ != kSessionConnected)
@@ -446,14 +501,17 @@ int Session::SetTimer(int id,
 }
 
 int Session::SetReceiveTimeout(base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SetTimer(kReceiveTimeoutTimerId, delay, false, false);
 }
 
 int Session::SetKeepAliveTimer(base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return SetTimer(kKeepAliveTimerId, delay, false, false);
 }
 
 int Session::KillTimer(int id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kSessionConnected)
     return net::ERR_SOCKET_NOT_CONNECTED;
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
@@ -468,27 +526,33 @@ int Session::KillTimer(int id) {
 }
 
 int Session::KillReceiveTimeout() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return KillTimer(kReceiveTimeoutTimerId);
 }
 
 int Session::KillKeepAliveTimer() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return KillTimer(kKeepAliveTimerId);
 }
 
 bool Session::RegTrafficStatistics() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ && socket_->RegisterStatistics(static_cast<int>(id_));
 }
 
 void Session::UnregTrafficStatistics() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (socket_)
     socket_->UnregisterStatistics(static_cast<int>(id_));
 }
 
 bool Session::IsTrafficStatisticsRegistered() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ && socket_->IsStatisticsRegistered();
 }
 
 int Session::RegSendDump(const std::string& path) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   return socket_->RegisterSendDump(static_cast<int>(id_), path)
@@ -497,6 +561,7 @@ int Session::RegSendDump(const std::string& path) {
 }
 
 int Session::RegRecvDump(const std::string& path) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
   return socket_->RegisterRecvDump(static_cast<int>(id_), path)
@@ -505,11 +570,13 @@ int Session::RegRecvDump(const std::string& path) {
 }
 
 void Session::UnregRecvDump() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (socket_)
     socket_->UnregisterRecvDump(static_cast<int>(id_));
 }
 
 int Session::UnregSendDump() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The twin of UnregRecvDump for the send direction.
   if (!socket_)
     return net::ERR_INVALID_HANDLE;
@@ -518,14 +585,17 @@ int Session::UnregSendDump() {
 }
 
 bool Session::IsSendDumpRegistered() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ && socket_->IsSendDumpRegistered();
 }
 
 bool Session::IsRecvDumpRegistered() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return socket_ && socket_->IsRecvDumpRegistered();
 }
 
 void Session::Close() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (close_callback_)
     std::move(close_callback_).Run();
   CloseInternal();
@@ -546,36 +616,43 @@ int Session::CloseAndRelease(scoped_refptr<Session>* holder) {
 }
 
 void Session::SetCloseCallback(base::OnceClosure callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   close_callback_ = std::move(callback);
 }
 
 void Session::SetLocalAddress(const net::IPEndPoint& endpoint) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (socket_)
     socket_->SetLocalAddress(endpoint);
 }
 
 void Session::SetRemoteAddress(const net::IPEndPoint& endpoint) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (socket_)
     socket_->SetRemoteAddress(endpoint);
 }
 
 std::unique_ptr<IoESocket> Session::TakeSocket() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return std::move(socket_);
 }
 
 InputWarnings* Session::input_warnings() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!input_warnings_)
     input_warnings_ = std::make_unique<InputWarnings>();
   return input_warnings_.get();
 }
 
 void Session::RemoveQueuedSend(uint64_t bytes) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (queued_sends_ > 0)
     --queued_sends_;
   queued_send_bytes_ -= std::min(bytes, queued_send_bytes_);
 }
 
 void Session::ClearTimers() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const auto& timer : timers_)
     timer->active = false;
   timers_.clear();

@@ -12,6 +12,7 @@
 
 #include "base/callback.h"
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/time.h"
 #include "core/aio/input_warnings.h"
 #include "core/aio/packet_buffer.h"
@@ -323,6 +324,10 @@ class Session : public base::RefCounted<Session> {
 
   // The service side of Close.
   virtual void CloseInternal();
+
+  // The service thread, bound at the first checked call; a logical session
+  // checks its own operations with it too.
+  SEQUENCE_CHECKER(sequence_checker_);
 
  private:
   int SendCopy(uint16_t command,

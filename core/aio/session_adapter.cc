@@ -44,6 +44,7 @@ int64_t SessionAdapter::PeekNextSerialForTesting() {
 }
 
 scoped_refptr<Session> SessionAdapter::GetLinkedSession() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return parent_;
 }
 
@@ -76,6 +77,7 @@ bool SessionAdapter::IsSameSession(const scoped_refptr<Session>& other) {
 }
 
 void SessionAdapter::SetUnframed() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   parent_->SetUnframed();
 }
 
@@ -145,6 +147,7 @@ int SessionAdapter::SendBytes(uint16_t command,
                               int length,
                               int flags,
                               base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   scoped_refptr<PacketBuffer> buffer = CopyBytes(bytes, length);
   if (!buffer)
     return net::ERR_INVALID_ARGUMENT;
@@ -155,6 +158,7 @@ int SessionAdapter::Send(uint16_t command,
                          IoEPacketBuffer* buffer,
                          int flags,
                          base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!buffer)
     return parent_->Send(command, buffer, flags, delay);
   scoped_refptr<PacketBuffer> prefixed = Prefix(buffer, &command);
@@ -168,6 +172,7 @@ int SessionAdapter::SendToBytes(const net::IPEndPoint& address,
                                 int length,
                                 int flags,
                                 base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   scoped_refptr<PacketBuffer> buffer = CopyBytes(bytes, length);
   if (!buffer)
     return net::ERR_INVALID_ARGUMENT;
@@ -179,6 +184,7 @@ int SessionAdapter::SendTo(const net::IPEndPoint& address,
                            IoEPacketBuffer* buffer,
                            int flags,
                            base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!buffer)
     return parent_->SendTo(address, command, buffer, flags, delay);
   scoped_refptr<PacketBuffer> prefixed = Prefix(buffer, &command);
@@ -187,18 +193,22 @@ int SessionAdapter::SendTo(const net::IPEndPoint& address,
 }
 
 int SessionAdapter::NeedMoreData(uint32_t n, int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return parent_->NeedMoreData(n, channel);
 }
 
 int SessionAdapter::NeedMoreDataOn(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return parent_->NeedMoreDataOn(channel);
 }
 
 void SessionAdapter::GetLocalAddress(std::unique_ptr<net::IPEndPoint>* out) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   parent_->GetLocalAddress(out);
 }
 
 void SessionAdapter::GetRemoteAddress(std::unique_ptr<net::IPEndPoint>* out) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   parent_->GetRemoteAddress(out);
 }
 
@@ -295,6 +305,7 @@ int SessionAdapter::SetSocketOption24(bool) {
 }
 
 int SessionAdapter::GetPendingCount(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return parent_->GetPendingCount(channel);
 }
 
@@ -323,15 +334,18 @@ int SessionAdapter::KillKeepAliveTimer() {
 }
 
 bool SessionAdapter::RegTrafficStatistics() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NotImplemented(0);
   return false;
 }
 
 void SessionAdapter::UnregTrafficStatistics() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NotImplemented(0);
 }
 
 bool SessionAdapter::IsTrafficStatisticsRegistered() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return parent_->IsTrafficStatisticsRegistered();
 }
 

@@ -94,14 +94,15 @@ bool IoESelectDrive::CreateWakeupPair() {
   wakeup_record_->context = std::move(context);
   wakeup_record_->front = 1;
   wakeup_record_->active = 0;
-  readfds_.Insert(wakeup_record_);
+  // The lists belong to the drive thread, which files the record.
   return true;
 }
 
 void IoESelectDrive::CloseWakeupPair() {
   if (!wakeup_record_)
     return;
-  readfds_.Unlink(wakeup_record_);
+  // The drive thread takes the record out of its list.
+  DCHECK_EQ(wakeup_record_->place, SelectEventRecord::kNowhere);
   delete wakeup_record_;
   wakeup_record_ = nullptr;
   if (wakeup_write_ != aio::kInvalidSocket)
@@ -174,6 +175,7 @@ void IoESelectDrive::Recycle(SelectEventRecord* record) {
 }
 
 void IoESelectDrive::Run() {
+  readfds_.Insert(wakeup_record_);
   std::vector<pollfd> all;
   std::vector<pollfd> reads;
   std::vector<pollfd> writes;
@@ -249,8 +251,11 @@ void IoESelectDrive::SocketReadCallback(const std::vector<pollfd>& fds) {
       if (got < 1 && !(got < 0 && (errno == EAGAIN || errno == EINTR))) {
         LOG(ERROR) << "sockpair error";
         base::AutoLock hold(lock_);
+        readfds_.Unlink(wakeup_record_);
         CloseWakeupPair();
-        if (!CreateWakeupPair())
+        if (CreateWakeupPair())
+          readfds_.Insert(wakeup_record_);
+        else
           LOG(ERROR) << "sockpair error";
         continue;
       }

@@ -7,7 +7,9 @@
 
 namespace aio {
 
-ObjectWatcher::ObjectWatcher(ObjectWaitPool* pool) : pool_(pool) {}
+ObjectWatcher::ObjectWatcher(ObjectWaitPool* pool) : pool_(pool) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 ObjectWatcher::~ObjectWatcher() {
   StopWatching();
@@ -15,6 +17,7 @@ ObjectWatcher::~ObjectWatcher() {
 
 bool ObjectWatcher::StartWatchingOnce(scoped_refptr<NetworkEvent> event,
                                       Delegate* delegate) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (wait_ || !event || !delegate || !base::ThreadTaskRunnerHandle::IsSet())
     return false;
   // The watcher outlives its wait's task: stopping, which the destructor
@@ -30,6 +33,7 @@ bool ObjectWatcher::StartWatchingOnce(scoped_refptr<NetworkEvent> event,
 }
 
 bool ObjectWatcher::StopWatching() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!wait_)
     return false;
   pool_->Cancel(wait_.get());

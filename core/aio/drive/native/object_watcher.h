@@ -6,6 +6,7 @@
 #define CORE_AIO_DRIVE_NATIVE_OBJECT_WATCHER_H_
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "core/aio/drive/native/network_event.h"
 #include "core/aio/drive/native/object_wait_pool.h"
 
@@ -42,6 +43,9 @@ class ObjectWatcher {
   scoped_refptr<ObjectWait> wait_;
   scoped_refptr<NetworkEvent> event_;
   Delegate* delegate_ = nullptr;
+  // The arming thread, bound at the first watch; the signal comes back
+  // there and a stop must happen there.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio

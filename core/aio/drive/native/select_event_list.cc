@@ -18,9 +18,12 @@ void InitHead(SelectEventRecord* head) {
 SelectEventList::SelectEventList() {
   InitHead(&waiting_);
   InitHead(&polled_);
+  DETACH_FROM_SEQUENCE(sequence_checker_);
 }
 
 SelectEventList::~SelectEventList() {
+  // The drive thread has ended; the destroying thread takes what is left.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
   Clear();
 }
 
@@ -41,6 +44,7 @@ void SelectEventList::PushBack(SelectEventRecord* head,
 }
 
 void SelectEventList::Unlink(SelectEventRecord* record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (record->place == SelectEventRecord::kNowhere)
     return;
   record->prev->next = record->next;
@@ -51,6 +55,7 @@ void SelectEventList::Unlink(SelectEventRecord* record) {
 }
 
 void SelectEventList::Insert(SelectEventRecord* record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   DCHECK_EQ(record->place, SelectEventRecord::kNowhere);
   if (record->front)
     PushFront(&waiting_, record);
@@ -60,6 +65,7 @@ void SelectEventList::Insert(SelectEventRecord* record) {
 }
 
 bool SelectEventList::TakeForPolling(std::vector<pollfd>* fds, short events) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const size_t first = fds->size();
   SelectEventRecord* record = waiting_.next;
   while (record != &waiting_) {
@@ -89,6 +95,7 @@ bool SelectEventList::TakeForPolling(std::vector<pollfd>* fds, short events) {
 }
 
 std::vector<SelectEventRecord*> SelectEventList::CollectPolled() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::vector<SelectEventRecord*> out;
   for (SelectEventRecord* record = polled_.next; record != &polled_;
        record = record->next) {
@@ -98,6 +105,7 @@ std::vector<SelectEventRecord*> SelectEventList::CollectPolled() const {
 }
 
 void SelectEventList::RestorePolled() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   while (polled_.next != &polled_) {
     SelectEventRecord* record = polled_.next;
     Unlink(record);
@@ -116,6 +124,7 @@ SelectEventRecord* SelectEventList::FindIn(SelectEventRecord* head,
 }
 
 SelectEventRecord* SelectEventList::FindBySocket(SocketHandle socket) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SelectEventRecord* found = FindIn(&polled_, socket);
   if (!found)
     found = FindIn(&waiting_, socket);
@@ -125,6 +134,7 @@ SelectEventRecord* SelectEventList::FindBySocket(SocketHandle socket) {
 }
 
 void SelectEventList::Clear() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (SelectEventRecord* head : {&polled_, &waiting_}) {
     while (head->next != head) {
       SelectEventRecord* record = head->next;
@@ -135,10 +145,13 @@ void SelectEventList::Clear() {
 }
 
 bool SelectEventList::empty() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return waiting_.next == &waiting_ && polled_.next == &polled_;
 }
 
-SelectRecordPool::SelectRecordPool() = default;
+SelectRecordPool::SelectRecordPool() {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 SelectRecordPool::~SelectRecordPool() {
   for (SelectEventRecord* record : spare_)
@@ -147,6 +160,7 @@ SelectRecordPool::~SelectRecordPool() {
 
 SelectEventRecord* SelectRecordPool::Take(scoped_refptr<IoEContext> context,
                                           int32_t front) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   SelectEventRecord* record;
   if (spare_.empty()) {
     record = new SelectEventRecord();
@@ -162,6 +176,7 @@ SelectEventRecord* SelectRecordPool::Take(scoped_refptr<IoEContext> context,
 }
 
 void SelectRecordPool::Give(SelectEventRecord* record) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   record->context = nullptr;
   if (spare_.size() >= kMaxPooledRecords) {
     delete record;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "core/aio/io_context.h"
 
 namespace aio {
@@ -78,6 +79,8 @@ class SelectEventList {
   // Circular lists with head nodes.
   SelectEventRecord waiting_;
   SelectEventRecord polled_;
+  // The drive thread, bound at the first checked call.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 // Spare records for reuse, at most kMaxPooledRecords.
@@ -98,6 +101,8 @@ class SelectRecordPool {
 
  private:
   std::deque<SelectEventRecord*> spare_;
+  // The drive thread, bound at the first record taken.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio

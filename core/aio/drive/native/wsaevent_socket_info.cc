@@ -14,13 +14,16 @@ namespace aio {
 WSAEventSocketInfo::WSAEventSocketInfo(NetworkEventSink* sink,
                                        ObjectWaitPool* pool,
                                        SocketHandle socket)
-    : sink_(sink), pool_(pool), socket_(socket) {}
+    : sink_(sink), pool_(pool), socket_(socket) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 WSAEventSocketInfo::~WSAEventSocketInfo() {
   DropWatches();
 }
 
 bool WSAEventSocketInfo::OpenAtOnce() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!MakeReadWriteWatch())
     return false;
   open_ = true;
@@ -43,6 +46,7 @@ bool WSAEventSocketInfo::Arm(ObjectWatcher* watcher,
 }
 
 int WSAEventSocketInfo::RegisterAccept(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!accept_) {
     auto watch = std::make_unique<AcceptWatch>(pool_);
     watch->event_ = NetworkEvent::Create();
@@ -63,6 +67,7 @@ int WSAEventSocketInfo::RegisterAccept(scoped_refptr<IoEContext> context) {
 }
 
 int WSAEventSocketInfo::RegisterConnect(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   connecting_ = true;
   if (!MakeReadWriteWatch()) {
     connecting_ = false;
@@ -78,18 +83,22 @@ int WSAEventSocketInfo::RegisterConnect(scoped_refptr<IoEContext> context) {
 }
 
 int WSAEventSocketInfo::RegisterRecv(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return RegisterReadWrite(std::move(context), true);
 }
 
 int WSAEventSocketInfo::RegisterRecvFrom(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return RegisterReadWrite(std::move(context), true);
 }
 
 int WSAEventSocketInfo::RegisterSend(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return RegisterReadWrite(std::move(context), false);
 }
 
 int WSAEventSocketInfo::RegisterSendTo(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return RegisterReadWrite(std::move(context), false);
 }
 
@@ -132,6 +141,7 @@ int32_t WSAEventSocketInfo::MaskFor(const ReadWriteWatch& watch) {
 }
 
 void WSAEventSocketInfo::OnObjectSignaled(NetworkEvent* event) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (accept_ && event == accept_->event_.get())
     OnAcceptSignaled();
   else if (read_write_ && event == read_write_->event_.get())
@@ -227,12 +237,14 @@ void WSAEventSocketInfo::Deliver(int result, scoped_refptr<IoEContext>* slot) {
 }
 
 void WSAEventSocketInfo::Close() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   DropWatches();
   ShutdownAndCloseSocket(socket_);
   socket_ = kInvalidSocket;
 }
 
 void WSAEventSocketInfo::DropWatches() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   accept_.reset();
   read_write_.reset();
   connecting_ = false;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "core/aio/drive/native/network_event.h"
 #include "core/aio/drive/native/object_watcher.h"
 #include "core/aio/io_context.h"
@@ -99,6 +100,8 @@ class WSAEventSocketInfo : public ObjectWatcher::Delegate {
   bool open_ = false;
   std::unique_ptr<AcceptWatch> accept_;
   std::unique_ptr<ReadWriteWatch> read_write_;
+  // The drive thread, bound at the first checked call.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio

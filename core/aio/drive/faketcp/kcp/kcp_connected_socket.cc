@@ -66,7 +66,9 @@ std::unique_ptr<IoECompletionItem> NewItem(uint32_t id,
 
 KcpConnectedSocket::KcpConnectedSocket(uint32_t conversation,
                                        KcpConnectionHost* manager)
-    : conversation_(conversation), manager_(manager) {}
+    : conversation_(conversation), manager_(manager) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 KcpConnectedSocket::~KcpConnectedSocket() {
   manager_->UnlinkTimer(this);
@@ -130,6 +132,7 @@ void KcpConnectedSocket::ConnectEx(scoped_refptr<Multiplexer> multiplexer,
                                    scoped_refptr<IoEContext> context,
                                    scoped_refptr<IoEMessageCenter> centre,
                                    const KcpSocketOptions& options) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kIdle)
     return;
   options_ = options;
@@ -184,6 +187,7 @@ void KcpConnectedSocket::SendHandShakeRequest() {
 }
 
 void KcpConnectedSocket::OnTimer() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   switch (state_) {
     case kProbing:
     case kFirstRequest:
@@ -214,6 +218,7 @@ void KcpConnectedSocket::OnTimer() {
 }
 
 void KcpConnectedSocket::OnProbeAnswer(const ProbeRecord& probe) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kProbing && state_ != kFirstRequest)
     return;
   // The answer copies our clock; a forged one cannot make the round trip
@@ -230,6 +235,7 @@ void KcpConnectedSocket::OnProbeAnswer(const ProbeRecord& probe) {
 }
 
 void KcpConnectedSocket::DoConnectS(const KcpHandShake& hs) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ == kFirstRequest) {
     if (hs.w1 == KcpHandShake::kConnectVersionError) {
       state_ = kIdle;
@@ -281,6 +287,7 @@ void KcpConnectedSocket::AcceptEx(
     const KcpHandShake& hs,
     scoped_refptr<SocketAddressRef> peer,
     const KcpSocketOptions& options) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kIdle || !context)
     return;
   options_ = options;
@@ -435,6 +442,7 @@ void KcpConnectedSocket::DeliverReceives() {
 }
 
 void KcpConnectedSocket::RecvEx(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!context)
     return;
   if (state_ != kConnected || !kcp_) {
@@ -455,6 +463,7 @@ void KcpConnectedSocket::RecvEx(scoped_refptr<IoEContext> context) {
 }
 
 void KcpConnectedSocket::SendEx(scoped_refptr<IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!context)
     return;
   if (state_ != kConnected || !kcp_) {
@@ -474,6 +483,7 @@ void KcpConnectedSocket::SendEx(scoped_refptr<IoEContext> context) {
 }
 
 void KcpConnectedSocket::SetReceiveBufferSize(int32_t bytes) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kConnected || !kcp_ || bytes == options_.receive_buffer_size)
     return;
   options_.receive_buffer_size = bytes;
@@ -481,6 +491,7 @@ void KcpConnectedSocket::SetReceiveBufferSize(int32_t bytes) {
 }
 
 void KcpConnectedSocket::SetSendBufferSize(int32_t bytes) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kConnected || !kcp_ || bytes == options_.send_buffer_size)
     return;
   options_.send_buffer_size = bytes;
@@ -490,6 +501,7 @@ void KcpConnectedSocket::SetSendBufferSize(int32_t bytes) {
 }
 
 void KcpConnectedSocket::Input(const MultiplexerPacket& packet) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kConnected || !kcp_ ||
       packet.SourceConversation() != peer_conversation_ ||
       packet.PayloadSize() == 0)
@@ -520,6 +532,7 @@ void KcpConnectedSocket::Input(const MultiplexerPacket& packet) {
 }
 
 void KcpConnectedSocket::FlushPendingAcks() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ack_flush_posted_ = false;
   if (state_ != kConnected || !kcp_ || kcp_->ackcount == 0)
     return;
@@ -541,6 +554,7 @@ int KcpConnectedSocket::Output(const char* buf, int len, ikcpcb*, void* user) {
 }
 
 void KcpConnectedSocket::Close(bool force) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (centre_)
     FailAll(kKcpNotConnected);
   if (kcp_) {
@@ -560,6 +574,7 @@ void KcpConnectedSocket::Close(bool force) {
 }
 
 void KcpConnectedSocket::SendCloseRequest() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kClosing || !multiplexer_)
     return;
   CloseRecord record;
@@ -575,6 +590,7 @@ void KcpConnectedSocket::SendCloseRequest() {
 }
 
 void KcpConnectedSocket::PeerClose() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (state_ != kConnected && state_ != kSecondRequest)
     return;
   // The table forgets the peer before anyone hears of the loss, so whoever
@@ -592,6 +608,7 @@ void KcpConnectedSocket::PeerClose() {
 }
 
 void KcpConnectedSocket::OnMultiplexerError(Multiplexer* multiplexer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!multiplexer || multiplexer != multiplexer_.get())
     return;
   multiplexer_ = nullptr;
@@ -605,6 +622,7 @@ void KcpConnectedSocket::OnMultiplexerError(Multiplexer* multiplexer) {
 }
 
 void KcpConnectedSocket::ExitMessageCenter(IoEMessageCenter* centre) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!centre || centre != centre_.get())
     return;
   FailAll(kKcpMessageCenterDetached);
@@ -616,6 +634,7 @@ void KcpConnectedSocket::ExitMessageCenter(IoEMessageCenter* centre) {
 
 void KcpConnectedSocket::SetMessageCenter(
     scoped_refptr<IoEMessageCenter> centre) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!centre_)
     centre_ = std::move(centre);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "core/aio/drive/faketcp/kcp/ikcp.h"
 #include "core/aio/drive/faketcp/kcp/kcp_socket_options.h"
 #include "core/aio/drive/faketcp/kcp/message_center.h"
@@ -191,6 +192,8 @@ class KcpConnectedSocket {
   scoped_refptr<IoEMessageCenter> centre_;
   // An acknowledgement flush is posted and has not run yet.
   bool ack_flush_posted_ = false;
+  // The socket manager's thread, bound at the first checked call.
+  SEQUENCE_CHECKER(sequence_checker_);
 };
 
 }  // namespace aio
