@@ -209,6 +209,19 @@ TEST_P(ConferenceLook, EveryWindowReads) {
   // The side and module windows before the frame, as the program makes
   // them; the whiteboard's page is a stand-in (its own suite looks at it).
   ASSERT_TRUE(center->CreateParticipantsWindow());
+  // The room's attendees as the entry's snapshot brings them to the window
+  // the program made before it entered.
+  {
+    std::vector<conf::QConfAttendee> attendees;
+    for (const char* account : {"chair", "bob", "carl"}) {
+      if (std::optional<conf::QConfAttendee> attendee =
+              center->FindAttendee(account))
+        attendees.push_back(*attendee);
+    }
+    ASSERT_EQ(attendees.size(), 3u);
+    conf::ConfParticipantsWindow::GetInstance(false)->OnAttendeesAdded(
+        attendees);
+  }
   ASSERT_TRUE(center->CreateDeviceWindow());
   ASSERT_TRUE(center->CreateMediaPlayerWindow());
   ASSERT_TRUE(center->CreateFileShareWindow());
