@@ -39,7 +39,10 @@ ServiceImpl::ServiceImpl(IoESharedData* shared_data,
       service_id_(service_id),
       handler_(handler),
       table_(max_sessions),
-      weak_factory_(this) {}
+      weak_factory_(this) {
+  // Made on the registering thread; Init binds the service thread.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 ServiceImpl::~ServiceImpl() {
   if (handler_)
@@ -80,6 +83,7 @@ ServiceImpl::~ServiceImpl() {
 }
 
 void ServiceImpl::Init() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   base::WeakPtr<ServiceImpl> weak = weak_factory_.GetWeakPtr();
   IoEDriveClient record;
   record.client_id = service_id_;
@@ -139,16 +143,19 @@ ServiceImpl* ServiceImpl::GetServiceImpl() {
 }
 
 scoped_refptr<Session> ServiceImpl::FindSession(uint64_t key) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return LookupSession(static_cast<uint32_t>(key),
                        static_cast<uint32_t>(key >> 32));
 }
 
 void ServiceImpl::CloseSessionById(uint64_t key) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (scoped_refptr<Session> session = FindSession(key))
     session->Close();
 }
 
 int ServiceImpl::GetSessionCount() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return static_cast<int>(table_.Count());
 }
 
@@ -166,6 +173,7 @@ scoped_refptr<Session> ServiceImpl::CreateSession(int drive_index,
                                                   bool framed,
                                                   int socket_type,
                                                   int flags) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Each refusal says why: a caller only sees that it got no session.
   if (NetWorkStatusManager* status = shared_data_->GetNetworkStatusManager()) {
     if (status->IsOffline()) {
@@ -229,6 +237,7 @@ bool ServiceImpl::IsSessionUsable(Session* session) {
 }
 
 void ServiceImpl::CloseSession(scoped_refptr<Session> session) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session)
     return;
   const uint32_t index = session->id() & 0xFFFF;
@@ -330,6 +339,7 @@ void ServiceImpl::OnNetworkChanged(
 void ServiceImpl::OnHiResTimer() {}
 
 void ServiceImpl::EnableHiResTimer(bool enable) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (enable == hi_res_timer_)
     return;
   hi_res_timer_ = enable;

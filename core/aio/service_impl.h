@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ref_counted.h"
+#include "base/sequence_checker.h"
 #include "base/single_thread_task_runner.h"
 #include "base/time.h"
 #include "base/weak_ptr.h"
@@ -573,6 +574,8 @@ class ServiceImpl : public IoEService,
   std::vector<std::unique_ptr<TestTask>> test_requests_;
   // Speed tests that choose the address of a connect by name.
   std::vector<std::unique_ptr<TestTask>> connect_tests_;
+  // The service thread, bound by Init.
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<ServiceImpl> weak_factory_;
 };
 

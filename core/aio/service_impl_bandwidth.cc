@@ -52,6 +52,7 @@ class ScopedHiddenQueue {
 }  // namespace
 
 void ServiceImpl::SetSendBandwidthControl(bool enable, int32_t kbps) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int32_t rate = NormalizeBandwidthRate(kbps);
   std::unique_ptr<SendBandwidthQueue>& queue = bandwidth_.send_queue;
   if (enable) {
@@ -78,6 +79,7 @@ void ServiceImpl::SetSendBandwidthControl(bool enable, int32_t kbps) {
 }
 
 void ServiceImpl::SetRecvBandwidthControl(bool enable, int32_t kbps) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int32_t rate = NormalizeBandwidthRate(kbps);
   std::unique_ptr<RecvBandwidthQueue>& queue = bandwidth_.recv_queue;
   if (enable) {
@@ -99,6 +101,7 @@ void ServiceImpl::SetRecvBandwidthControl(bool enable, int32_t kbps) {
 }
 
 void ServiceImpl::RegBandwidthClient() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   BandwidthControlManager* manager = bandwidth_.manager();
   if (!manager || !task_runner_)
     return;
@@ -118,6 +121,7 @@ void ServiceImpl::RegBandwidthClient() {
 }
 
 void ServiceImpl::UnregBandwidthClient() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (BandwidthControlManager* manager = bandwidth_.manager())
     manager->UnregClient(service_id_);
 }

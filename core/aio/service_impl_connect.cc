@@ -86,6 +86,7 @@ int ServiceImpl::FinishConnectStart(const scoped_refptr<Session>& session,
 int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const net::IPEndPoint& endpoint,
                          base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int checked = StartConnectAttempt(session);
   if (checked != net::OK)
     return checked;
@@ -97,6 +98,7 @@ int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const std::string& host,
                          uint16_t port,
                          base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int checked = StartConnectAttempt(session);
   if (checked != net::OK)
     return checked;
@@ -129,6 +131,7 @@ int ServiceImpl::Connect(scoped_refptr<Session> session,
                          const net::IPEndPoint& endpoint,
                          const net::IPEndPoint& local,
                          base::TimeDelta timeout) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session->socket())
     return net::ERR_ACCESS_DENIED;
   session->set_state(kSessionConnecting);
@@ -231,6 +234,7 @@ void ServiceImpl::ConnectToResolvedAddress(
 
 int32_t ServiceImpl::HostResolve(const std::vector<std::string>& hosts,
                                  uint64_t user_data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int32_t request_id;
   do {
     request_id = static_cast<int32_t>(NextAioSerial());
@@ -276,6 +280,7 @@ int32_t ServiceImpl::HostResolve(const std::vector<std::string>& hosts,
 }
 
 void ServiceImpl::CancelHostResolve(int32_t request_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   pending_resolutions_.erase(
       std::remove(pending_resolutions_.begin(), pending_resolutions_.end(),
                   request_id),
@@ -312,6 +317,7 @@ int ServiceImpl::FinishListen(const scoped_refptr<Session>& session,
 int ServiceImpl::Listen(scoped_refptr<Session> session,
                         const net::IPEndPoint& endpoint,
                         int backlog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int result = session->socket()->Listen(
       service_id_, static_cast<int>(session->id()),
       static_cast<int>(session->serial()), endpoint, backlog);
@@ -321,6 +327,7 @@ int ServiceImpl::Listen(scoped_refptr<Session> session,
 int ServiceImpl::ListenOnPort(scoped_refptr<Session> session,
                               uint16_t port,
                               int backlog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int result = session->socket()->ListenOnPort(
       service_id_, static_cast<int>(session->id()),
       static_cast<int>(session->serial()), port, backlog);
@@ -328,6 +335,7 @@ int ServiceImpl::ListenOnPort(scoped_refptr<Session> session,
 }
 
 int ServiceImpl::ListenEx(scoped_refptr<Session> session, int a, int b, int c) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int result =
       session->socket()->ListenEx(service_id_, static_cast<int>(session->id()),
                                   static_cast<int>(session->serial()), a, b, c);
@@ -453,6 +461,7 @@ bool ServiceImpl::HandOverSession(scoped_refptr<Session> session,
                                   const net::IPEndPoint* sender,
                                   int32_t datagram,
                                   uint8_t target_service_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session || !session->IsValid())
     return false;
   auto record = std::make_unique<MigratedSession>();
@@ -505,6 +514,7 @@ bool MigrateAioSession(scoped_refptr<Session> session,
 
 void ServiceImpl::AcceptMigratedSession(std::unique_ptr<MigratedSession> record,
                                         bool* result) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   *result = false;
   IoEDrive* drive = record->socket ? record->socket->GetDrive() : nullptr;
   if (!drive)

@@ -68,6 +68,7 @@ int ServiceImpl::PostReceive(scoped_refptr<Session> session, int channel) {
 int ServiceImpl::NeedMoreData(scoped_refptr<Session> session,
                               uint32_t n,
                               int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   IoESocket* socket = session->socket();
   if (!socket)
     return net::ERR_INVALID_HANDLE;

@@ -34,6 +34,7 @@ int ServiceImpl::SendStream(scoped_refptr<Session> session,
                             uint16_t command,
                             int flags,
                             base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session->socket())
     return net::ERR_INVALID_HANDLE;
   if (!session->socket()->GetStreamChannel())
@@ -66,6 +67,7 @@ int ServiceImpl::SendDatagram(scoped_refptr<Session> session,
                               int flags,
                               const net::IPEndPoint* address,
                               base::TimeDelta delay) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!session->socket())
     return net::ERR_INVALID_HANDLE;
   if (!session->socket()->GetDatagramChannel())

@@ -15,6 +15,7 @@ int32_t ServiceImpl::StartTestRequest(const std::vector<TestAddress>& addresses,
                                       int32_t size,
                                       int32_t protocol,
                                       uint64_t user_data) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   TestSpeedManager* manager = shared_data_->GetTestSpeedManager();
   if (!manager)
     return -1;
@@ -30,6 +31,7 @@ int32_t ServiceImpl::StartTestRequest(const std::vector<TestAddress>& addresses,
 }
 
 void ServiceImpl::CancelTestRequest(int32_t task_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = std::find_if(test_requests_.begin(), test_requests_.end(),
                          [task_id](const std::unique_ptr<TestTask>& task) {
                            return task->GetTaskId() == task_id;

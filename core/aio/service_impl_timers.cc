@@ -16,6 +16,7 @@ bool ServiceImpl::SetTimer(int32_t id,
                            const uint64_t& user_value,
                            bool one_shot,
                            bool at_once) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const scoped_refptr<ServiceTimer>& timer : timers_) {
     if (timer->id == id)
       return false;
@@ -31,6 +32,7 @@ bool ServiceImpl::SetTimer(int32_t id,
 }
 
 bool ServiceImpl::KillTimer(int32_t id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
     if ((*it)->id == id) {
       (*it)->active = false;
@@ -61,6 +63,7 @@ void ServiceImpl::OnClientTimer(scoped_refptr<ServiceTimer> timer) {
 int ServiceImpl::SetSessionTimer(scoped_refptr<Session> session,
                                  scoped_refptr<SessionTimer> timer,
                                  bool at_once) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const base::TimeDelta delay = at_once ? base::TimeDelta() : timer->delay;
   clock_->PostDelayedTask(
       base::ThreadTaskRunnerHandle::Get(), FROM_HERE,

@@ -36,7 +36,9 @@ Session::Session(SessionService* service,
 
 Session::~Session() {
   socket_.reset();
-  ClearTimers();
+  // Unchecked: the last reference may go on another thread once the
+  // service is gone, with a timer task that a test's clock outlived it by.
+  DropTimers();
 }
 
 scoped_refptr<Session> Session::GetLinkedSession() {
@@ -653,6 +655,10 @@ void Session::RemoveQueuedSend(uint64_t bytes) {
 
 void Session::ClearTimers() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DropTimers();
+}
+
+void Session::DropTimers() {
   for (const auto& timer : timers_)
     timer->active = false;
   timers_.clear();

@@ -342,6 +342,8 @@ class Session : public base::RefCounted<Session> {
                  const net::IPEndPoint* address,
                  base::TimeDelta delay);
   int HeaderRoom() const { return framed_ ? 8 : 0; }
+  // Deactivates and forgets the timers.
+  void DropTimers();
 
   uint64_t user_data_ = 0;
   void* context_object_ = nullptr;
