@@ -50,6 +50,7 @@ std::list<ServiceFactory::ServiceEntry>::iterator ServiceFactory::Find(
 }
 
 void ServiceFactory::SetServiceClockForTesting(ServiceClock* clock) {
+  base::AutoLock lock(lock_);
   clock_ = clock;
 }
 
@@ -71,8 +72,13 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
                                      uint8_t id,
                                      bool own_thread,
                                      uint32_t max_sessions) {
-  if (Find(id) != entries_.end())
-    return false;
+  ServiceClock* clock = nullptr;
+  {
+    base::AutoLock lock(lock_);
+    if (Find(id) != entries_.end())
+      return false;
+    clock = clock_;
+  }
   // A session id names its slot in 16 bits: a larger table could not be
   // addressed.
   if (max_sessions > ServiceSessionTable::kMaxCapacity) {
@@ -96,7 +102,7 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
     }
     entry.task_runner = entry.thread->task_runner();
     entry.service = std::make_unique<ServiceImpl>(shared_data_, handler, id,
-                                                  max_sessions, clock_);
+                                                  max_sessions, clock);
     entry.service->set_registry(this);
     entry.task_runner->PostTask(
         FROM_HERE, base::BindOnce(&ServiceImpl::Init,
@@ -106,13 +112,23 @@ bool ServiceFactory::RegisterHandler(Handler* handler,
     CHECK(base::MessageLoop::current());
     entry.task_runner = base::ThreadTaskRunnerHandle::Get();
     entry.service = std::make_unique<ServiceImpl>(shared_data_, handler, id,
-                                                  max_sessions, clock_);
+                                                  max_sessions, clock);
     entry.service->set_registry(this);
     entry.service->Init();
   }
-  base::AutoLock lock(lock_);
-  entries_.push_back(std::move(entry));
-  return true;
+  {
+    // The lock is not held while the service starts (its start may ask the
+    // registry), so another thread may have registered the id meanwhile.
+    base::AutoLock lock(lock_);
+    if (Find(id) == entries_.end()) {
+      entries_.push_back(std::move(entry));
+      return true;
+    }
+  }
+  LOG(ERROR) << "IoEServiceImpl: service " << int{id}
+             << " registered twice at once; the later one is dropped";
+  DestroyService(std::move(entry));
+  return false;
 }
 
 // static
@@ -134,12 +150,12 @@ void ServiceFactory::DestroyService(ServiceEntry entry) {
 }
 
 bool ServiceFactory::DeRegisterHandler(uint8_t id) {
-  auto it = Find(id);
-  if (it == entries_.end())
-    return false;
   ServiceEntry entry;
   {
     base::AutoLock lock(lock_);
+    auto it = Find(id);
+    if (it == entries_.end())
+      return false;
     entry = std::move(*it);
     entries_.erase(it);
   }

@@ -12,6 +12,7 @@
 #include "base/lock.h"
 #include "base/ref_counted.h"
 #include "base/single_thread_task_runner.h"
+#include "base/thread_annotations.h"
 
 class IoESharedData;
 
@@ -73,13 +74,14 @@ class ServiceFactory {
     scoped_refptr<base::SingleThreadTaskRunner> task_runner;
   };
 
-  std::list<ServiceEntry>::iterator Find(uint8_t id);
+  std::list<ServiceEntry>::iterator Find(uint8_t id)
+      EXCLUSIVE_LOCKS_REQUIRED(lock_);
   static void DestroyService(ServiceEntry entry);
 
   IoESharedData* const shared_data_;
-  ServiceClock* clock_ = nullptr;
-  std::list<ServiceEntry> entries_;
   mutable base::Lock lock_;
+  ServiceClock* clock_ GUARDED_BY(lock_) = nullptr;
+  std::list<ServiceEntry> entries_ GUARDED_BY(lock_);
 };
 
 }  // namespace aio

@@ -1,6 +1,7 @@
 // base::Lock, a non-recursive mutex, with the scoped helpers AutoLock and
 // AutoUnlock. AssertAcquired() checks (in DCHECK builds) that the calling
-// thread holds the lock.
+// thread holds the lock. All three are annotated for clang's thread-safety
+// analysis (base/thread_annotations.h), so fields can name their lock.
 #ifndef BASE_LOCK_H_
 #define BASE_LOCK_H_
 
@@ -9,35 +10,36 @@
 
 #include "base/logging.h"
 #include "base/platform_thread.h"
+#include "base/thread_annotations.h"
 
 namespace base {
 
 class ConditionVariable;
 
-class Lock {
+class LOCKABLE Lock {
  public:
   Lock() = default;
   Lock(const Lock&) = delete;
   Lock& operator=(const Lock&) = delete;
   ~Lock() = default;
 
-  void Acquire() {
+  void Acquire() EXCLUSIVE_LOCK_FUNCTION() {
     mutex_.lock();
     CheckUnheldAndMark();
   }
-  void Release() {
+  void Release() UNLOCK_FUNCTION() {
     CheckHeldAndUnmark();
     mutex_.unlock();
   }
   // Takes the lock only when it is free; true when taken.
-  bool Try() {
+  bool Try() EXCLUSIVE_TRYLOCK_FUNCTION(true) {
     if (!mutex_.try_lock())
       return false;
     CheckUnheldAndMark();
     return true;
   }
 
-  void AssertAcquired() const {
+  void AssertAcquired() const ASSERT_EXCLUSIVE_LOCK() {
     DCHECK_EQ(owner_.load(std::memory_order_relaxed),
               PlatformThread::CurrentId());
   }
@@ -59,12 +61,14 @@ class Lock {
 };
 
 // Holds the lock for its scope.
-class AutoLock {
+class SCOPED_LOCKABLE AutoLock {
  public:
-  explicit AutoLock(Lock& lock) : lock_(lock) { lock_.Acquire(); }
+  explicit AutoLock(Lock& lock) EXCLUSIVE_LOCK_FUNCTION(lock) : lock_(lock) {
+    lock_.Acquire();
+  }
   AutoLock(const AutoLock&) = delete;
   AutoLock& operator=(const AutoLock&) = delete;
-  ~AutoLock() {
+  ~AutoLock() UNLOCK_FUNCTION() {
     lock_.AssertAcquired();
     lock_.Release();
   }
@@ -74,15 +78,15 @@ class AutoLock {
 };
 
 // Releases a held lock for its scope and takes it again at the end.
-class AutoUnlock {
+class SCOPED_LOCKABLE AutoUnlock {
  public:
-  explicit AutoUnlock(Lock& lock) : lock_(lock) {
+  explicit AutoUnlock(Lock& lock) UNLOCK_FUNCTION(lock) : lock_(lock) {
     lock_.AssertAcquired();
     lock_.Release();
   }
   AutoUnlock(const AutoUnlock&) = delete;
   AutoUnlock& operator=(const AutoUnlock&) = delete;
-  ~AutoUnlock() { lock_.Acquire(); }
+  ~AutoUnlock() EXCLUSIVE_LOCK_FUNCTION() { lock_.Acquire(); }
 
  private:
   Lock& lock_;
