@@ -1,8 +1,11 @@
 // The voice engine's audio devices: the recording and playout devices of
 // the sound server with their names and ids, which of them the engine
 // uses, and their volumes. Device indexes are positions in the lists as
-// they are at the call; kDefaultDeviceIndex names whatever the server's
-// default is. Any thread; each call asks the sound server.
+// the last count of that list found them (as they are at the call before
+// any count), so the names asked after a count are those of the devices
+// counted even while the server's devices change; kDefaultDeviceIndex names
+// whatever the server's default is. Any thread; each count asks the sound
+// server.
 
 #ifndef CORE_JRTC_VOICE_AUDIO_DEVICE_INTERFACE_H_
 #define CORE_JRTC_VOICE_AUDIO_DEVICE_INTERFACE_H_

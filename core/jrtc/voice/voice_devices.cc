@@ -49,12 +49,32 @@ std::vector<media::AudioDeviceName> VoiceDevices::List(bool input) {
   return devices;
 }
 
+std::vector<media::AudioDeviceName> VoiceDevices::Counted(bool input) {
+  {
+    base::AutoLock lock(lists_lock_);
+    const std::optional<std::vector<media::AudioDeviceName>>& counted =
+        input ? counted_recording_ : counted_playout_;
+    if (counted)
+      return *counted;
+  }
+  return List(input);
+}
+
+int16_t VoiceDevices::Count(bool input) {
+  std::vector<media::AudioDeviceName> devices = List(input);
+  const size_t count = std::min<size_t>(devices.size(), 0x7fff);
+  devices.resize(count);
+  base::AutoLock lock(lists_lock_);
+  (input ? counted_recording_ : counted_playout_) = std::move(devices);
+  return static_cast<int16_t>(count);
+}
+
 int16_t VoiceDevices::PlayoutDevices() {
-  return static_cast<int16_t>(std::min<size_t>(List(false).size(), 0x7fff));
+  return Count(false);
 }
 
 int16_t VoiceDevices::RecordingDevices() {
-  return static_cast<int16_t>(std::min<size_t>(List(true).size(), 0x7fff));
+  return Count(true);
 }
 
 int VoiceDevices::Name(bool input,
@@ -62,7 +82,7 @@ int VoiceDevices::Name(bool input,
                        AudioDeviceNameRecord* record) {
   if (!record || !manager_)
     return -1;
-  const std::vector<media::AudioDeviceName> devices = List(input);
+  const std::vector<media::AudioDeviceName> devices = Counted(input);
   const media::AudioDeviceName* found = nullptr;
   if (index == kDefaultDeviceIndex) {
     const std::string id = input ? manager_->GetDefaultInputDeviceId()
@@ -117,7 +137,7 @@ int VoiceDevices::SetPlayoutDeviceByKind(int kind) {
 }
 
 int VoiceDevices::SetPlayoutDevice(uint16_t index) {
-  const std::vector<media::AudioDeviceName> devices = List(false);
+  const std::vector<media::AudioDeviceName> devices = Counted(false);
   if (index >= devices.size())
     return -1;
   return Select(false, devices[index].unique_id);
@@ -129,7 +149,7 @@ int VoiceDevices::SetRecordingDeviceByKind(int kind) {
 }
 
 int VoiceDevices::SetRecordingDevice(uint16_t index) {
-  const std::vector<media::AudioDeviceName> devices = List(true);
+  const std::vector<media::AudioDeviceName> devices = Counted(true);
   if (index >= devices.size())
     return -1;
   return Select(true, devices[index].unique_id);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ class VoiceDevices : public AudioDeviceInterface,
 
  private:
   std::vector<media::AudioDeviceName> List(bool input);
+  // The list as the last count left it, or the server's when none was
+  // counted; Count() asks the server and keeps what it answered.
+  std::vector<media::AudioDeviceName> Counted(bool input);
+  int16_t Count(bool input);
   int Name(bool input, uint16_t index, AudioDeviceNameRecord* record);
   int Select(bool input, const std::string& device_id);
   int SetStereo(bool input, bool on);
@@ -111,6 +116,13 @@ class VoiceDevices : public AudioDeviceInterface,
 
   media::AudioManager* const manager_;
   Client* const client_;
+
+  // The lists of the last counts: the indexes a caller got with a count
+  // stay those of that list while the server's devices come and go, so a
+  // count and the names asked after it agree.
+  base::Lock lists_lock_;
+  std::optional<std::vector<media::AudioDeviceName>> counted_recording_;
+  std::optional<std::vector<media::AudioDeviceName>> counted_playout_;
 
   // Guards the settings and the stream pointers (not the streams' work).
   base::Lock lock_;
