@@ -1,14 +1,20 @@
 // Arbitrary relay requests of an entitled participant applied to this
 // client by the remote-setting control over an initialised data center
-// with its settings (offscreen, the program's engine, no room): no crash,
+// with its settings (offscreen, the program's engine with one pattern
+// camera, whose serial line is a pseudo-terminal, no room): no crash,
 // every request answered at most once, and the settings, saved and loaded
 // back, hold every value inside the bounds the responder checks. Then the
 // peer's own codec sends every request there is, honestly, through the
 // whole relay envelope: each is answered exactly once with an answer the
-// peer decodes, and the values it set are the settings' values.
+// peer decodes, and the values it set are the settings' values, the
+// camera's serial line and preset among them.
 //
 // Input: records of [flags][length][length bytes of RelaySubMessage], flags
 // bit 0 channel 5 (else 1).
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +27,9 @@
 
 #include <google/protobuf/stubs/logging.h>
 #include "base/scoped_temp_dir.h"
+#include "core/jrtc/camera_factory_maker.h"
+#include "core/vv/ptz/ptz_interface.h"
+#include "core/vv/video/tests/support/pattern_camera_maker.h"
 #include "meeting/conference/common/conf_relay_message.h"
 #include "meeting/conference/common/remote_setting_responder.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -34,7 +43,6 @@
 namespace {
 
 constexpr char kPeer[] = "peer";
-const char* const kPorts[] = {"/dev/ttyS0", "/dev/ttyUSB1"};
 
 void Require(bool holds, const char* what) {
   if (!holds) {
@@ -43,11 +51,45 @@ void Require(bool holds, const char* what) {
   }
 }
 
+// The camera's serial line: a pseudo-terminal whose far end takes every
+// command without answering, read empty after each input so that the line
+// never fills.
+class SerialLine {
+ public:
+  SerialLine() {
+    int slave = -1;
+    char name[256] = {};
+    Require(openpty(&master_, &slave, name, nullptr, nullptr) == 0, "a pty");
+    path_ = name;
+    // The camera control opens the line by name.
+    close(slave);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  const std::string& path() const { return path_; }
+  void Drain() {
+    char buffer[4096];
+    while (read(master_, buffer, sizeof(buffer)) > 0) {
+    }
+  }
+
+ private:
+  int master_ = -1;
+  std::string path_;
+};
+
+SerialLine& Line() {
+  static SerialLine* line = new SerialLine();
+  return *line;
+}
+
+// The line and a port that is listed but not there.
+std::vector<std::string> Ports() {
+  return {Line().path(), "/dev/ttyUSB1"};
+}
+
 class ListedPorts : public conf::SerialPortEnumerator {
  public:
-  std::vector<std::string> EnumerateSerialPorts() override {
-    return {std::begin(kPorts), std::end(kPorts)};
-  }
+  std::vector<std::string> EnumerateSerialPorts() override { return Ports(); }
 };
 
 // The program's control, with the peer entitled (there is no room whose
@@ -126,13 +168,17 @@ struct HonestValues {
   uint32_t text_position;
   uint32_t fill_mode;
   int32_t text_type;
+  uint32_t ptz_address;
+  std::string preset;
 };
 
-// Every request the relay carries, as an honest peer sends it.
+// Every request the relay carries, as an honest peer sends it, to the
+// engine's `camera`.
 using HonestRequest = std::function<void(conf::ConfRelayMessage*)>;
-std::vector<HonestRequest> HonestRequests(const HonestValues& v) {
+std::vector<HonestRequest> HonestRequests(const HonestValues& v,
+                                          uint32_t camera) {
   const std::string to = "self";
-  constexpr uint32_t kDevice = 1;
+  const std::string port = Line().path();
   return {
       [=](auto* c) { c->SendGetRemoteSettingRequest(to); },
       [=](auto* c) { c->SendChangeAudioDeviceRequest(to, true, "{input}"); },
@@ -156,25 +202,24 @@ std::vector<HonestRequest> HonestRequests(const HonestValues& v) {
       [=](auto* c) { c->SendChangeAudioHighPassFilterRequest(to, false); },
       [=](auto* c) { c->SendChangeAudioComfortableNoiseRequest(to, true); },
       [=](auto* c) { c->SendChangeAudioIOModeRequest(to, v.io_mode); },
-      [=](auto* c) { c->SendDisableVideoRequest(to, kDevice, true); },
-      [=](auto* c) { c->SendChangeVideoRenameRequest(to, kDevice, "desk"); },
-      [=](auto* c) { c->SendChangeVideoShowNameRequest(to, kDevice, "Desk"); },
-      [=](auto* c) { c->SendChangeVideoMainDeviceRequest(to, kDevice); },
-      [=](auto* c) { c->SendDisablePreviewVideoRequest(to, kDevice, true); },
+      [=](auto* c) { c->SendDisableVideoRequest(to, camera, true); },
+      // Back in use, so that its camera control can be published.
+      [=](auto* c) { c->SendDisableVideoRequest(to, camera, false); },
+      [=](auto* c) { c->SendChangeVideoRenameRequest(to, camera, "desk"); },
+      [=](auto* c) { c->SendChangeVideoShowNameRequest(to, camera, "Desk"); },
+      [=](auto* c) { c->SendChangeVideoMainDeviceRequest(to, camera); },
+      [=](auto* c) { c->SendDisablePreviewVideoRequest(to, camera, true); },
       [=](auto* c) {
-        c->SendChangeLocalResolutionRequest(to, kDevice, 640, 480, 25, 1);
+        c->SendChangeLocalResolutionRequest(to, camera, 640, 480, 25, 1);
       },
       [=](auto* c) {
-        c->SendChangeRemoteResolutionRequest(to, kDevice, 320, 240);
+        c->SendChangeRemoteResolutionRequest(to, camera, 320, 240);
       },
-      [=](auto* c) { c->SendChangeRemoteFpsRequest(to, kDevice, 15); },
-      [=](auto* c) { c->SendChangeRemoteQualityRequest(to, kDevice, 80); },
+      [=](auto* c) { c->SendChangeRemoteFpsRequest(to, camera, 15); },
+      [=](auto* c) { c->SendChangeRemoteQualityRequest(to, camera, 80); },
       [=](auto* c) {
-        c->SendSetSerialPTZInfoRequest(to, kDevice, 3, kPorts[0], 9600, 1);
-      },
-      // No protocol: the camera's serial control is forgotten.
-      [=](auto* c) {
-        c->SendSetSerialPTZInfoRequest(to, kDevice, -1, kPorts[0], 9600, 1);
+        c->SendSetSerialPTZInfoRequest(to, camera, vv::kPelcoD, port, 9600,
+                                       v.ptz_address);
       },
       [=](auto* c) { c->SendSetVideoTextTypeRequest(to, v.text_type); },
       [=](auto* c) { c->SendSetVideoTextPositionRequest(to, v.text_position); },
@@ -189,18 +234,28 @@ std::vector<HonestRequest> HonestRequests(const HonestValues& v) {
       [=](auto* c) { c->SendSetDegradationPreferenceRequest(to, 1); },
       [=](auto* c) { c->SendChangeQualityScaleRequest(to, 0.75); },
       [=](auto* c) { c->SendVideoShowDebugInfoRequest(to, false); },
-      [=](auto* c) { c->SendGetPtzControlInfoRequest(to, kDevice); },
-      [=](auto* c) { c->SendPtzStartMoveRequest(to, kDevice, 1, 10, 10); },
-      [=](auto* c) { c->SendPtzStartZoomRequest(to, kDevice, true, 5); },
-      [=](auto* c) { c->SendPtzStopRequest(to, kDevice); },
+      [=](auto* c) { c->SendGetPtzControlInfoRequest(to, camera); },
+      [=](auto* c) { c->SendPtzStartMoveRequest(to, camera, 1, 10, 10); },
+      [=](auto* c) { c->SendPtzStartZoomRequest(to, camera, true, 5); },
+      [=](auto* c) { c->SendPtzStopRequest(to, camera); },
       [=](auto* c) {
-        c->SendSetPtzPresetRequest(to, kDevice, "1", "door", false);
+        c->SendSetPtzPresetRequest(to, camera, v.preset, "door", true);
       },
-      [=](auto* c) { c->SendGotoPtzPresetRequest(to, kDevice, "1"); },
-      [=](auto* c) { c->SendCleanUpPtzPresetRequest(to, kDevice, "1"); },
+      [=](auto* c) { c->SendGotoPtzPresetRequest(to, camera, v.preset); },
+      [=](auto* c) { c->SendCleanUpPtzPresetRequest(to, camera, v.preset); },
+      // No protocol: the camera's serial control is forgotten, so that the
+      // next round stores its line anew.
+      [=](auto* c) {
+        c->SendSetSerialPTZInfoRequest(to, camera, -1, port, 9600, 1);
+      },
       [=](auto* c) { c->SendAudioResetRequest(to); },
   };
 }
+
+// Indexes into the honest requests where their values are read back.
+constexpr size_t kAfterSerialLine = 29;
+constexpr size_t kAfterPresetSet = 45;
+constexpr size_t kAfterPresetCleared = 47;
 
 conf::ConfDataCenter* DataCenter() {
   static conf::ConfDataCenter* center = [] {
@@ -210,6 +265,9 @@ conf::ConfDataCenter* DataCenter() {
         !conf::MakeTestProgramFolder(dir.GetPath())) {
       abort();
     }
+    // The engine's video module lists one pattern camera of its own, as a
+    // machine with a capture camera does.
+    jrtc::SetCameraFactoryMaker(vv::pipeline_testing::PatternCameraMaker());
     conf::ConfDataCenter* made = conf::ConfDataCenter::GetInstance(true);
     if (!made->Init(nullptr))
       abort();
@@ -219,9 +277,29 @@ conf::ConfDataCenter* DataCenter() {
   return center;
 }
 
+// The engine's camera, once the own record lists it: a camera control is
+// published through that record.
+uint32_t Camera(conf::ConfDataCenter* center) {
+  static const uint32_t camera = [center] {
+    std::vector<conf::LocalVideoDevice> cameras;
+    center->video_wrapper()->video()->GetLocalVideoDevices(&cameras);
+    Require(cameras.size() == 1, "the engine lists the pattern camera");
+    const uint32_t id = cameras[0].id;
+    Require(conf::PumpUntil([&] {
+              return center->engine_holder()
+                  ->base()
+                  ->GetOwnAttendee()
+                  .HasVideoDevice(id);
+            }),
+            "the own record lists the camera");
+    return id;
+  }();
+  return camera;
+}
+
 bool Listed(const std::string& port) {
-  return std::find(std::begin(kPorts), std::end(kPorts), port) !=
-         std::end(kPorts);
+  const std::vector<std::string> ports = Ports();
+  return std::find(ports.begin(), ports.end(), port) != ports.end();
 }
 
 void CheckBounds(const conf::ConfSettingData& settings) {
@@ -261,6 +339,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   conf::ConfDataCenter* center = DataCenter();
+  const uint32_t camera = Camera(center);
   PeerControl control(center);
   CountingResponder responder(&control, control.serial_ports());
   size_t at = 0;
@@ -289,20 +368,60 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static uint32_t round = 0;
   ++round;
   // The pages offer no text (-1) and the video's name (0) as text types.
-  const HonestValues values{static_cast<int32_t>(round % 25) - 12, round % 3,
-                            round % 9, (round + 1) % 3,
-                            static_cast<int32_t>(round % 2) - 1};
+  const HonestValues values{static_cast<int32_t>(round % 25) - 12,
+                            round % 3,
+                            round % 9,
+                            (round + 1) % 3,
+                            static_cast<int32_t>(round % 2) - 1,
+                            1 + round % 200,
+                            std::to_string(1 + round % 32)};
+  // Earlier requests may have filled the camera's preset store; then the
+  // honest preset is refused, as the store's bound says.
+  const conf::PtzPresetSetting* before =
+      center->GetPtzPresetSetting(camera, false);
+  const bool preset_fits = !before ||
+                           before->presets.size() < conf::kMaxPtzPresets ||
+                           before->presets.count(values.preset) > 0;
   Peer peer;
-  const std::vector<HonestRequest> honest = HonestRequests(values);
+  const std::vector<HonestRequest> honest = HonestRequests(values, camera);
+  Require(honest.size() == kAfterPresetCleared + 2, "every request listed");
   for (size_t i = 0; i < honest.size(); ++i) {
+    if (i == kAfterSerialLine) {
+      const conf::PtzSerialSetting* line =
+          center->GetPtzSerialSetting(camera, false);
+      Require(line != nullptr &&
+                  *line ==
+                      conf::PtzSerialSetting{
+                          vv::kPelcoD, static_cast<uint8_t>(values.ptz_address),
+                          9600, Line().path()},
+              "the honest serial line stored");
+    }
+    if (i == kAfterPresetSet && preset_fits) {
+      const conf::PtzPresetSetting* presets =
+          center->GetPtzPresetSetting(camera, false);
+      Require(presets != nullptr && presets->presets.count(values.preset) &&
+                  presets->presets.at(values.preset) == "door" &&
+                  presets->default_preset == values.preset,
+              "the honest preset stored as the default");
+    }
+    if (i == kAfterPresetCleared) {
+      const conf::PtzPresetSetting* presets =
+          center->GetPtzPresetSetting(camera, false);
+      Require(!presets || (presets->presets.count(values.preset) == 0 &&
+                           presets->default_preset != values.preset),
+              "the honest preset cleared");
+    }
     // The audio reset comes last and undoes the audio values: they are
     // checked before it.
     if (i + 1 == honest.size()) {
+      Require(center->GetPtzSerialSetting(camera, false) == nullptr,
+              "the serial line forgotten");
       Require(settings->audio.tones.value == values.tones, "honest tones");
       Require(settings->audio.advanced.io_mode ==
                   static_cast<int32_t>(values.io_mode),
               "honest io mode");
     }
+    peer.last_result = -1;
     peer.sent.clear();
     honest[i](&peer.codec);
     Require(!peer.sent.empty(), "the peer's request encoded");
@@ -316,6 +435,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(peer.codec.Receive("self", kPeer, responder.last_answer) == 0 &&
                 peer.answers == 1,
             "the answer decoded by the peer");
+    // The camera's line, its control and its presets take every honest
+    // change.
+    if (i + 1 == kAfterSerialLine ||
+        (i + 1 >= kAfterPresetSet - 3 && i + 1 <= kAfterPresetCleared + 1)) {
+      const bool refused = !preset_fits && (i + 1 == kAfterPresetSet ||
+                                            i + 1 == kAfterPresetSet + 1);
+      Require((peer.last_result == 0) != refused,
+              "an honest camera request done");
+    }
+    Line().Drain();
   }
   Require(settings->video.text.position ==
               static_cast<int32_t>(values.text_position),
