@@ -7,7 +7,6 @@
 // manager over the media engine it starts itself, and it plays.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,93 +19,22 @@
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_renderer.h"
 #include "gtest/gtest.h"
-#include "meeting/conference/client/common/engine_packet.h"
-#include "meeting/conference/common/data_module/data_server_commands.h"
 #include "meeting/conference/common/engine/video_render_subscription.h"
-#include "meeting/conference/common/media_data/frame_bundler.h"
 #include "meeting/conference/play/conf_play_shared.h"
 #include "meeting/conference/play/player/conf_play_shared_factory.h"
 #include "meeting/conference/play/player/conf_play_video_manager.h"
+#include "meeting/conference/play/player/tests/support/recorded_video.h"
 
 namespace play {
 namespace {
+
+using test::RecordedObject;
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 // The sender's tint (Y, U, V) and how far coding may move it.
 constexpr int kTint[3] = {150, 90, 180};
 constexpr int kSlack = 12;
-
-struct RecordedObject {
-  std::vector<uint8_t> bytes;
-  uint8_t key = 0;
-};
-
-class PushedSource : public vv::VideoSourceInterface {
- public:
-  void AddOrUpdateVideoSink(vv::VideoSinkInterface* sink,
-                            const vv::VideoSinkWants&) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    sink_ = sink;
-  }
-  void RemoveVideoSink(vv::VideoSinkInterface*) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    sink_ = nullptr;
-  }
-  void Push(const vv::VideoFrame& frame) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (sink_)
-      sink_->OnFrame(frame);
-  }
-
- private:
-  std::mutex mutex_;
-  vv::VideoSinkInterface* sink_ = nullptr;
-};
-
-// The send stream's packets bundled into recorded objects, as the recorder
-// writes them: the word of frame kind << 16 | number, then the bundle.
-class RecordingTransport : public vv::Transport {
- public:
-  explicit RecordingTransport(base::WaitableEvent* wake) : wake_(wake) {}
-  int32_t SendPacket(int32_t, int32_t, vv::MediaPacket packet) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    if (bundler_->Add(conf::ToBundlePacket(packet)) != 1)
-      return 0;
-    scoped_refptr<base::RefCountedMemory> body = bundler_->Take();
-    if (body) {
-      RecordedObject object;
-      object.bytes.resize(4);
-      conf::WriteRecordWord(
-          conf::VideoRecordWord(
-              static_cast<uint16_t>(bundler_->frame_kind().value_or(0)),
-              static_cast<uint16_t>(bundler_->last_number())),
-          object.bytes.data());
-      object.bytes.insert(object.bytes.end(), body->front(),
-                          body->front() + body->size());
-      object.key = bundler_->last_tag();
-      objects_.push_back(std::move(object));
-    }
-    bundler_ = std::make_unique<conf::FrameBundler>();
-    wake_->Signal();
-    return 0;
-  }
-  size_t count() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return objects_.size();
-  }
-  std::vector<RecordedObject> Take() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return std::move(objects_);
-  }
-
- private:
-  base::WaitableEvent* const wake_;
-  std::mutex mutex_;
-  std::unique_ptr<conf::FrameBundler> bundler_ =
-      std::make_unique<conf::FrameBundler>();
-  std::vector<RecordedObject> objects_;
-};
 
 // Keeps the size and the centre's Y, U and V of the last picture.
 class TintRenderer : public vv::VideoRenderInterface {
@@ -182,40 +110,12 @@ class AskingController : public IPlayController {
   int asks = 0;
 };
 
-scoped_refptr<vv::I420Buffer> TintedPicture() {
-  scoped_refptr<vv::I420Buffer> buffer =
-      vv::I420Buffer::Create(kWidth, kHeight);
-  std::memset(buffer->MutableDataY(), kTint[0],
-              static_cast<size_t>(buffer->StrideY()) * kHeight);
-  std::memset(buffer->MutableDataU(), kTint[1],
-              static_cast<size_t>(buffer->StrideU()) * buffer->ChromaHeight());
-  std::memset(buffer->MutableDataV(), kTint[2],
-              static_cast<size_t>(buffer->StrideV()) * buffer->ChromaHeight());
-  return buffer;
-}
-
 class PlayVideoManagerEngineTest : public ::testing::Test {
  protected:
   // `pictures` encoded one at a time with the library's `codec`.
   std::vector<RecordedObject> Record(const char* codec, int pictures) {
-    PushedSource source;
-    RecordingTransport transport(env_.wake());
-    std::unique_ptr<vv::VideoSendStreamInterface> sender =
-        env_.video_engine()->CreateFrameSendStream(
-            &source, &transport, 1, env_.Codec(codec, kWidth, kHeight));
-    EXPECT_NE(sender, nullptr);
-    if (!sender)
-      return {};
-    sender->Start();
-    for (int i = 0; i < pictures; ++i) {
-      const size_t before = transport.count();
-      source.Push(vv::VideoFrame(TintedPicture(), vv::kVideoRotation_0,
-                                 int64_t{i} * 33333));
-      EXPECT_TRUE(env_.RunUntil([&] { return transport.count() > before; }))
-          << "picture " << i;
-    }
-    sender->Stop();
-    return transport.Take();
+    return test::RecordTintedPictures(&env_, codec, kWidth, kHeight, kTint,
+                                      pictures);
   }
 
   vv::pipeline_testing::VideoPipelineEnvironment env_;
