@@ -11,7 +11,9 @@ FakeTcpSocket::FakeTcpSocket(IoEDrive* drive,
                              aio::FakeTcpApi* api,
                              aio::SocketHandle handle,
                              int kind)
-    : IoESocket(drive), api_(api), handle_(handle), kind_(kind) {}
+    : IoESocket(drive), api_(api), handle_(handle), kind_(kind) {
+  DETACH_FROM_SEQUENCE(sequence_checker_);
+}
 
 FakeTcpSocket::~FakeTcpSocket() {
   if (handle_ != aio::kInvalidSocket && drive_)
@@ -42,54 +44,67 @@ int FakeTcpSocket::GetType() {
 // Buffer sizes and transport options go to the transport.
 
 int FakeTcpSocket::SetSendBufferSize(int size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetSendBufferSize, size);
 }
 
 int FakeTcpSocket::GetSendBufferSize(int* size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetSendBufferSize, size);
 }
 
 int FakeTcpSocket::SetReceiveBufferSize(int size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetReceiveBufferSize, size);
 }
 
 int FakeTcpSocket::GetReceiveBufferSize(int* size) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetReceiveBufferSize, size);
 }
 
 int FakeTcpSocket::SetTransportOption1(int value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetTransportOption1, value);
 }
 
 int FakeTcpSocket::GetTransportOption1(int* value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetTransportOption1, value);
 }
 
 int FakeTcpSocket::SetTransportOption2(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetTransportOption2, value);
 }
 
 int FakeTcpSocket::GetTransportOption2(bool* value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetTransportOption2, value);
 }
 
 int FakeTcpSocket::SetTransportOption3(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetTransportOption3, value);
 }
 
 int FakeTcpSocket::GetTransportOption3(bool* value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetTransportOption3, value);
 }
 
 int FakeTcpSocket::SetTransportOption4(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetTransportOption4, value);
 }
 
 int FakeTcpSocket::GetTransportOption4(bool* value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::GetTransportOption4, value);
 }
 
 int FakeTcpSocket::SetTransportFlag(bool value) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ForwardOption(&aio::FakeTcpApi::SetTransportFlag, value);
 }
 
@@ -98,12 +113,14 @@ int FakeTcpSocket::SetTransportFlag(bool value) {
 // Receive requests.
 
 bool FakeTcpSocket::IsReceiveIdle(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (channel == kDatagramChannel)
     return !receive_posted();
   return needed() == 0;
 }
 
 void FakeTcpSocket::ClearReceiveRequest(int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (channel == kDatagramChannel)
     set_receive_posted(false);
   else
@@ -111,6 +128,7 @@ void FakeTcpSocket::ClearReceiveRequest(int channel) {
 }
 
 bool FakeTcpSocket::IsReceiveIdleOn(aio::SocketHandle, int channel) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return IsReceiveIdle(channel);
 }
 
@@ -121,6 +139,7 @@ int FakeTcpSocket::Listen(uint8_t service_id,
                           int serial,
                           const net::IPEndPoint& endpoint,
                           int) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (endpoint.port() == 0)
     return net::ERR_ADDRESS_INVALID;
   aio::FakeTcpApi* transport = api();
@@ -146,6 +165,7 @@ int FakeTcpSocket::ListenOnPort(uint8_t service_id,
                                 int serial,
                                 uint16_t port,
                                 int backlog) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return Listen(service_id, session_id, serial,
                 net::IPEndPoint(net::IPAddress(), port), backlog);
 }
@@ -154,6 +174,7 @@ int FakeTcpSocket::Connect(uint8_t service_id,
                            int session_id,
                            int serial,
                            const net::IPEndPoint& endpoint) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!(endpoint.address().IsIPv4() || endpoint.address().IsIPv6()) ||
       endpoint.port() == 0) {
     return net::ERR_ADDRESS_INVALID;
@@ -177,6 +198,7 @@ int FakeTcpSocket::Connect(uint8_t service_id,
 }
 
 void FakeTcpSocket::Close(bool abort) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (handle_ == aio::kInvalidSocket)
     return;
   const aio::SocketHandle handle = handle_;
@@ -188,6 +210,7 @@ void FakeTcpSocket::Close(bool abort) {
 // Receives and sends.
 
 int FakeTcpSocket::Recv(scoped_refptr<aio::IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   aio::FakeTcpApi* transport = api();
   if (!transport || !context)
     return net::ERR_FAILED;
@@ -199,6 +222,7 @@ int FakeTcpSocket::Recv(scoped_refptr<aio::IoEContext> context) {
 }
 
 int FakeTcpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   aio::FakeTcpApi* transport = api();
   if (!transport || !context)
     return net::ERR_FAILED;
@@ -212,6 +236,7 @@ int FakeTcpSocket::RecvFrom(scoped_refptr<aio::IoEContext> context) {
 
 int FakeTcpSocket::Send(int session_id,
                         scoped_refptr<aio::IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!context)
     return net::ERR_FAILED;
   if (StreamQueue::busy()) {
@@ -245,6 +270,7 @@ int FakeTcpSocket::SendTo(int session_id,
                           scoped_refptr<aio::IoEContext> context,
                           const net::IPEndPoint*,
                           int64_t delay_us) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!context)
     return net::ERR_FAILED;
   if (DatagramSendQueue::busy()) {
@@ -279,10 +305,14 @@ DatagramSendQueue* FakeTcpSocket::GetDatagramChannel() {
 }
 
 bool FakeTcpSocket::UnregisterAll(int session_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const bool result = IoESocket::UnregisterAll(session_id);
   set_receive_posted(false);
   DatagramSendQueue::Clear();
   StreamQueue::Reset();
+  // A session handed to another service lets go of the socket here: the
+  // next session's thread binds it.
+  DETACH_FROM_SEQUENCE(sequence_checker_);
   return result;
 }
 
@@ -326,29 +356,36 @@ int FakeTcpLabelledSocket::Listen(uint8_t,
                                   int,
                                   const net::IPEndPoint&,
                                   int) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return net::ERR_FAILED;
 }
 
 int FakeTcpLabelledSocket::ListenOnPort(uint8_t, int, int, uint16_t, int) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return net::ERR_FAILED;
 }
 
 int FakeTcpLabelledSocket::Connect(uint8_t, int, int, const net::IPEndPoint&) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return net::ERR_FAILED;
 }
 
 void FakeTcpLabelledSocket::SetUserText(const std::string& text) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   user_text_ = text;
 }
 
 void FakeTcpLabelledSocket::SetUserPort(int port) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   user_port_ = port;
 }
 
 std::string FakeTcpLabelledSocket::GetUserText() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return user_text_;
 }
 
 int FakeTcpLabelledSocket::GetUserPort() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return user_port_;
 }

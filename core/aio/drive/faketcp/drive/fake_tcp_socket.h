@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "base/sequence_checker.h"
 #include "core/aio/asyncsocket/async_socket.h"
 #include "core/aio/asyncsocket/socket_queue.h"
 
@@ -94,6 +95,10 @@ class FakeTcpSocket : public IoESocket,
 
  protected:
   aio::StreamBufferPool* GetStreamBufferPool() override;
+
+  // The owning service's thread, bound at the first checked call; the
+  // labelled form checks with it too.
+  SEQUENCE_CHECKER(sequence_checker_);
 
  private:
   aio::FakeTcpApi* api() const { return api_; }
