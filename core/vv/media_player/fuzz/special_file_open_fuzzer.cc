@@ -8,7 +8,8 @@
 // Always: the open returns within a bound on the calling (UI) thread; it
 // refuses at once anything that is not a regular file, and tells its answer
 // within a bound for a regular one; closing returns within a bound. Then a
-// new player plays an honest file.
+// new player plays an honest file. The VLC player, without its plug-in,
+// answers at once and refuses the same special files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/vlc_player.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -210,8 +212,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Place(kind, path,
         std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
   const int32_t opened = OpenAndClose(path);
-  if (!IsRegular(kind) && kind != kDanglingLink && kind != kLinkToItself)
+  const bool special =
+      !IsRegular(kind) && kind != kDanglingLink && kind != kLinkToItself;
+  if (special)
     Check(opened == -1, "a special file was not refused at once");
+  {
+    // The VLC player looks at the file before it needs its plug-in, which
+    // this program does not load: it refuses a special file the same way.
+    vv::VLCPlayer vlc(false);
+    Events events;
+    const base::TimeTicks start = base::TimeTicks::Now();
+    const int32_t vlc_opened = vlc.OpenFile(path, &events, base::TimeDelta());
+    Check(base::TimeTicks::Now() - start < kCallBound,
+          "the VLC open held the calling thread");
+    if (special)
+      Check(vlc_opened == -1, "the VLC player took a special file");
+  }
   if (kind == kEmpty)
     Check(opened != 0, "an empty file opened");
   Clean(path);
