@@ -1,13 +1,13 @@
 // The settings saved over a key file and a user file the input chooses, then
 // grown by the input past the loader's bound. The first byte chooses what
 // stands in the key's place (a file of the rest's bytes, a FIFO, a folder, a
-// link to a file of the rest's bytes, nothing, a link to a FIFO) and, in bit
-// 3, whether the user file holds the rest's bytes too; the second byte how
-// long a second camera's name grows (0xFF: past the loader's bound). Nothing
-// may wait on the key; whatever stood in the key's or the user file's place and
-// could not be used is kept under another name, never written over; the writer
-// refuses just what the reader would refuse; and everything saved, device
-// passwords too, loads again.
+// link to a file of the rest's bytes, nothing, a link to a FIFO), in bit 3
+// whether the user file holds the rest's bytes too and in bit 4 whether it
+// is a FIFO instead; the second byte how long a second camera's name grows
+// (0xFF: past the loader's bound). Nothing may wait on the key or the user
+// file; whatever stood in their places and could not be used is kept under
+// another name, never written over; the writer refuses just what the reader
+// would refuse; and everything saved, device passwords too, loads again.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2)
     return 0;
   const KeyKind kind = static_cast<KeyKind>((data[0] & 7) % 6);
-  const bool user_bytes = data[0] & 8;
+  const bool user_fifo = data[0] & 16;
+  const bool user_bytes = !user_fifo && (data[0] & 8);
   // 0xFF makes the name just longer than the loader's bound (a save that
   // large takes seconds, so no other size crosses it); anything else up to
   // 254 KiB.
@@ -134,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   base::DeleteFile(user_aside, false);
   if (user_bytes)
     base::WriteFile(user, rest);
+  if (user_fifo && mkfifo(user.value().c_str(), 0600) != 0)
+    std::abort();
   const base::FilePath none;
 
   // An honest save: one camera with its password, over whatever was there.
@@ -165,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (readable ? TypeAt(user_aside) != 0 : Contents(user_aside) != rest)
       std::abort();
   }
+  if (user_fifo && (TypeAt(user_aside) != S_IFIFO || TypeAt(user) != S_IFREG))
+    std::abort();  // The FIFO was not kept aside, or the save not made.
   const std::string saved = Contents(user);
 
   // Grown: saved only while the next load would read it.
