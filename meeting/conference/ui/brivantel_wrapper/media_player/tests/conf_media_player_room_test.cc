@@ -174,21 +174,39 @@ class MediaPlayerRoomTest : public testing::Test {
     frame_->resize(1024, 768);
     frame_->show();
     devices_ = new integration::PulseRoomDevices();
-    std::string why;
-    sound_ = integration::PulseRoomDevices::ServerAvailable(&why) &&
-             devices_->AddLoudspeaker("bob", &why);
+    sound_ = integration::PulseRoomDevices::ServerAvailable(&sound_error_) &&
+             devices_->AddLoudspeaker("bob", &sound_error_);
     if (sound_) {
-      std::string error;
-      room_->PeerStep("bob", {{"op", "voice_devices"}}, &error);
+      // Bob's client lists the new loudspeaker once the sound server has
+      // told it of the device, a moment after the device is made.
+      const std::string output = integration::PulseRoomDevices::OutputOf("bob");
+      sound_ = PumpUntil([&] { return Lists("bob", output); });
+      if (!sound_)
+        sound_error_ = "bob's client never listed " + output;
+    }
+    if (sound_) {
       sound_ =
           room_
               ->PeerStep(
                   "bob",
                   {{"op", "choose_voice_devices"},
                    {"output", integration::PulseRoomDevices::OutputOf("bob")}},
-                  &error)
+                  &sound_error_)
               .has_value();
     }
+  }
+  // Whether `account`'s client lists an output device named `name`.
+  static bool Lists(const std::string& account, const std::string& name) {
+    std::string error;
+    const std::optional<json> devices =
+        room_->PeerStep(account, {{"op", "voice_devices"}}, &error);
+    if (!devices)
+      return false;
+    for (const json& device : devices->value("outputs", json::array())) {
+      if (device.value("name", std::string()).find(name) != std::string::npos)
+        return true;
+    }
+    return false;
   }
   static void TearDownTestSuite() {
     if (ConfDataCenter* center = ConfDataCenter::GetInstance(false)) {
@@ -422,6 +440,8 @@ class MediaPlayerRoomTest : public testing::Test {
   static ConfMainframe* frame_;
   static integration::PulseRoomDevices* devices_;
   static bool sound_;
+  // Why there is no sound, when there is none.
+  static std::string sound_error_;
   static bool started_;
   static std::string error_;
   base::ScopedTempDir dir_;
@@ -431,6 +451,7 @@ VideoAreaRoom* MediaPlayerRoomTest::room_ = nullptr;
 ConfMainframe* MediaPlayerRoomTest::frame_ = nullptr;
 integration::PulseRoomDevices* MediaPlayerRoomTest::devices_ = nullptr;
 bool MediaPlayerRoomTest::sound_ = false;
+std::string MediaPlayerRoomTest::sound_error_;
 bool MediaPlayerRoomTest::started_ = false;
 std::string MediaPlayerRoomTest::error_;
 
@@ -486,7 +507,7 @@ TEST_F(MediaPlayerRoomTest, AFileOpenedOnTheHomePageIsSeenAndHeardByBob) {
         << "bob never heard the file's tone";
     EXPECT_FALSE(failed);
   } else {
-    ADD_FAILURE() << "no private sound server for bob's loudspeaker";
+    ADD_FAILURE() << "no sound for bob's loudspeaker: " << sound_error_;
   }
 
   // Paused: state 4, the room's run state shows it; Play resumes.
