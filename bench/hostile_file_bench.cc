@@ -1,7 +1,8 @@
 // Small files made to cost memory and time, each beside an honest file of
 // its kind, through the paths the program takes: a picture page, an
-// enhanced metafile, an XPS package, a multi-frame DICOM file, a TIFF of
-// many frames and a record's sessions in play. Each reports the resident peak
+// enhanced metafile, an XPS package, a multi-frame DICOM file, a TIFF and a
+// PDF of many pages, a Motion-JPEG camera file and a record's sessions in
+// play. Each reports the resident peak
 // above what the process held before (growth_mib), the process's peak
 // (peak_mib) and the time. Goal: every hostile file under 400 MiB, refused or
 // cut, and within a few times its honest neighbour's time.
@@ -10,8 +11,10 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,9 +22,19 @@
 #include "base/file_path.h"
 #include "base/message_loop.h"
 #include "base/ref_counted.h"
+#include "base/run_loop.h"
+#include "base/thread_task_runner_handle.h"
+#include "base/time.h"
 #include "core/jbase/component_registry.h"
 #include "core/jpdf/pdf_engine.h"
 #include "core/jpdf/tests/support/test_pdfs.h"
+#include "core/jrtc/api/tests/support/test_media_library.h"
+#include "core/vv/include/media_play_interface.h"
+#include "core/vv/media_player/ffmpeg_player.h"
+#include "core/vv/media_player/ffplay/ffplay_host.h"
+#include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/video/video_frame.h"
+#include "media/video/mjpeg_file_reader.h"
 #include "meeting/conference/play/player/conf_play_control.h"
 #include "meeting/whiteboard/analyser/image_pages.h"
 #include "meeting/whiteboard/analyser/tests/support/recording_observer.h"
@@ -51,13 +64,24 @@ void MeasurePeak(benchmark::State& state, const Work& work) {
   state.counters["peak_mib"] = static_cast<double>(peak) / (1 << 20);
 }
 
+// The files are made in a folder of the run's own, which goes at exit.
 std::string TempPath(const std::string& name) {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/hostile_file_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
-  return folder + "/" + name;
+  struct Folder {
+    Folder() {
+      char pattern[] = "/tmp/hostile_file_bench_XXXXXX";
+      if (mkdtemp(pattern))
+        path = pattern;
+    }
+    ~Folder() {
+      if (!path.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    }
+    std::string path;
+  };
+  static const Folder folder;
+  return (folder.path.empty() ? std::string("/tmp") : folder.path) + "/" + name;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -66,21 +90,27 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// Makes a JPEG's frame header claim `side` x `side` pixels; its data stays
+// that of the small picture it was.
+void ClaimSide(std::vector<uint8_t>* jpeg, int side) {
+  std::vector<uint8_t>& bytes = *jpeg;
+  for (size_t i = 0; i + 9 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+      bytes[i + 5] = bytes[i + 7] = static_cast<uint8_t>(side >> 8);
+      bytes[i + 6] = bytes[i + 8] = static_cast<uint8_t>(side & 0xFF);
+      return;
+    }
+  }
+}
+
 // A JPEG page: an honest 4000 x 3000 picture, and a small file whose frame
 // header claims 8192 x 8192 (it took 281 MB).
 void BM_JpegPage(benchmark::State& state) {
   const bool hostile = state.range(0) != 0;
   std::vector<uint8_t> bytes = wb::testing::MakeJpeg(
       hostile ? 64 : 4000, hostile ? 64 : 3000, hostile ? 95 : 80);
-  if (hostile) {
-    for (size_t i = 0; i + 9 < bytes.size(); ++i) {
-      if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-        bytes[i + 5] = bytes[i + 7] = 0x20;  // 8192 = 0x2000
-        bytes[i + 6] = bytes[i + 8] = 0x00;
-        break;
-      }
-    }
-  }
+  if (hostile)
+    ClaimSide(&bytes, 8192);
   const std::string path = TempPath(hostile ? "claims.jpg" : "honest.jpg");
   WriteBytes(path, bytes);
   bool made = false;
@@ -230,45 +260,67 @@ BENCHMARK(BM_DicomFrames)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// A TIFF imported as the whiteboard does, through the analyser engine: four
-// honest 2480 x 3508 pages, and 10,000 frames of 8192 x 8192 sharing one
-// strip (1.27 MB: 838 frames in ten minutes before), cut at the pixel
-// budget.
-void BM_TiffImport(benchmark::State& state) {
-  const bool hostile = state.range(0) != 0;
+// The main thread's loop, which the analyser engine and the player post to;
+// made once, as a thread has one.
+void EnsureMessageLoop() {
   static base::MessageLoop* loop = new base::MessageLoop;
   (void)loop;
+}
+
+// Imports `path` as the whiteboard does, through the analyser engine: the
+// pages it made and the task's result (0 when it ended well).
+void ImportThroughAnalyser(const std::string& path,
+                           size_t* pages,
+                           int* result) {
+  EnsureMessageLoop();
   static wb::WBAnalyserEngine* engine = [] {
     auto* made = new wb::WBAnalyserEngine();
     made->AddRef();
     made->StartTask(base::FilePath(TempPath("")));
     return made;
   }();
+  wb::test::RecordingObserver observer;
+  int error = 0;
+  wb::IWBAnalyser* face =
+      engine->SelectAnalyser(engine, base::FilePath(path), &error, 0, false);
+  if (!face) {
+    *pages = 0;
+    *result = error ? error : 1;
+    return;
+  }
+  const int task =
+      face->Analyse(&observer, base::FilePath(path), "", -1, -1, 0);
+  observer.WaitForTaskOver();
+  face->CancelTask(task);
+  face->Release();
+  *pages = observer.pages.size();
+  *result = observer.ends.empty() ? 1 : observer.ends[0].result;
+}
+
+// Imports the file at `path` of `size` bytes a round, with the pages made
+// and the end.
+void MeasureImport(benchmark::State& state,
+                   const std::string& path,
+                   size_t size) {
+  size_t pages = 0;
+  int result = 0;
+  MeasurePeak(state, [&] { ImportThroughAnalyser(path, &pages, &result); });
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["file_kib"] = static_cast<double>(size) / 1024;
+  state.SetLabel(result == 0 ? "imported" : "ended with an error");
+}
+
+// A TIFF imported as the whiteboard does: four honest 2480 x 3508 pages,
+// and 10,000 frames of 8192 x 8192 sharing one strip (1.27 MB: 838 frames
+// in ten minutes before), cut at the pixel budget.
+void BM_TiffImport(benchmark::State& state) {
+  const bool hostile = state.range(0) != 0;
   const std::vector<uint8_t> bytes =
       hostile ? wb::testing::MakeTiffSharingOneStrip(10000, 8192)
               : wb::testing::MakeTiff(2480, 3508, 4);
   const std::string path = TempPath(hostile ? "shared.tif" : "pages.tif");
   WriteBytes(path, bytes);
-  size_t pages = 0;
-  int result = 0;
-  MeasurePeak(state, [&] {
-    wb::test::RecordingObserver observer;
-    int error = 0;
-    wb::IWBAnalyser* face =
-        engine->SelectAnalyser(engine, base::FilePath(path), &error, 0, false);
-    if (!face)
-      return;
-    const int task =
-        face->Analyse(&observer, base::FilePath(path), "", -1, -1, 0);
-    observer.WaitForTaskOver();
-    face->CancelTask(task);
-    face->Release();
-    pages = observer.pages.size();
-    result = observer.ends.empty() ? 1 : observer.ends[0].result;
-  });
-  state.counters["pages"] = static_cast<double>(pages);
-  state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
-  state.SetLabel(result == 0 ? "imported" : "ended with an error");
+  MeasureImport(state, path, bytes.size());
 }
 BENCHMARK(BM_TiffImport)
     ->ArgName("hostile")
@@ -277,19 +329,167 @@ BENCHMARK(BM_TiffImport)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
+// A PDF imported the same way: three honest pages, and 10,000 (a pause a
+// page kept the importer 502 s).
+void BM_PdfImport(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<jpdf::testing::TestPage> layout(
+      static_cast<size_t>(count),
+      jpdf::testing::TestPage{QSizeF(595, 842), QColor(Qt::white), false});
+  const std::vector<char> bytes = jpdf::testing::MakePdf(layout);
+  const std::string path = TempPath("pages_" + std::to_string(count) + ".pdf");
+  WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  MeasureImport(state, path, bytes.size());
+}
+BENCHMARK(BM_PdfImport)
+    ->ArgName("pages")
+    ->Arg(3)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// A Motion-JPEG camera file opened and thirty pictures read, as the file
+// camera does: twenty honest 640 x 480 pictures, and 20,000 small pictures
+// whose frame headers claim 8192 x 8192 (the camera's add did not return in
+// four minutes) or 16000 x 16000 (9 MB held 1.2 GB).
+void BM_MjpegCamera(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
+  const bool hostile = side != 0;
+  std::vector<uint8_t> picture =
+      wb::testing::MakeJpeg(hostile ? 16 : 640, hostile ? 16 : 480, 80);
+  if (hostile)
+    ClaimSide(&picture, side);
+  const int count = hostile ? 20000 : 20;
+  std::vector<uint8_t> bytes;
+  bytes.reserve(picture.size() * static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    bytes.insert(bytes.end(), picture.begin(), picture.end());
+  const std::string path =
+      TempPath("camera_" + std::to_string(side) + ".mjpeg");
+  WriteBytes(path, bytes);
+  bool opened = false;
+  int read = 0;
+  MeasurePeak(state, [&] {
+    media::MjpegFileReader reader;
+    opened = reader.Open(base::FilePath(path));
+    read = 0;
+    std::vector<uint8_t> i420;
+    while (opened && read < 30 && reader.ReadNext(&i420))
+      ++read;
+  });
+  state.counters["pictures"] = read;
+  state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
+  state.SetLabel(opened ? "opened" : "refused");
+}
+BENCHMARK(BM_MjpegCamera)
+    ->ArgName("claimed_side")
+    ->Arg(0)
+    ->Arg(8192)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond);
+
+// What a player told of one file: its open's answer, whether it played
+// video and sound, and the pictures that reached the sink.
+class PlayerWatch : public vv::MediaPlayInterface::Observer,
+                    public vv::VideoSinkInterface {
+ public:
+  void OnOpened(uint16_t, int32_t result) override {
+    opened = result;
+    answered = true;
+  }
+  void OnError(uint16_t, int32_t) override { ended = true; }
+  void OnVideoAvailable(uint16_t) override { video = true; }
+  void OnAudioAvailable(uint16_t) override { audio = true; }
+  void OnDurationChanged(uint16_t, int64_t) override {}
+  void OnPositionChanged(uint16_t, int64_t) override {}
+  void OnEnded(uint16_t) override { ended = true; }
+  void OnFrame(const vv::VideoFrame&) override { ++pictures; }
+  void OnDiscardedFrame() override {}
+
+  bool Over() const { return answered && (opened != 0 || ended); }
+
+  bool answered = false;
+  int32_t opened = 0;
+  bool video = false;
+  bool audio = false;
+  bool ended = false;
+  std::atomic<int> pictures{0};
+};
+
+// An H.264 file of ten pictures with sound played to its end through the
+// FFmpeg player: honest pictures of 1280 x 720, and of 8192 x 4320 (105 KB
+// held 1.76 GB), which the player leaves out and plays the sound alone.
+void BM_FFmpegPlayerHuge(benchmark::State& state) {
+  const bool hostile = state.range(0) != 0;
+  EnsureMessageLoop();
+  static const bool initialised = [] {
+    vv::InitFFmpegPlayer();
+    return true;
+  }();
+  (void)initialised;
+  jrtc::TestMediaLibrary library;
+  vv::test::MediaSpec spec{
+      "mp4", "libx264", -1, hostile ? 8192 : 1280, hostile ? 4320 : 720, "aac"};
+  spec.seconds = 0.4;  // 10 pictures
+  const std::string path = TempPath(hostile ? "huge.mp4" : "honest.mp4");
+  const std::string made = vv::test::MakeMediaFile(path, spec);
+  if (!made.empty()) {
+    state.SkipWithError(made.c_str());
+    return;
+  }
+  PlayerWatch watch;
+  bool over = false;
+  MeasurePeak(state, [&] {
+    watch.answered = watch.video = watch.audio = watch.ended = false;
+    watch.pictures = 0;
+    vv::FFMpegPlayer player(false);
+    player.AddOrUpdateVideoSink(&watch, vv::VideoSinkWants());
+    over = player.OpenFile(path, &watch, base::TimeDelta()) == 0;
+    const base::TimeTicks deadline =
+        base::TimeTicks::Now() + base::TimeDelta::FromSeconds(60);
+    while (over && !watch.Over()) {
+      if (base::TimeTicks::Now() >= deadline) {
+        over = false;
+        break;
+      }
+      // The player's events come through the loop; look again soon.
+      base::RunLoop loop;
+      base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
+          FROM_HERE, loop.QuitClosure(), base::TimeDelta::FromMilliseconds(5));
+      loop.Run();
+    }
+    player.RemoveVideoSink(&watch);
+  });
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  state.counters["file_kib"] = static_cast<double>(file.tellg()) / 1024;
+  state.counters["pictures"] = watch.pictures.load();
+  state.SetLabel(!over               ? "no end in 60 s"
+                 : watch.opened != 0 ? "refused"
+                 : watch.video       ? "played"
+                 : watch.audio       ? "video left out, sound played"
+                                     : "nothing played");
+}
+BENCHMARK(BM_FFmpegPlayerHuge)
+    ->ArgName("hostile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
 // A record's begins reaching the play controller, each with a data object:
-// an honest hundred sessions, and 400,000 (12 MB of records took 630 MB).
+// a hundred honest sessions of sound and sixteen of video, 400,000 of sound (12
+// MB of records took 630 MB), and 20,000 of video (49 s of CPU, a 20 s close).
 void BM_PlaySessions(benchmark::State& state) {
   const int32_t begins = static_cast<int32_t>(state.range(0));
+  const int32_t kind = static_cast<int32_t>(state.range(1));
   size_t open = 0;
   MeasurePeak(state, [&] {
     auto controller = base::MakeRefCounted<play::PlayController>();
     for (int32_t id = 1; id <= begins; ++id) {
-      controller->ProcessSessionLiftObj(id, play::kKindVoice, 0,
-                                        3 * play::kKindVoice, "ann", "");
+      controller->ProcessSessionLiftObj(id, kind, 0, 3 * kind, "ann", "");
       const uint8_t data[64] = {};
-      controller->ProcessSessionDataObj(id, 3 * play::kKindVoice + 1, data,
-                                        sizeof(data), 0);
+      controller->ProcessSessionDataObj(id, 3 * kind + 1, data, sizeof(data),
+                                        0);
     }
     open = controller->SessionCount();
     controller->PlayComplete();
@@ -297,9 +497,11 @@ void BM_PlaySessions(benchmark::State& state) {
   state.counters["open_sessions"] = static_cast<double>(open);
 }
 BENCHMARK(BM_PlaySessions)
-    ->ArgName("begins")
-    ->Arg(100)
-    ->Arg(400000)
+    ->ArgNames({"begins", "kind"})
+    ->Args({100, play::kKindVoice})
+    ->Args({400000, play::kKindVoice})
+    ->Args({16, play::kKindVideo})
+    ->Args({20000, play::kKindVideo})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
