@@ -52,8 +52,10 @@ std::optional<uint32_t> FirstValue(xcb_connection_t* connection,
                              xcb_get_property(connection, 0, window, property,
                                               XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
                              nullptr));
+  // The value's length is the server's word; the reply's own length says
+  // how much of it came.
   if (!reply || reply->format != 32 ||
-      xcb_get_property_value_length(reply.get()) < 4)
+      xcb_get_property_value_length(reply.get()) < 4 || reply->length < 1)
     return std::nullopt;
   return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
@@ -131,16 +133,7 @@ QRect RaiseSharedWindow(int64_t source) {
   const xcb_window_t window = SharedWindow(source);
   if (window == XCB_WINDOW_NONE)
     return QRect();
-  xcb_connection_t* connection = QX11Info::connection();
-  Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(
-          connection, xcb_get_window_attributes(connection, window), nullptr));
-  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
-      connection, xcb_get_geometry(connection, window), nullptr));
-  if (!attributes || !geometry)
-    return QRect();
-  RaiseWindow(connection, geometry->root, window, *attributes);
-  return WindowRect(connection, window);
+  return RaiseShareWindowOn(QX11Info::connection(), window);
 }
 
 // Qt's coordinates of a rectangle in device pixels.
@@ -158,6 +151,26 @@ bool SharesWholeScreen() {
 }
 
 }  // namespace
+
+QRect RaiseShareWindowOn(xcb_connection_t* connection, uint32_t window) {
+  if (xcb_connection_has_error(connection))
+    return QRect();
+  Reply<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(
+          connection, xcb_get_window_attributes(connection, window), nullptr));
+  Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+      connection, xcb_get_geometry(connection, window), nullptr));
+  if (!attributes || !geometry)
+    return QRect();
+  RaiseWindow(connection, geometry->root, window, *attributes);
+  return WindowRect(connection, window);
+}
+
+QRect ShareWindowRectOn(xcb_connection_t* connection, uint32_t window) {
+  if (xcb_connection_has_error(connection))
+    return QRect();
+  return WindowRect(connection, window);
+}
 
 QRect RaiseShareTarget() {
   const int64_t source = DataCenter()->screen_share_source();
@@ -177,7 +190,7 @@ QRect ShareTargetRect() {
   const xcb_window_t window = SharedWindow(source);
   if (window == XCB_WINDOW_NONE)
     return QRect();
-  return ToLogical(WindowRect(QX11Info::connection(), window));
+  return ToLogical(ShareWindowRectOn(QX11Info::connection(), window));
 }
 
 QPixmap GrabShareTargetPixmap() {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+struct xcb_connection_t;
+
 namespace conf {
 
 // The area of the own share in global coordinates: the geometry of the
@@ -23,6 +25,12 @@ namespace conf {
 QRect RaiseShareTarget();
 // The same area as it is now, without bringing anything up.
 QRect ShareTargetRect();
+
+// The same two for the X window `window` over `connection`, whose server's
+// replies they read as they come, in device pixels: the window brought up
+// and its rectangle, and its rectangle as it is.
+QRect RaiseShareWindowOn(xcb_connection_t* connection, uint32_t window);
+QRect ShareWindowRectOn(xcb_connection_t* connection, uint32_t window);
 
 // A picture of the screen's pixels over the share target, taken after the
 // target was brought up; null when there is no target.
