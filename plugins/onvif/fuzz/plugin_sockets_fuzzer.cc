@@ -302,8 +302,10 @@ void OddArguments(const Plugin& plugin, Reader& in) {
           "another interface name");
   const std::string_view rest = in.Rest();
   const std::string name(rest.substr(0, std::min<size_t>(rest.size(), 32)));
+  // The plug-in reads a C string: the name ends at its first NUL.
   void* other = mtpCreateInstance(name.c_str());
-  Check((other != nullptr) == (name == vv::kOnvifInterfaceName),
+  Check((other != nullptr) ==
+            (std::strcmp(name.c_str(), vv::kOnvifInterfaceName) == 0),
         "an instance of another interface");
   if (other)
     mtpDestroyInstance(other);
