@@ -37,6 +37,7 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/bounded_picture_sink.h"
 #include "core/vv/video/video_frame.h"
 #include "core/vv/video/video_frame_buffer.h"
 #include "plugins/onvif/tests/support/scripted_socket_camera.h"
@@ -103,38 +104,6 @@ class Events : public vv::IPStreamInterface::Observer {
     names.push_back(name);
   }
   const uint16_t id_;
-};
-
-class Pictures : public vv::VideoSinkInterface {
- public:
-  void OnFrame(const vv::VideoFrame& frame) override {
-    const int width = frame.Width(), height = frame.Height();
-    Check(width > 0 && height > 0 && width <= vv::kFFPlayMaxPictureSide &&
-              height <= vv::kFFPlayMaxPictureSide,
-          "a picture beyond the bound");
-    std::lock_guard<std::mutex> hold(lock_);
-    Check(!closed_, "a picture after the close");
-    ++frames_;
-    width_ = width;
-  }
-  void OnDiscardedFrame() override {}
-  int frames() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return frames_;
-  }
-  int width() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return width_;
-  }
-  void Close() {
-    std::lock_guard<std::mutex> hold(lock_);
-    closed_ = true;
-  }
-
- private:
-  std::mutex lock_;
-  int frames_ = 0, width_ = 0;
-  bool closed_ = false;
 };
 
 class Sound : public vv::AudioSinkInterface {
@@ -210,7 +179,7 @@ const std::string& HonestStream() {
 struct Played {
   std::unique_ptr<vv::IPStreamInterface> stream;
   std::unique_ptr<Events> events;
-  Pictures pictures;
+  vv::test::BoundedPictureSink pictures{Check};
   Sound sound;
 };
 

@@ -35,6 +35,7 @@
 #include "core/vv/media_player/ffplay/ffplay.h"
 #include "core/vv/media_player/ffplay/ffplay_host.h"
 #include "core/vv/media_player/ffplay/tests/support/test_media.h"
+#include "core/vv/media_player/tests/support/bounded_picture_sink.h"
 #include "core/vv/media_player/tests/support/core_event_rewriter.h"
 #include "core/vv/video/video_frame.h"
 
@@ -111,38 +112,6 @@ class Events : public vv::MediaPlayInterface::Observer {
     Check(!Has("error"), "an event after an error");
     names.push_back(name);
   }
-};
-
-class Pictures : public vv::VideoSinkInterface {
- public:
-  void OnFrame(const vv::VideoFrame& frame) override {
-    const int width = frame.Width(), height = frame.Height();
-    Check(width > 0 && height > 0 && width <= vv::kFFPlayMaxPictureSide &&
-              height <= vv::kFFPlayMaxPictureSide,
-          "a picture beyond the bound");
-    std::lock_guard<std::mutex> hold(lock_);
-    Check(!closed_, "a picture after the player");
-    ++frames_;
-    width_ = width;
-  }
-  void OnDiscardedFrame() override {}
-  int frames() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return frames_;
-  }
-  int width() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return width_;
-  }
-  void Close() {
-    std::lock_guard<std::mutex> hold(lock_);
-    closed_ = true;
-  }
-
- private:
-  std::mutex lock_;
-  int frames_ = 0, width_ = 0;
-  bool closed_ = false;
 };
 
 class Sound : public vv::AudioSinkInterface {
@@ -240,7 +209,7 @@ vv::test::CoreScript ReadScript(Reader& in) {
 struct Played {
   std::unique_ptr<vv::FFMpegPlayer> player;
   Events events;
-  Pictures pictures;
+  vv::test::BoundedPictureSink pictures{Check};
   Sound sound;
 };
 
