@@ -10,6 +10,9 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 // DCMTK reads colour images only through the registration object this header
@@ -315,6 +318,54 @@ bool NestingIsAccepted(const char* path) {
   return accepted;
 }
 
+// Whether every fragment of RLE pixel data starts with a header DCMTK can
+// follow: 1 to 15 segments whose offsets rise from past the header and stay
+// inside the fragment. DCMTK's frame decoder reads a segment wherever its
+// offset points, so a fragment that claims more lies outside what was read.
+// Only each header is read from the file, never a whole fragment.
+bool RleFragmentsAreSound(DcmDataset* dataset) {
+  DcmElement* element = nullptr;
+  if (dataset->findAndGetElement(DCM_PixelData, element).bad() || !element)
+    return false;
+  DcmPixelSequence* sequence = nullptr;
+  if (static_cast<DcmPixelData*>(element)
+          ->getEncapsulatedRepresentation(EXS_RLELossless, nullptr, sequence)
+          .bad() ||
+      !sequence) {
+    return false;
+  }
+  constexpr Uint32 kHeaderBytes = 64;
+  constexpr uint32_t kMostSegments = 15;
+  // Item 0 is the offset table; each later item holds one frame.
+  for (unsigned long i = 1; i < sequence->card(); ++i) {
+    DcmPixelItem* fragment = nullptr;
+    if (sequence->getItem(fragment, i).bad() || !fragment)
+      return false;
+    const Uint32 length = fragment->getLength();
+    uint8_t header[kHeaderBytes];
+    if (length < kHeaderBytes ||
+        fragment->getPartialValue(header, 0, kHeaderBytes).bad()) {
+      return false;
+    }
+    auto word = [&](int n) {
+      const uint8_t* at = header + 4 * n;
+      return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 |
+             uint32_t{at[3]} << 24;
+    };
+    const uint32_t segments = word(0);
+    if (segments < 1 || segments > kMostSegments)
+      return false;
+    uint32_t previous = kHeaderBytes - 1;
+    for (uint32_t n = 1; n <= segments; ++n) {
+      const uint32_t offset = word(static_cast<int>(n));
+      if (offset <= previous || offset >= length)
+        return false;
+      previous = offset;
+    }
+  }
+  return sequence->card() > 1;
+}
+
 class DcmtkDicomPlugin final : public DicomPlugin {
  public:
   DcmtkDicomPlugin() = default;
@@ -332,8 +383,10 @@ class DcmtkDicomPlugin final : public DicomPlugin {
     DcmDataset* dataset = file->getDataset();
     if (!dataset || !SizeIsAccepted(dataset))
       return false;
-    file_ = std::move(file);
     syntax_ = dataset->getOriginalXfer();
+    if (syntax_ == EXS_RLELossless && !RleFragmentsAreSound(dataset))
+      return false;
+    file_ = std::move(file);
     std::unique_ptr<DicomImage> first = FrameImage(0);
     if (!first) {
       Close();

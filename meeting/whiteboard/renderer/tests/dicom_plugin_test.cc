@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -206,6 +207,54 @@ TEST_F(DicomPluginTest, FramesAreDecompressedOneAtATime) {
   });
   EXPECT_LT(growth, int64_t{24} << 20);
   plugin->Close();
+}
+
+// An RLE fragment's header names where its segments start; DCMTK's frame
+// decoder reads wherever it points. A header that points outside its
+// fragment, or names more segments than RLE has, is refused at the open.
+TEST_F(DicomPluginTest, RleHeadersPointingOutsideTheirFragmentAreRefused) {
+  DicomImageLayout layout;
+  layout.width = 64;
+  layout.height = 64;
+  layout.frames = "2";
+  for (int i = 0; i < 64 * 64 * 2; ++i)
+    layout.values.push_back(static_cast<uint16_t>(i % 200));
+  ASSERT_TRUE(WriteDicom(Path("plain.dcm"), layout));
+  ASSERT_TRUE(RunDicomTool("dcmcrle", {Path("plain.dcm"), Path("rle.dcm")}));
+  const std::vector<uint8_t> bytes = testing::ReadBytes(Path("rle.dcm"));
+  // The first frame's header: one segment, right after the 64 header bytes.
+  const uint8_t kHeader[] = {1, 0, 0, 0, 64, 0, 0, 0};
+  const auto at = std::search(bytes.begin(), bytes.end(), std::begin(kHeader),
+                              std::end(kHeader));
+  ASSERT_NE(bytes.end(), at);
+  const size_t header = static_cast<size_t>(at - bytes.begin());
+  struct Case {
+    const char* name;
+    size_t offset;  // in the header
+    std::vector<uint8_t> value;
+  } const kCases[] = {
+      {"offset_far.dcm", 4, {0x40, 0x00, 0xFF, 0xFF}},
+      {"offset_in_header.dcm", 4, {0x10, 0, 0, 0}},
+      {"sixteen_segments.dcm", 0, {16, 0, 0, 0}},
+      {"no_segment.dcm", 0, {0, 0, 0, 0}},
+  };
+  DicomPluginHolder holder;
+  DicomPlugin* plugin = holder.get();
+  ASSERT_NE(nullptr, plugin);
+  ASSERT_TRUE(plugin->Open(Path("rle.dcm").c_str()));
+  EXPECT_EQ(2u, Frames(plugin).size());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> changed = bytes;
+    std::copy(c.value.begin(), c.value.end(),
+              changed.begin() + static_cast<std::ptrdiff_t>(header + c.offset));
+    FILE* out = fopen(Path(c.name).c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    fwrite(changed.data(), 1, changed.size(), out);
+    fclose(out);
+    EXPECT_FALSE(plugin->Open(Path(c.name).c_str()));
+    EXPECT_FALSE(plugin->IsOpen());
+  }
 }
 
 TEST_F(DicomPluginTest, PathsWithOtherCharactersOpen) {
