@@ -30,7 +30,7 @@
 
 #include "base/message_loop.h"
 #include "base/run_loop.h"
-#include "base/thread_task_runner_handle.h"
+#include "base/tests/support/run_until.h"
 #include "core/kit/net/tests/support/own_network.h"
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/ipcamera/ip_stream_interface.h"
@@ -137,22 +137,6 @@ class Sound : public vv::AudioSinkInterface {
   bool closed_ = false;
 };
 
-// Runs the loop until `done` holds or `timeout` passes.
-template <typename Done>
-bool RunUntil(Done done, base::TimeDelta timeout) {
-  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
-  while (!done()) {
-    if (base::TimeTicks::Now() >= deadline)
-      return false;
-    base::RunLoop loop;
-    // Sinks are called on the player's threads; look again soon.
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE, loop.QuitClosure(), base::TimeDelta::FromMilliseconds(5));
-    loop.Run();
-  }
-  return true;
-}
-
 std::string HttpAnswer(const std::string& body) {
   return "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -198,8 +182,8 @@ void Open(Played* played,
                              base::TimeDelta(), base::TimeDelta::FromSeconds(1),
                              kOpenTimeout) == 0,
         "the open refused at once");
-  Check(RunUntil([&] { return !played->events->names.empty(); },
-                 kOpenTimeout + base::TimeDelta::FromSeconds(2)),
+  Check(base::test::RunUntil([&] { return !played->events->names.empty(); },
+                             kOpenTimeout + base::TimeDelta::FromSeconds(2)),
         "the open not told within its time-out");
   if (!sinks_first) {
     played->stream->AddOrUpdateVideoSink(&played->pictures, {});
@@ -256,8 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(played.events->opened_result == 0 || state == vv::kMediaPlayClosed,
           "a failed open left the stream open");
     if (played.events->opened_result == 0) {
-      RunUntil([&] { return played.pictures.frames() > 2; },
-               base::TimeDelta::FromMilliseconds(300));
+      base::test::RunUntil([&] { return played.pictures.frames() > 2; },
+                           base::TimeDelta::FromMilliseconds(300));
       for (const vv::VideoFormat& format : played.stream->GetFormats()) {
         Check(format.width >= 0 && format.height >= 0 &&
                   format.width <= vv::kFFPlayMaxPictureSide &&
@@ -285,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Played played;
   Open(&played, &server, true);
   Check(played.events->opened_result == 0, "the honest stream did not open");
-  Check(RunUntil(
+  Check(base::test::RunUntil(
             [&] {
               return played.events->Has("video") &&
                      played.events->Has("audio") &&

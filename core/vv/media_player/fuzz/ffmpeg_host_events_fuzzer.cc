@@ -28,7 +28,7 @@
 
 #include "base/message_loop.h"
 #include "base/run_loop.h"
-#include "base/thread_task_runner_handle.h"
+#include "base/tests/support/run_until.h"
 #include "core/jrtc/api/tests/support/test_media_library.h"
 #include "core/vv/include/media_play_interface.h"
 #include "core/vv/media_player/ffmpeg_player.h"
@@ -141,21 +141,6 @@ class Sound : public vv::AudioSinkInterface {
   bool closed_ = false;
 };
 
-template <typename Done>
-bool RunUntil(Done done, base::TimeDelta timeout) {
-  const base::TimeTicks deadline = base::TimeTicks::Now() + timeout;
-  while (!done()) {
-    if (base::TimeTicks::Now() >= deadline)
-      return false;
-    base::RunLoop loop;
-    // Sinks are called on the player's threads; look again soon.
-    base::ThreadTaskRunnerHandle::Get()->PostDelayedTask(
-        FROM_HERE, loop.QuitClosure(), base::TimeDelta::FromMilliseconds(5));
-    loop.Run();
-  }
-  return true;
-}
-
 // A short file of 320 x 240 pictures and a tone, made once.
 struct HonestFile {
   HonestFile() {
@@ -220,8 +205,8 @@ void Open(Played* played, const std::string& path) {
   Check(played->player->OpenFile(path, &played->events,
                                  base::TimeDelta::FromMilliseconds(100)) == 0,
         "the open refused at once");
-  Check(RunUntil([&] { return !played->events.names.empty(); },
-                 base::TimeDelta::FromSeconds(10)),
+  Check(base::test::RunUntil([&] { return !played->events.names.empty(); },
+                             base::TimeDelta::FromSeconds(10)),
         "the open not told");
 }
 
@@ -272,8 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Played played;
     Open(&played, honest.path);
     if (played.events.opened_result == 0) {
-      RunUntil([&] { return played.pictures.frames() > 2; },
-               base::TimeDelta::FromMilliseconds(300));
+      base::test::RunUntil([&] { return played.pictures.frames() > 2; },
+                           base::TimeDelta::FromMilliseconds(300));
       CheckFormats(*played.player);
       if (after & 1) {
         played.player->Pause(true);
@@ -288,7 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "a failed open left the player open");
     }
     // Whatever the core told after the open arrives.
-    RunUntil([] { return false; }, base::TimeDelta::FromMilliseconds(30));
+    base::test::RunUntil([] { return false; },
+                         base::TimeDelta::FromMilliseconds(30));
     CheckFormats(*played.player);
     Close(&played);
   }
@@ -297,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Played played;
   Open(&played, honest.path);
   Check(played.events.opened_result == 0, "the honest file did not open");
-  Check(RunUntil(
+  Check(base::test::RunUntil(
             [&] {
               return played.events.Has("video") && played.events.Has("audio") &&
                      played.pictures.frames() > 0;
