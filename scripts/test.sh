@@ -7,7 +7,8 @@
 # builds the program as the run command does (GCC, Release) with the release
 # check's test programs (cmake/BrivantelReleaseCheck.cmake) and runs those.
 # Every test phase runs even when an earlier one failed; the status is 1
-# when any failed.
+# when any failed, and the last lines say where each failed test failed
+# (scripts/failure-recap.py).
 #
 # BRV_JOBS sets the build and test parallelism (default: the number of
 # cores), BRV_BUILD_DIR the tree (default build/ci), BRV_RELEASE_BUILD_DIR
@@ -72,12 +73,19 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # them, by default one for every four cores).
 pulse_dir="$PWD/$build/pulse"
 eval "$(BRV_JOBS="$jobs" bash scripts/sound-test-servers.sh start "$pulse_dir" ${BRV_SOUND_SERVERS_COUNT:-})"
-trap 'bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
 
 failed=()
+# Where each failed test failed, a few lines each, printed again at the very
+# end: a failed test's own output runs to thousands of lines.
+recap_file=$(mktemp)
+trap 'rm -f "$recap_file"; bash scripts/sound-test-servers.sh stop "$pulse_dir"' EXIT
+failed_phase() {
+  failed+=("$1")
+  python3 scripts/failure-recap.py "$2" >>"$recap_file" || true
+}
 if [ "${BRV_SKIP_FUZZ:-0}" != "1" ]; then
   phase fuzz-runs ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure ||
-    failed+=(fuzz-runs)
+    failed_phase fuzz-runs "$build"
 fi
 
 # Many tests wait on sockets and timers rather than the processor, so more of
@@ -85,7 +93,7 @@ fi
 # room tests' real-time sound on a two-core machine.
 phase tests ctest --test-dir "$build" -LE fuzz -j "$((jobs * 2))" \
   --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES" ||
-  failed+=(tests)
+  failed_phase tests "$build"
 
 # The program users run is the run command's tree: GCC, Release, linked as
 # Debian links (--as-needed). Faults that only optimisation shows, and a
@@ -97,10 +105,14 @@ if [ "${BRV_SKIP_RELEASE:-0}" != "1" ]; then
   phase release-build cmake --build "$release" -j "$jobs" --target brv_release_check
   phase release-tests ctest --test-dir "$release" -L release -j "$((jobs * 2))" \
     --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES" ||
-    failed+=(release-tests)
+    failed_phase release-tests "$release"
 fi
 
 if [ "${#failed[@]}" -gt 0 ]; then
+  if [ -s "$recap_file" ]; then
+    echo "== where the failed tests failed"
+    cat "$recap_file"
+  fi
   echo "== failed: ${failed[*]}"
   exit 1
 fi
