@@ -96,12 +96,13 @@ phase tests ctest --test-dir "$build" -LE fuzz -j "$((jobs * 2))" \
   failed_phase tests "$build"
 
 # The program users run is the run command's tree: GCC, Release, linked as
-# Debian links (--as-needed). Faults that only optimisation shows, and a
-# library that only this link drops, fail here.
+# Debian links (--as-needed). Faults that only optimisation shows, a warning
+# only GCC gives, and a library that only this link drops, fail here.
 if [ "${BRV_SKIP_RELEASE:-0}" != "1" ]; then
   release=${BRV_RELEASE_BUILD_DIR:-build/release}
   phase release-configure cmake -S . -B "$release" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DBRV_TESTS=ON -DBRV_BENCH=OFF -DBRV_FUZZ=OFF
+    -DCMAKE_BUILD_TYPE=Release -DBRV_TESTS=ON -DBRV_BENCH=OFF -DBRV_FUZZ=OFF \
+    -DBRV_WERROR=ON
   phase release-build cmake --build "$release" -j "$jobs" --target brv_release_check
   phase release-tests ctest --test-dir "$release" -L release -j "$((jobs * 2))" \
     --output-on-failure --timeout 600 --resource-spec-file "$BRV_SOUND_RESOURCES" ||
