@@ -17,6 +17,8 @@
 #                                servers in a TEST_SOUND_SERVER folder
 #   [TEST_PROCESSORS <n>]        each of the folder's test entries keeps n
 #                                of CTest's parallel slots busy (brv_test_entries)
+#   [BUSY_SUITES <suites...>]    suites whose entries keep TEST_BUSY_PROCESSORS
+#   [TEST_BUSY_PROCESSORS <n>]   slots busy instead
 #   [SLOW_SUITES <suites...>]    suites whose cases are entries of their own
 #   [LONG_SUITES <suites...>]    suites of a minute or more, started first in
 #                                a run without earlier timings
@@ -109,15 +111,21 @@ endmacro()
 # many entries as there are cores, most of them waiting, so an entry that
 # keeps k cores busy (a room of several sending clients) counts for about
 # 2k; otherwise a run that starts several such rooms at once starves them.
+# BUSY_SUITES: suites (or, when split, each of their cases) whose entries
+# count for BUSY_PROCESSORS slots instead: the rooms of a program whose other
+# suites are light.
 # LONG_SUITES: suites (or, when split, each of their cases) that take about
 # a minute or more; CTest starts their entries first when it has no timings
 # of an earlier run (a fresh clone), so that the run does not end waiting on
 # one of them while the cores have nothing else to do.
 function(brv_test_entries exe)
-  cmake_parse_arguments(ARG "SOUND_SERVER;SHARED_SOUND_SERVER" "PROCESSORS"
-                        "SPLIT_SUITES;LONG_SUITES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SOUND_SERVER;SHARED_SOUND_SERVER" "PROCESSORS;BUSY_PROCESSORS"
+                        "SPLIT_SUITES;LONG_SUITES;BUSY_SUITES;ENVIRONMENT" ${ARGN})
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
+  endif()
+  if(NOT ARG_BUSY_PROCESSORS)
+    set(ARG_BUSY_PROCESSORS ${ARG_PROCESSORS})
   endif()
   set(labels unit)
   list(FIND BRV_RELEASE_CHECK_PROGRAMS ${exe} release_index)
@@ -132,6 +140,8 @@ set(entries_file [==[${entries_file}]==])
 set(working_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(split_suites [==[${ARG_SPLIT_SUITES}]==])
 set(long_suites [==[${ARG_LONG_SUITES}]==])
+set(busy_suites [==[${ARG_BUSY_SUITES}]==])
+set(busy_processors ${ARG_BUSY_PROCESSORS})
 set(timeout 300)
 set(suite_timeout 600)
 set(labels ${labels})
@@ -155,8 +165,8 @@ endfunction()
 # One GoogleTest program of a folder's tests, with CTest entries per suite.
 # Called from brv_library, whose name, support_lib, ARG_TEST_DEPS,
 # ARG_TEST_SOUND_SERVER, ARG_TEST_SHARED_SOUND_SERVER, shared_sound_programs,
-# ARG_TEST_PROCESSORS, ARG_SLOW_SUITES, ARG_LONG_SUITES and ARG_AUTOMOC it
-# reads.
+# ARG_TEST_PROCESSORS, ARG_TEST_BUSY_PROCESSORS, ARG_SLOW_SUITES,
+# ARG_LONG_SUITES, ARG_BUSY_SUITES and ARG_AUTOMOC it reads.
 macro(_brv_test_program exe sources)
   add_executable(${exe} ${sources})
   brv_unity(${exe})
@@ -181,9 +191,13 @@ macro(_brv_test_program exe sources)
   if(ARG_TEST_PROCESSORS)
     set(processors PROCESSORS ${ARG_TEST_PROCESSORS})
   endif()
+  if(ARG_TEST_BUSY_PROCESSORS)
+    list(APPEND processors BUSY_PROCESSORS ${ARG_TEST_BUSY_PROCESSORS})
+  endif()
   brv_test_entries(${exe} ${sound} ${processors}
     SPLIT_SUITES ${ARG_SLOW_SUITES}
     LONG_SUITES ${ARG_LONG_SUITES}
+    BUSY_SUITES ${ARG_BUSY_SUITES}
     ENVIRONMENT "BRV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_property(GLOBAL APPEND PROPERTY BRV_TEST_PROGRAMS ${exe})
 endmacro()
@@ -266,8 +280,8 @@ endmacro()
 # to <library>.
 function(brv_library_part library part)
   cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
-                        "TEST_PROCESSORS"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;SHARED_SOUND_PROGRAMS"
+                        "TEST_PROCESSORS;TEST_BUSY_PROCESSORS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
                         ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -284,8 +298,8 @@ endfunction()
 
 function(brv_library name)
   cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
-                        "INCLUDE_ROOT;TEST_PROCESSORS"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;SHARED_SOUND_PROGRAMS"
+                        "INCLUDE_ROOT;TEST_PROCESSORS;TEST_BUSY_PROCESSORS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
                         ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")

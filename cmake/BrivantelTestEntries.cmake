@@ -12,8 +12,9 @@
 # Entries of the suites in `long_suites` get a cost, which CTest orders by
 # when it has no timings of an earlier run: they start first.
 #
-# Expects: exe, entries_file, working_dir, split_suites, long_suites, timeout,
-# suite_timeout, labels, sound_server, shared_sound_server, processors,
+# Expects: exe, entries_file, working_dir, split_suites, long_suites,
+# busy_suites, timeout, suite_timeout, labels, sound_server,
+# shared_sound_server, processors, busy_processors,
 # sound_wrapper, bash, environment, environment_modification.
 
 # CTest reads this with the oldest policies, and a policy set here would warn
@@ -21,8 +22,14 @@
 
 # The properties every entry of the program shares, with its time limit.
 function(_brv_entry_properties timeout_value)
+  set(entry_processors ${processors})
+  list(FIND busy_suites "${suite}" suite_busy)
+  list(FIND busy_suites "${bare_suite}" bare_busy)
+  if(suite_busy GREATER -1 OR bare_busy GREATER -1)
+    set(entry_processors ${busy_processors})
+  endif()
   set(props "WORKING_DIRECTORY [==[${working_dir}]==] TIMEOUT ${timeout_value}")
-  string(APPEND props " LABELS [==[${labels}]==] PROCESSORS ${processors}")
+  string(APPEND props " LABELS [==[${labels}]==] PROCESSORS ${entry_processors}")
   list(FIND long_suites "${suite}" suite_long)
   list(FIND long_suites "${bare_suite}" bare_long)
   if(suite_long GREATER -1 OR bare_long GREATER -1)
