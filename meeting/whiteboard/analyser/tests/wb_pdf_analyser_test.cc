@@ -99,6 +99,7 @@ class PdfAnalyserTest : public AnalyserEngineFixture {
     AnalyserEngineFixture::TearDown();
     WBPdfAnalyser::SetDelayForTesting(nullptr);
     SetPdfExportForTesting(nullptr);
+    WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
   }
 
   // Runs `file` through the PDF analyser itself and waits for the task to
@@ -357,6 +358,23 @@ TEST_F(PdfAnalyserTest, FailuresEndAtTheBegin) {
 // Three engines at once: the UI thread draws a document that the cache
 // thread renders ahead, while "wb_doc_analyze" opens another file.
 TEST_F(PdfAnalyserTest, RenderingAndAnalysingRunSideBySide) {
+  // The analysis waits in its pause after page 0 until both kinds of
+  // drawing are done: they all run while the task is under way.
+  base::WaitableEvent analysing;
+  base::WaitableEvent drawn;
+  WBPdfAnalyser::SetDelayForTesting([&](base::TimeDelta pause) {
+    pauses_.push_back(pause);
+    analysing.Signal();
+    drawn.Wait();
+  });
+  // Lets the analysis go on whichever way the test ends.
+  struct Release {
+    base::WaitableEvent* drawn;
+    ~Release() { drawn->Signal(); }
+  } release{&drawn};
+  // The budget is the renderer's own case; here a busy machine's slow draw
+  // must still show its page.
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta::FromHours(1));
   InitWhiteboardRenderer(nullptr);
   {
     WBDocAttributes attributes;
@@ -370,17 +388,18 @@ TEST_F(PdfAnalyserTest, RenderingAndAnalysingRunSideBySide) {
     ASSERT_TRUE(renderer.SetPageData(1, nullptr));
     ASSERT_TRUE(renderer.SetPageData(2, nullptr));
     ASSERT_TRUE(renderer.SetCacheSize(320, 180));
+    const base::FilePath file = WriteFile("other.pdf", AsText(three_pages_));
+    RecordingObserver observer;
+    const int task =
+        WBPdfAnalyser::Get()->Analyse(&observer, file, "", -1, -1, 0);
+    ASSERT_GE(task, 0);
+    analysing.Wait();
     int prepared = 0;
     for (int page = 0; page < 3; ++page) {
       renderer.PreparePage(
           page, 320, 180,
           base::BindRepeating([](int* n, int) { ++*n; }, &prepared));
     }
-    const base::FilePath file = WriteFile("other.pdf", AsText(three_pages_));
-    RecordingObserver observer;
-    const int task =
-        WBPdfAnalyser::Get()->Analyse(&observer, file, "", -1, -1, 0);
-    ASSERT_GE(task, 0);
     const uint32_t kColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     std::vector<uint32_t> pixels(320 * 180);
     base::ImageBuffer target(pixels.data(), 320, 180, 320 * 4);
@@ -391,10 +410,6 @@ TEST_F(PdfAnalyserTest, RenderingAndAnalysingRunSideBySide) {
         EXPECT_EQ(kColours[page], pixels[90 * 320 + 160]) << page;
       }
     }
-    observer.WaitForTaskOver();
-    WaitForAnalyserThread();
-    WBPdfAnalyser::Get()->CancelTask(task);
-    EXPECT_EQ(3u, observer.pages.size());
     // The cache's replies come to this loop.
     for (int round = 0; round < 100000 && prepared < 3; ++round) {
       // Whatever the cache thread has posted is on this loop once it has
@@ -405,6 +420,15 @@ TEST_F(PdfAnalyserTest, RenderingAndAnalysingRunSideBySide) {
       base::RunLoop().RunUntilIdle();
     }
     EXPECT_EQ(3, prepared);
+    // The task is still in its pause: it has not ended.
+    EXPECT_TRUE(observer.ends.empty());
+    EXPECT_EQ(1u, observer.pages.size());
+    drawn.Signal();
+    observer.WaitForTaskOver();
+    WaitForAnalyserThread();
+    WBPdfAnalyser::Get()->CancelTask(task);
+    EXPECT_EQ(3u, observer.pages.size());
+    EXPECT_EQ(1u, observer.ends.size());
   }
   UninitWhiteboardRenderer();
 }
