@@ -8,13 +8,11 @@
 #include "core/kit/base/bind.h"
 #include "core/kit/base/file_util.h"
 #include "core/kit/base/scoped_temp_dir.h"
-#include "core/kit/base/simple_test_tick_clock.h"
-#include "core/kit/base/thread.h"
-#include "core/kit/base/waitable_event.h"
 #include "gtest/gtest.h"
 #include "meeting/conference/record/conf_record_impl.h"
 #include "meeting/conference/record/record_hub_module.h"
 #include "meeting/conference/record/tests/support/record_file_reader.h"
+#include "meeting/conference/record/tests/support/test_recorders.h"
 
 namespace conf {
 namespace {
@@ -71,34 +69,16 @@ class ClientRecordModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.CreateUniqueTempDir());
-    ASSERT_TRUE(thread_.Start());
-    clock_.SetNowTicks(base::TimeTicks::FromInternalValue(10000000));
     module_ = std::make_unique<ClientRecordModule>(Recorders());
   }
   // Recorders on the test's clock and file thread.
-  ConfRecorderFactory Recorders() {
-    return base::BindRepeating(
-        [](ClientRecordModuleTest* test) {
-          rec::ConfRecorderOptions options;
-          options.clock = &test->clock_;
-          options.task_runner = test->thread_.task_runner();
-          ++test->recorders_made_;
-          return rec::CreateConfRecorder(options);
-        },
-        base::Unretained(this));
-  }
+  ConfRecorderFactory Recorders() { return recorders_.Factory(); }
   void TearDown() override {
     module_.reset();
     Flush();
   }
   // Runs every file task posted so far; the last reference may go there.
-  void Flush() {
-    base::WaitableEvent done;
-    thread_.task_runner()->PostTask(
-        FROM_HERE,
-        base::BindOnce(&base::WaitableEvent::Signal, base::Unretained(&done)));
-    done.Wait();
-  }
+  void Flush() { recorders_.Flush(); }
   base::FilePath Path(const std::string& name) const {
     return dir_.GetPath().Append(name);
   }
@@ -121,9 +101,7 @@ class ClientRecordModuleTest : public ::testing::Test {
   }
 
   base::ScopedTempDir dir_;
-  base::Thread thread_{"RecordTest"};
-  base::SimpleTestTickClock clock_;
-  int recorders_made_ = 0;
+  rec::test::TestRecorders recorders_;
   std::unique_ptr<ClientRecordModule> module_;
   std::vector<std::string> log_;
 };
@@ -139,7 +117,7 @@ TEST_F(ClientRecordModuleTest, SecondStartIsRefusedAndAStartAfterStopWorks) {
   EXPECT_EQ(module_->StartConfRecord(Path("second.emvx"), 0, {}, 3),
             ClientRecordModule::kAlreadyRecording);
   EXPECT_FALSE(base::PathExists(Path("second.emvx")));
-  EXPECT_EQ(recorders_made_, 1);
+  EXPECT_EQ(recorders_.made(), 1);
   module_->StopConfRecord();
   EXPECT_EQ(module_->GetRecordState(), 0);
   EXPECT_EQ(log_,

@@ -1,0 +1,30 @@
+// The conference's concern objects, owned together for one conference
+// client: made by the data center with the engine's interfaces once they
+// exist, handed to the frames and windows that show them, and destroyed
+// before those interfaces go. So far the local recordings.
+//
+// UI thread only.
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
+
+#include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
+
+namespace conf {
+
+class ConferenceSession {
+ public:
+  // `record` may be null; `namer` names the record files.
+  ConferenceSession(Record* record, RecordingSession::FileNamer namer);
+  ConferenceSession(const ConferenceSession&) = delete;
+  ConferenceSession& operator=(const ConferenceSession&) = delete;
+  ~ConferenceSession();
+
+  RecordingSession* recording() { return &recording_; }
+
+ private:
+  RecordingSession recording_;
+};
+
+}  // namespace conf
+
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
