@@ -13,7 +13,9 @@ void ConfControlCenter::SetScreenShareNotepadsFollower(
   g_notepads_follower = follower;
 }
 
-ConfControlCenter::ConfControlCenter(ConfAudioWrapper* audio) : audio_(audio) {
+ConfControlCenter::ConfControlCenter(ConfAudioWrapper* audio,
+                                     RecordingSession* recording)
+    : audio_(audio), recording_(recording) {
   if (audio_)
     audio_->AddObserver(this);
   if (g_notepads_follower)

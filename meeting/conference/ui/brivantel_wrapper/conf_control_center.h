@@ -41,6 +41,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 
 class QWidget;
@@ -55,8 +56,11 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
 
  public:
   // Joins the observers of `audio` (the data center's audio wrapper, which
-  // outlives the control center), unless it is null.
-  explicit ConfControlCenter(ConfAudioWrapper* audio = nullptr);
+  // outlives the control center), unless it is null. The recording
+  // operations forward to `recording` (the data center's session, which
+  // outlives the control center); without one nothing records.
+  explicit ConfControlCenter(ConfAudioWrapper* audio = nullptr,
+                             RecordingSession* recording = nullptr);
   ConfControlCenter(const ConfControlCenter&) = delete;
   ConfControlCenter& operator=(const ConfControlCenter&) = delete;
   ~ConfControlCenter() override;
@@ -474,17 +478,21 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void SetPrimaryFrameFullScreen(bool full);
 
   // --- Recording, live streaming and playback. ---
-  // Local recordings go into the recording folder under names the data
-  // center makes; a start that cannot make a name answers -2000, and one
-  // whose folder's file system has less than 100 MiB free answers -2600
-  // before anything is handed to the record module. Other answers are the
-  // record or business module's.
-  static constexpr int64_t kMinRecordFreeSpace = 100ll * 1024 * 1024;
-  static constexpr int kRecordNoFileName = -2000;
-  static constexpr int kRecordNoDiskSpace = -2600;
+  // The recording session decides; these keep the operations' names and
+  // add the user's settings. Local recordings go into the recording folder
+  // under names the data center makes; a start that cannot make a name
+  // answers -2000, and one whose folder's file system has less than 100 MiB
+  // free answers -2600 before anything is handed to the record module.
+  // Other answers are the record or business module's.
+  static constexpr int64_t kMinRecordFreeSpace =
+      RecordingSession::kMinFreeSpace;
+  static constexpr int kRecordNoFileName = RecordingSession::kNoFileName;
+  static constexpr int kRecordNoDiskSpace = RecordingSession::kNoDiskSpace;
+  // Null without a session.
+  RecordingSession* recording() const { return recording_; }
   // The free bytes where a path will be written, -1 when unknown; by
   // default the file system's own answer. A null query restores it.
-  using FreeDiskSpaceQuery = int64_t (*)(const base::FilePath& path);
+  using FreeDiskSpaceQuery = RecordingSession::FreeDiskSpaceQuery;
   void SetFreeDiskSpaceQuery(FreeDiskSpaceQuery query);
   // Start: emits sig_ConfRecord(true) unless a local recording runs (the
   // control bar then starts the kind the settings choose). Stop: stops all
@@ -798,12 +806,7 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
  private:
   // The audio wrapper whose observers this joined; null for none.
   ConfAudioWrapper* const audio_;
-
-  // Whether the file system that will hold `path` has the minimum free.
-  bool HasRecordDiskSpace(const base::FilePath& path) const;
-
-  // Null: the file system's answer.
-  FreeDiskSpaceQuery free_disk_space_ = nullptr;
+  RecordingSession* const recording_;
 };
 
 }  // namespace conf

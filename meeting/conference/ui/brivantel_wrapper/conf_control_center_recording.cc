@@ -1,10 +1,10 @@
 // The control center's local recordings, live streams and announced
-// playback: names, the free-space check and the settings handed to the
-// record module; the control bar runs the dialogs around them.
+// playback: the user's settings handed to the recording session, which
+// names the files, checks the space and drives the record module; the
+// control bar runs the dialogs around them.
 #include <string>
 #include <vector>
 
-#include "base/sys_info.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
@@ -25,95 +25,58 @@ ConfSettingData* RecordSettings() {
 }  // namespace
 
 void ConfControlCenter::SetFreeDiskSpaceQuery(FreeDiskSpaceQuery query) {
-  free_disk_space_ = query;
+  if (recording_)
+    recording_->SetFreeDiskSpaceQuery(query);
 }
 
 void ConfControlCenter::ConfRecord(bool start) {
-  Record* record = EngineRecord();
-  if (start) {
-    if (record && record->GetRecordState() != 0)
-      return;
-    emit sig_ConfRecord(true);
+  // Without a session nothing records: a start goes on, a stop has
+  // nothing to stop.
+  if (recording_ && !recording_->RequestRecord(start))
     return;
-  }
-  if (record) {
-    record->StopConfRecord();
-    record->StopMixRecord();
-    record->StopScreenRecord();
-    record->StopSinglePointRecord();
-  }
-  emit sig_ConfRecord(false);
+  emit sig_ConfRecord(start);
 }
 
 void ConfControlCenter::ToggleConfRecord() {
-  Record* record = EngineRecord();
-  ConfRecord(!(record && record->GetRecordState() != 0));
+  ConfRecord(!(recording_ && recording_->recording()));
 }
 
 int ConfControlCenter::StartMixRecord(
     const std::vector<std::string>& accounts) {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const std::string extension =
-      TakeRecordExtension(&settings->record.mix.format);
-  const base::FilePath path =
-      DataCenter()->MakeRecordFileName("mix", extension);
-  if (path.empty())
-    return kRecordNoFileName;
-  if (!HasRecordDiskSpace(path))
-    return kRecordNoDiskSpace;
-  return record->StartMixRecord(path.AsUTF8Unsafe(),
-                                MixRecordParameters(*settings, accounts));
+  return recording_->StartMixRecord(
+      TakeRecordExtension(&settings->record.mix.format),
+      MixRecordParameters(*settings, accounts));
 }
 
 int ConfControlCenter::StartScreenRecord() {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const std::string extension =
-      TakeRecordExtension(&settings->record.screen.format);
-  const base::FilePath path =
-      DataCenter()->MakeRecordFileName("scr", extension);
-  if (path.empty())
-    return kRecordNoFileName;
-  // The screen recording starts whatever the room left on the disk: the
-  // record module reports a file that cannot be written.
-  return record->StartScreenRecord(path.AsUTF8Unsafe(),
-                                   ScreenRecordParameters(*settings));
+  return recording_->StartScreenRecord(
+      TakeRecordExtension(&settings->record.screen.format),
+      ScreenRecordParameters(*settings));
 }
 
 int ConfControlCenter::StartSinglePointRecord(
     const std::vector<std::string>& accounts) {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const base::FilePath path = DataCenter()->MakeRecordFileName("single", "");
-  if (path.empty())
-    return kRecordNoFileName;
-  if (!HasRecordDiskSpace(path))
-    return kRecordNoDiskSpace;
-  return record->StartSinglePointRecord(
-      path.AsUTF8Unsafe(), SinglePointRecordParameters(*settings, accounts));
+  return recording_->StartSinglePointRecord(
+      SinglePointRecordParameters(*settings, accounts));
 }
 
 int ConfControlCenter::StartModuleRecord(
     const std::vector<std::string>& accounts) {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const base::FilePath path = DataCenter()->MakeRecordFileName("", "emv");
-  if (path.empty())
-    return kRecordNoFileName;
-  if (!HasRecordDiskSpace(path))
-    return kRecordNoDiskSpace;
-  return record->StartConfRecord(path.AsUTF8Unsafe(),
-                                 settings->record.module.user_mode, accounts,
-                                 settings->GetRecordContentMask());
+  return recording_->StartConferenceRecord(settings->record.module.user_mode,
+                                           accounts,
+                                           settings->GetRecordContentMask());
 }
 
 void ConfControlCenter::ShowRecordFolderTip(const base::FilePath& folder) {
@@ -124,27 +87,18 @@ void ConfControlCenter::ShowRecordFolderTip(const base::FilePath& folder) {
 }
 
 void ConfControlCenter::ConfLive(bool start) {
-  Record* record = EngineRecord();
-  if (start) {
-    if (record && (record->IsScreenLiveActive() || record->IsRecordActive()))
-      return;
-    emit sig_ConfLive(true);
+  if (recording_ && !recording_->RequestLive(start))
     return;
-  }
-  if (record) {
-    record->StopScreenStream();
-    record->StopMixStream();
-  }
-  emit sig_ConfLive(false);
-  emit sig_LiveState(false);
+  emit sig_ConfLive(start);
+  if (!start)
+    emit sig_LiveState(false);
 }
 
 int ConfControlCenter::StartMixLive(const std::vector<std::string>& accounts) {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const int code = record->StartMixStream(
+  const int code = recording_->StartMixLive(
       LiveTarget(settings->live.mix.address, settings->live.mix.code),
       MixLiveParameters(*settings, accounts));
   if (code == 0)
@@ -154,10 +108,9 @@ int ConfControlCenter::StartMixLive(const std::vector<std::string>& accounts) {
 
 int ConfControlCenter::StartScreenLive() {
   ConfSettingData* settings = RecordSettings();
-  Record* record = EngineRecord();
-  if (!settings || !record)
+  if (!settings || !recording_)
     return kRecordNoFileName;
-  const int code = record->StartScreenStream(
+  const int code = recording_->StartScreenLive(
       LiveTarget(settings->live.screen.address, settings->live.screen.code),
       ScreenLiveParameters(*settings));
   if (code == 0)
@@ -184,14 +137,6 @@ int ConfControlCenter::StopPlayback() {
     playback->Close();
   emit sig_StopPlayback();
   return 0;
-}
-
-bool ConfControlCenter::HasRecordDiskSpace(const base::FilePath& path) const {
-  const int64_t free = free_disk_space_
-                           ? free_disk_space_(path)
-                           : base::SysInfo::AmountOfFreeDiskSpace(path);
-  // -1, the query's failure, is below the minimum too.
-  return free >= kMinRecordFreeSpace;
 }
 
 }  // namespace conf

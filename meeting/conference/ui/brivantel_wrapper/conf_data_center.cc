@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 
 namespace conf {
 
@@ -219,7 +220,12 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
       std::make_unique<ConfNetworkStreamingWrapper>(e->ip_stream());
   ApplySettingsToEngine();
   video_wrapper_->AddObserver(this);
-  control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get());
+  session_ = std::make_unique<ConferenceSession>(
+      e->record(), [this](const std::string& kind, const std::string& ext) {
+        return MakeRecordFileName(kind, ext, base::Time::Now());
+      });
+  control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get(),
+                                                        session_->recording());
   return true;
 }
 
@@ -227,6 +233,8 @@ void ConfDataCenter::DestroyEngineAndWrappers() {
   // The control center leaves the audio wrapper's observers, so it goes
   // before the wrappers.
   control_center_.reset();
+  // The frames and the control center that used it are gone.
+  session_.reset();
   settings_.reset();
   network_streaming_wrapper_.reset();
   web_camera_wrapper_.reset();

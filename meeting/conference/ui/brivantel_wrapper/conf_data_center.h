@@ -77,6 +77,7 @@ class ClientNetGateway;
 namespace conf {
 
 class ConfControlCenter;
+class ConferenceSession;
 class ConfVideoArea;
 class ConfWhiteboardWindow;
 class EmojiManager;
@@ -180,6 +181,9 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfPlaybackWrapper* playback_wrapper() { return playback_wrapper_.get(); }
   // Null outside Init..Uninit.
   ConfControlCenter* control_center() { return control_center_.get(); }
+  // The conference's concern objects, made with the engine's interfaces
+  // and handed to the frames; null before and after.
+  ConferenceSession* conference_session() { return session_.get(); }
 
   ConfScreenTables& screen_tables() { return screen_tables_; }
   ConfVideoRoundTourQueue& round_tour_queue() { return round_tour_queue_; }
@@ -752,6 +756,7 @@ class ConfDataCenter : public ConfWrapperHost,
   common::ClientNetGateway* gateway_ = nullptr;
   std::unique_ptr<common::ClientNetGateway> owned_gateway_;
   std::unique_ptr<ConfEngineHolder> engine_holder_;
+  std::unique_ptr<ConferenceSession> session_;
   std::unique_ptr<ConfControlCenter> control_center_;
   // What applies other participants' remote-setting requests
   // (conf_remote_setting_control.h); made with the business wrapper, which

@@ -1,7 +1,7 @@
 // The user's recording and live settings as the record module's start
 // parameters: file kinds and extensions by format, the split of long
 // recordings, the mixed picture's and the screen's sources and the live
-// push address.
+// push address, as the recording session's starts take them.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_RECORD_PARAMETERS_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_RECORD_PARAMETERS_H_
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "meeting/conference/common/engine/engine_interface_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 
 namespace conf {
 

@@ -22,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_tool_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 #include "widgets/frameless_helper.h"
 #include "widgets/message_box_widget.h"
@@ -38,8 +39,10 @@ ConfControlCenter* ControlCenter() {
 
 }  // namespace
 
-ConfMainframe::ConfMainframe(int frame_index, QWidget* parent)
-    : QMainWindow(parent), frame_index_(frame_index) {
+ConfMainframe::ConfMainframe(int frame_index,
+                             ConferenceSession* session,
+                             QWidget* parent)
+    : QMainWindow(parent), frame_index_(frame_index), session_(session) {
   InitUI();
   if (is_primary()) {
     if (ConfBusinessWrapper* business =
@@ -104,7 +107,8 @@ void ConfMainframe::InitUI() {
   workspace_->setObjectName(QStringLiteral("mainframe_workspace"));
   main_layout_->addWidget(workspace_, 1);
   if (is_primary()) {
-    control_bar_ = new ConfMainframeControlBar(frame_index_, main_widget_);
+    control_bar_ = new ConfMainframeControlBar(
+        frame_index_, session_ ? session_->recording() : nullptr, main_widget_);
     control_bar_->setObjectName(QStringLiteral("mainframe_control_bar"));
     main_layout_->addWidget(control_bar_, 0);
   }

@@ -39,6 +39,7 @@ class ConfMainframeControlBar;
 class ConfMainframeTitleBar;
 class ConfMainframeToolBar;
 class ConfMainframeWorkspace;
+class ConferenceSession;
 
 class ConfMainframe : public QMainWindow,
                       public ConfBusinessWrapper::Observer,
@@ -53,7 +54,9 @@ class ConfMainframe : public QMainWindow,
   static constexpr int kTitleHeight = 35;
   static constexpr int kAVTestDelayMs = 1000;
 
-  ConfMainframe(int frame_index, QWidget* parent);
+  // `session` (the data center's, which outlives its frames) may be null
+  // outside a conference.
+  ConfMainframe(int frame_index, ConferenceSession* session, QWidget* parent);
   ConfMainframe(const ConfMainframe&) = delete;
   ConfMainframe& operator=(const ConfMainframe&) = delete;
   // The primary frame's destruction is the conference's shut-down: see
@@ -286,6 +289,7 @@ class ConfMainframe : public QMainWindow,
 
   QScreen* screen_ = nullptr;
   const int frame_index_;
+  ConferenceSession* const session_;
   FunctionPanelModule function_panel_module_ = FUNCTION_PANEL_PARTICIPANTS;
   // The open join question box and group-discussion prompt (-1: none).
   int join_group_box_id_ = -1;

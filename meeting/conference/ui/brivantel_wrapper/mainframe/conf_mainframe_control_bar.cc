@@ -27,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
 
@@ -170,8 +171,9 @@ QHBoxLayout* ControlBarBox(int spacing) {
 }  // namespace
 
 ConfMainframeControlBar::ConfMainframeControlBar(int frame_index,
+                                                 RecordingSession* recording,
                                                  QWidget* parent)
-    : BaseWidget(parent), frame_index_(frame_index) {
+    : BaseWidget(parent), frame_index_(frame_index), recording_(recording) {
   InitUI();
   if (!IsPrimary())
     return;
@@ -400,8 +402,7 @@ void ConfMainframeControlBar::UpdateButtons() {
   UpdateApplyKeynoteButton((flags & (kAttendeeKeynoteSpeaker |
                                      kAttendeeApplyingKeynoteSpeaker)) != 0);
   UpdateShareVideoButton(!own->Get().video_closed());
-  Record* record = ControlBarRecord();
-  UpdateRecordButton(record && record->GetRecordState() != 0);
+  UpdateRecordButton(recording_ && recording_->recording());
   if (QAbstractButton* exit = action_buttons_->button(kExit)) {
     ConfDataCenter* center = ControlBarCenter();
     const bool in_group =

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QPointer>
+
 #include "meeting/conference/common/engine/record_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/base_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
@@ -27,6 +29,8 @@
 class QButtonGroup;
 
 namespace conf {
+
+class RecordingSession;
 
 class ConfMainframeControlBar : public BaseWidget,
                                 public ConfBusinessWrapper::Observer,
@@ -49,7 +53,11 @@ class ConfMainframeControlBar : public BaseWidget,
     kExit = 12,
   };
 
-  ConfMainframeControlBar(int frame_index, QWidget* parent);
+  // The primary bar's record button follows `recording`, which may be null
+  // outside a conference and outlives the bar.
+  ConfMainframeControlBar(int frame_index,
+                          RecordingSession* recording,
+                          QWidget* parent);
   ConfMainframeControlBar(const ConfMainframeControlBar&) = delete;
   ConfMainframeControlBar& operator=(const ConfMainframeControlBar&) = delete;
   ~ConfMainframeControlBar() override;
@@ -172,6 +180,8 @@ class ConfMainframeControlBar : public BaseWidget,
   bool IsPrimary() const { return frame_index_ == 0; }
 
   const int frame_index_;
+  // Null outside a conference, and once the session has gone.
+  const QPointer<RecordingSession> recording_;
   QButtonGroup* action_buttons_ = nullptr;
   QButtonGroup* module_buttons_ = nullptr;
   ConfBarSlider slider_{this};

@@ -1,22 +1,20 @@
 // The primary control bar's recording and live requests and its reactions
-// to the record module's reports.
+// to the record module's reports: the recording session decides, the bar
+// asks with its dialogs and tells with prompts and toasts.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QPointer>
 
 #include "base/file_path.h"
-#include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_live_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_record_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/setting/conf_select_record_user_dialog.h"
@@ -26,116 +24,56 @@ namespace conf {
 
 namespace {
 
-// The record and live types of the settings.
-constexpr int32_t kScreenType = 2;
-constexpr int32_t kMixType = 4;
-// The mixed participants are chosen by hand.
-constexpr int32_t kChosenMixUsers = 2;
+using Output = RecordingSession::Output;
+using Refusal = RecordingSession::Refusal;
+
 // The room plays a recorded conference back.
 constexpr uint32_t kRunStatePlayingBack = 1u << 4;
-// The record module's state bits of the two media recordings.
-constexpr int32_t kScreenRecordingBit = 0x2;
-constexpr int32_t kMixRecordingBit = 0x4;
 constexpr int kRecordToastMs = 3000;
-
-// Set while a record request runs its dialogs: a second request meanwhile
-// is dropped.
-bool g_record_request_running = false;
-
-QString RecordFlowText(const char* text) {
-  return QCoreApplication::translate("QObject", text);
-}
-
-// What went wrong, by the module's error kind; each text begins with the
-// space that parts it from the output's text.
-const char* RecordErrorKindText(int32_t error_kind) {
-  switch (error_kind) {
-    case 1:
-      return QT_TRANSLATE_NOOP("QObject", " Open file error!");
-    case 2:
-      return QT_TRANSLATE_NOOP("QObject", " Rtmp timeout!");
-    case 3:
-      return QT_TRANSLATE_NOOP("QObject", " Permanent error!");
-    default:
-      return QT_TRANSLATE_NOOP("QObject", " Unknown error!");
-  }
-}
-
-bool IsMixLive(Record* record) {
-  return record && record->IsRecordActive();
-}
-
-bool IsLive(Record* record) {
-  return record && (record->IsScreenLiveActive() || record->IsRecordActive());
-}
-
-// One of the record module's four outputs, as the bar reports it.
-struct RecordOutput {
-  const char* failed_text;
-  int32_t (Record::*stop)();
-  // A recording (else a live stream), with its bit in the record state.
-  bool recording;
-  int32_t state_bit;
-};
-
-constexpr RecordOutput kScreenRecordOutput = {
-    QT_TRANSLATE_NOOP("QObject", "Screen recording failed!"),
-    &Record::StopScreenRecord, true, kScreenRecordingBit};
-constexpr RecordOutput kMixRecordOutput = {
-    QT_TRANSLATE_NOOP("QObject", "Mix recording failed!"),
-    &Record::StopMixRecord, true, kMixRecordingBit};
-constexpr RecordOutput kScreenLiveOutput = {
-    QT_TRANSLATE_NOOP("QObject", "Screen live failed!"),
-    &Record::StopScreenStream, false, 0};
-constexpr RecordOutput kMixLiveOutput = {
-    QT_TRANSLATE_NOOP("QObject", "Mix live failed!"), &Record::StopMixStream,
-    false, 0};
 
 // The toast of a failure (3000 ms on the primary frame's screen), the
 // output stopped, and the recording or live state switched off when
 // nothing else of it runs.
-void ReportOutputFailure(const RecordOutput& output,
+void ReportOutputFailure(RecordingSession* recording,
+                         Output output,
                          const RecordOutputResult& result) {
-  ShowToast(RecordFlowText(output.failed_text) +
-                RecordFlowText(RecordErrorKindText(result.error_kind)),
-            nullptr, kRecordToastMs);
-  Record* record = EngineRecord();
-  if (record)
-    (record->*output.stop)();
+  ShowToast(RecordingSession::FailureText(output, result.error_kind), nullptr,
+            kRecordToastMs);
+  if (!recording || !recording->Fail(output))
+    return;
   ConfControlCenter* control = DataCenter()->control_center();
   if (!control)
     return;
-  if (output.recording && !(record && record->GetRecordState() != 0))
+  if (RecordingSession::IsRecordingOutput(output))
     control->ConfRecord(false);
-  else if (!output.recording && !IsLive(record))
+  else
     control->ConfLive(false);
 }
 
-void OnOutputOpened(const RecordOutput& output,
+void OnOutputOpened(RecordingSession* recording,
+                    Output output,
                     const RecordOutputResult& result) {
   if (result.error_kind != 0)
-    ReportOutputFailure(output, result);
+    ReportOutputFailure(recording, output, result);
 }
 
 // A failure while written, or a file closed: a recording's file closed
-// for good (the module has let the output go) offers its folder; one
-// closed by the automatic split leaves the output running and says
-// nothing.
-void OnOutputClosed(const RecordOutput& output,
+// for good offers its folder.
+void OnOutputClosed(RecordingSession* recording,
+                    Output output,
                     const RecordOutputResult& result) {
   if (result.error_kind != 0) {
-    ReportOutputFailure(output, result);
+    ReportOutputFailure(recording, output, result);
     return;
   }
-  if (!output.recording || !result.done || result.path.empty())
+  if (!recording)
     return;
-  Record* record = EngineRecord();
-  if (record && (record->GetRecordState() & output.state_bit) != 0)
+  const std::optional<base::FilePath> folder =
+      recording->ClosedFileFolder(output, result);
+  if (!folder)
     return;
-  if (ConfControlCenter* control = DataCenter()->control_center()) {
-    control->ShowRecordFolderTip(
-        base::FilePath::FromUTF8Unsafe(result.path).DirName());
-  }
+  if (ConfControlCenter* control = DataCenter()->control_center())
+    control->ShowRecordFolderTip(*folder);
 }
 
 // The chosen participants of a mixed output, or none when the choice was
@@ -152,25 +90,45 @@ std::optional<std::vector<std::string>> ChooseMixUsers(QWidget* parent) {
   return accounts;
 }
 
+// What the room allows of recording (`live` false) or live streaming.
+std::optional<RecordingSession::RoomFacts> RoomFacts(bool live) {
+  const std::optional<QConfStartupOptions> options = RoomStartupOptions();
+  const std::optional<QConfRunState> run_state = RoomRunState();
+  if (!options || !run_state)
+    return std::nullopt;
+  RecordingSession::RoomFacts facts;
+  facts.mix_allowed = live ? !options->Get().disable_mix_live()
+                           : !options->Get().disable_mix_record();
+  facts.screen_allowed = live ? !options->Get().disable_screen_live()
+                              : !options->Get().disable_screen_record();
+  facts.playing_back = run_state->HasMode(kRunStatePlayingBack);
+  facts.prohibited =
+      !DataCenter()->IsSelfSpeechUnrestricted() &&
+      (live ? run_state->IsLiveDisabled() : run_state->IsRecordDisabled());
+  return facts;
+}
+
 }  // namespace
 
 void ConfMainframeControlBar::OnConfRecord(bool start) {
   if (!start) {
     // The control center has stopped the recordings already.
-    g_record_request_running = false;
+    if (recording_)
+      recording_->EndRecordRequest();
     UpdateRecordButton(false);
     return;
   }
-  if (g_record_request_running)
+  if (!recording_ || !recording_->BeginRecordRequest())
     return;
-  g_record_request_running = true;
   // The click has checked the button: its stop square waits until
   // something records, not while the request's dialogs ask.
   UpdateRecordButton(false);
   // The meeting may end, and the bar with its frame, while a dialog asks.
   const QPointer<ConfMainframeControlBar> alive(this);
+  const QPointer<RecordingSession> recording(recording_);
   const bool started = RunRecordRequest();
-  g_record_request_running = false;
+  if (recording)
+    recording->EndRecordRequest();
   if (alive)
     UpdateRecordButton(started);
 }
@@ -179,57 +137,54 @@ bool ConfMainframeControlBar::RunRecordRequest() {
   ConfDataCenter* center = DataCenter();
   ConfControlCenter* control = center->control_center();
   ConfSettingData* settings = center->settings();
-  const std::optional<QConfStartupOptions> options = RoomStartupOptions();
-  const std::optional<QConfRunState> run_state = RoomRunState();
+  const std::optional<RecordingSession::RoomFacts> facts = RoomFacts(false);
   // Outside a room, or before its options came, nothing can be recorded.
-  if (!control || !settings || !options || !run_state)
+  if (!control || !settings || !facts)
     return false;
-  const bool mix_allowed = !options->Get().disable_mix_record();
-  const bool screen_allowed = !options->Get().disable_screen_record();
-  if (!mix_allowed && !screen_allowed)
-    return false;
-  if (run_state->HasMode(kRunStatePlayingBack)) {
-    ShowTimedPrompt(
-        QT_TRANSLATE_NOOP("QObject", "Warning"),
-        QObject::tr(
-            "The current conference room is playing back, unable to record!"));
-    return false;
+  switch (RecordingSession::CheckRoom(*facts)) {
+    case Refusal::kNone:
+      break;
+    case Refusal::kNothingAllowed:
+      return false;
+    case Refusal::kPlayingBack:
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Warning"),
+          QObject::tr("The current conference room is playing back, unable to "
+                      "record!"));
+      return false;
+    case Refusal::kProhibited:
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Warning"),
+          QObject::tr(
+              "Conference recording is not allowed in the current conference "
+              "room."));
+      return false;
   }
-  if (!center->IsSelfSpeechUnrestricted() && run_state->IsRecordDisabled()) {
-    ShowTimedPrompt(
-        QT_TRANSLATE_NOOP("QObject", "Warning"),
-        QObject::tr(
-            "Conference recording is not allowed in the current conference "
-            "room."));
-    return false;
-  }
-  const int32_t stored = settings->record.record_type;
-  const bool stored_allowed = (stored == kMixType && mix_allowed) ||
-                              (stored == kScreenType && screen_allowed);
-  if (settings->record.show_setting || !stored_allowed) {
+  if (RecordingSession::NeedsSettingDialog(*facts,
+                                           settings->record.show_setting,
+                                           settings->record.record_type)) {
     const QPointer<ConfMainframeControlBar> alive(this);
     const bool accepted = ExecOnHeap<ConfRecordSettingDialog>(
         new ConfRecordSettingDialog(nullptr));
-    if (!accepted || !alive)
+    if (!accepted || !alive || !recording_)
       return false;
   }
+  // The dialog may have changed the type.
   const int32_t type = settings->record.record_type;
-  Record* record = EngineRecord();
   std::vector<std::string> accounts;
-  if (type == kMixType && !IsMixLive(record) &&
-      settings->video_source.mix.user_mode == kChosenMixUsers) {
+  if (recording_->NeedsMixChoice(Output::kMix, type,
+                                 settings->video_source.mix.user_mode)) {
     const QPointer<ConfMainframeControlBar> alive(this);
     std::optional<std::vector<std::string>> chosen = ChooseMixUsers(nullptr);
-    if (!chosen || !alive)
+    if (!chosen || !alive || !recording_)
       return false;
     accounts = std::move(*chosen);
   }
-  if (type == kMixType) {
+  if (type == RecordingSession::kMixType) {
     const int code = control->StartMixRecord(accounts);
     if (code == 0)
       return true;
-    if (record)
-      record->StopMixRecord();
+    recording_->Stop(Output::kMix);
     ShowTimedPrompt(
         QT_TRANSLATE_NOOP("QObject", "Error"),
         ErrorCodeText(
@@ -238,12 +193,11 @@ bool ConfMainframeControlBar::RunRecordRequest() {
             code));
     return false;
   }
-  if (type == kScreenType) {
+  if (type == RecordingSession::kScreenType) {
     const int code = control->StartScreenRecord();
     if (code == 0)
       return true;
-    if (record)
-      record->StopScreenRecord();
+    recording_->Stop(Output::kScreen);
     ShowTimedPrompt(
         QT_TRANSLATE_NOOP("QObject", "Error"),
         ErrorCodeText(QT_TRANSLATE_NOOP("QObject",
@@ -257,62 +211,59 @@ bool ConfMainframeControlBar::RunRecordRequest() {
 
 void ConfMainframeControlBar::OnConfLive(bool start) {
   // A stop has been done by the control center; nothing here shows it.
-  if (!start)
+  if (!start || !recording_)
     return;
   ConfDataCenter* center = DataCenter();
   ConfControlCenter* control = center->control_center();
   ConfSettingData* settings = center->settings();
-  const std::optional<QConfStartupOptions> options = RoomStartupOptions();
-  const std::optional<QConfRunState> run_state = RoomRunState();
-  if (!control || !settings || !options || !run_state)
+  const std::optional<RecordingSession::RoomFacts> facts = RoomFacts(true);
+  if (!control || !settings || !facts)
     return;
-  const bool mix_allowed = !options->Get().disable_mix_live();
-  const bool screen_allowed = !options->Get().disable_screen_live();
-  if (!mix_allowed && !screen_allowed)
-    return;
-  if (run_state->HasMode(kRunStatePlayingBack)) {
-    ShowTimedPrompt(
-        QT_TRANSLATE_NOOP("QObject", "Warning"),
-        QObject::tr(
-            "The current conference room is playing back, unable to live!"));
-    return;
-  }
-  if (!center->IsSelfSpeechUnrestricted() && run_state->IsLiveDisabled()) {
-    ShowTimedPrompt(
-        QT_TRANSLATE_NOOP("QObject", "Warning"),
-        QObject::tr(
-            "Conference live is not allowed in the current conference room."));
-    return;
+  switch (RecordingSession::CheckRoom(*facts)) {
+    case Refusal::kNone:
+      break;
+    case Refusal::kNothingAllowed:
+      return;
+    case Refusal::kPlayingBack:
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Warning"),
+          QObject::tr(
+              "The current conference room is playing back, unable to live!"));
+      return;
+    case Refusal::kProhibited:
+      ShowTimedPrompt(
+          QT_TRANSLATE_NOOP("QObject", "Warning"),
+          QObject::tr("Conference live is not allowed in the current "
+                      "conference room."));
+      return;
   }
   const int32_t stored = settings->live.live_type;
-  const bool stored_usable = (stored == kMixType && mix_allowed &&
-                              !settings->live.mix.address.empty()) ||
-                             (stored == kScreenType && screen_allowed &&
-                              !settings->live.screen.address.empty());
+  const bool has_address = stored == RecordingSession::kMixType
+                               ? !settings->live.mix.address.empty()
+                               : stored == RecordingSession::kScreenType &&
+                                     !settings->live.screen.address.empty();
   const QPointer<ConfMainframeControlBar> alive(this);
-  if (settings->live.show_setting || !stored_usable) {
+  if (RecordingSession::NeedsSettingDialog(*facts, settings->live.show_setting,
+                                           stored, has_address)) {
     const bool accepted =
         ExecOnHeap<ConfLiveSettingDialog>(new ConfLiveSettingDialog(window()));
-    if (!accepted || !alive)
+    if (!accepted || !alive || !recording_)
       return;
   }
   const int32_t type = settings->live.live_type;
-  Record* record = EngineRecord();
   std::vector<std::string> accounts;
-  if (type == kMixType &&
-      !(record && (record->GetRecordState() & kMixRecordingBit) != 0) &&
-      settings->video_source.mix.user_mode == kChosenMixUsers) {
+  if (recording_->NeedsMixChoice(Output::kMixLive, type,
+                                 settings->video_source.mix.user_mode)) {
     std::optional<std::vector<std::string>> chosen = ChooseMixUsers(window());
-    if (!chosen || !alive)
+    if (!chosen || !alive || !recording_)
       return;
     accounts = std::move(*chosen);
   }
-  if (type == kMixType) {
+  if (type == RecordingSession::kMixType) {
     const int code = control->StartMixLive(accounts);
     if (code == 0)
       return;
-    if (record)
-      record->StopMixStream();
+    recording_->Stop(Output::kMixLive);
     ShowTimedPrompt(
         QT_TRANSLATE_NOOP("QObject", "Error"),
         ErrorCodeText(
@@ -320,12 +271,11 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
             code));
     return;
   }
-  if (type == kScreenType) {
+  if (type == RecordingSession::kScreenType) {
     const int code = control->StartScreenLive();
     if (code == 0)
       return;
-    if (record)
-      record->StopScreenStream();
+    recording_->Stop(Output::kScreenLive);
     ShowTimedPrompt(
         QT_TRANSLATE_NOOP("QObject", "Error"),
         ErrorCodeText(QT_TRANSLATE_NOOP(
@@ -336,62 +286,62 @@ void ConfMainframeControlBar::OnConfLive(bool start) {
 
 void ConfMainframeControlBar::PromptScreenRecordFailed(
     const RecordOutputResult& result) {
-  ReportOutputFailure(kScreenRecordOutput, result);
+  ReportOutputFailure(recording_, Output::kScreen, result);
 }
 
 void ConfMainframeControlBar::PromptMixRecordFailed(
     const RecordOutputResult& result) {
-  ReportOutputFailure(kMixRecordOutput, result);
+  ReportOutputFailure(recording_, Output::kMix, result);
 }
 
 void ConfMainframeControlBar::PromptScreenLiveFailed(
     const RecordOutputResult& result) {
-  ReportOutputFailure(kScreenLiveOutput, result);
+  ReportOutputFailure(recording_, Output::kScreenLive, result);
 }
 
 void ConfMainframeControlBar::PromptMixLiveFailed(
     const RecordOutputResult& result) {
-  ReportOutputFailure(kMixLiveOutput, result);
+  ReportOutputFailure(recording_, Output::kMixLive, result);
 }
 
 void ConfMainframeControlBar::OnScreenRecordOpened(
     const RecordOutputResult& result) {
-  OnOutputOpened(kScreenRecordOutput, result);
+  OnOutputOpened(recording_, Output::kScreen, result);
 }
 
 void ConfMainframeControlBar::OnScreenRecordClosed(
     const RecordOutputResult& result) {
-  OnOutputClosed(kScreenRecordOutput, result);
+  OnOutputClosed(recording_, Output::kScreen, result);
 }
 
 void ConfMainframeControlBar::OnMixRecordOpened(
     const RecordOutputResult& result) {
-  OnOutputOpened(kMixRecordOutput, result);
+  OnOutputOpened(recording_, Output::kMix, result);
 }
 
 void ConfMainframeControlBar::OnMixRecordClosed(
     const RecordOutputResult& result) {
-  OnOutputClosed(kMixRecordOutput, result);
+  OnOutputClosed(recording_, Output::kMix, result);
 }
 
 void ConfMainframeControlBar::OnScreenLiveOpened(
     const RecordOutputResult& result) {
-  OnOutputOpened(kScreenLiveOutput, result);
+  OnOutputOpened(recording_, Output::kScreenLive, result);
 }
 
 void ConfMainframeControlBar::OnScreenLiveClosed(
     const RecordOutputResult& result) {
-  OnOutputClosed(kScreenLiveOutput, result);
+  OnOutputClosed(recording_, Output::kScreenLive, result);
 }
 
 void ConfMainframeControlBar::OnMixLiveOpened(
     const RecordOutputResult& result) {
-  OnOutputOpened(kMixLiveOutput, result);
+  OnOutputOpened(recording_, Output::kMixLive, result);
 }
 
 void ConfMainframeControlBar::OnMixLiveClosed(
     const RecordOutputResult& result) {
-  OnOutputClosed(kMixLiveOutput, result);
+  OnOutputClosed(recording_, Output::kMixLive, result);
 }
 
 }  // namespace conf

@@ -9,7 +9,9 @@ namespace {
 class MainframeFactory final : public ConfMainframeFactory {
  public:
   ConfMainframeHost* MakeMainframe(int frame_index) override {
-    return new ConfMainframe(frame_index, nullptr);
+    return new ConfMainframe(
+        frame_index, ConfDataCenter::GetInstance(true)->conference_session(),
+        nullptr);
   }
 };
 
