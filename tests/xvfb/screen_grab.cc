@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace conf {
@@ -59,6 +60,18 @@ double MeanLuma(const QImage& image) {
     }
   }
   return luma / static_cast<double>(count);
+}
+
+bool ScreenShowsPicture(const QImage& picture, const QPoint& top_left) {
+  const QImage own = picture.convertToFormat(QImage::Format_RGB32);
+  const QImage shown = GrabScreenRect(QRect(top_left, own.size()));
+  if (shown.size() != own.size())
+    return false;
+  const Chroma own_chroma = MeanChroma(own);
+  const Chroma shown_chroma = MeanChroma(shown);
+  return std::abs(MeanLuma(own) - MeanLuma(shown)) < 3 &&
+         std::abs(own_chroma.cb - shown_chroma.cb) < 3 &&
+         std::abs(own_chroma.cr - shown_chroma.cr) < 3;
 }
 
 bool RowShows(int y, int from, int to, QRgb colour, int slack) {

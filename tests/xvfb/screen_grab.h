@@ -6,6 +6,7 @@
 #define TESTS_XVFB_SCREEN_GRAB_H_
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 namespace conf {
@@ -21,6 +22,11 @@ Chroma MeanChroma(const QImage& image);
 
 // Mean luma, 0 to 255.
 double MeanLuma(const QImage& image);
+
+// Whether the framebuffer shows `picture` (a widget as it paints itself)
+// with its top left corner at `top_left`: the same size, alike within 3 in
+// mean luma and in each mean chroma.
+bool ScreenShowsPicture(const QImage& picture, const QPoint& top_left);
 
 // Whether every pixel of the framebuffer's row `y` from column `from` up
 // to `to` lies within `slack` of `colour` in each of red, green and blue.

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,9 +49,22 @@ ConfPopupVideoContainerWindow* ConfPopupVideoContainerWindow::GetInstance(
 }
 
 ConfPopupVideoContainerWindow::ConfPopupVideoContainerWindow()
-    : QDialog(nullptr) {
-  InitUI();
+    : CustomDialog(nullptr) {
+  setAttribute(Qt::WA_DeleteOnClose);
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const QString style = data_center->theme().LoadStyleSheet("general.qss");
+  if (!style.isEmpty())
+    setStyleSheet(style);
+  InitUI();
+  // The frame set the window's flags; the window stays above the shared
+  // screen.
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const QString title = QObject::tr("Video");
+  setWindowTitle(title);
+  SetTitle(title);
+  adjustSize();
+  base_height_ = height();
+  ConnectControlCenter();
   if (ConfBusinessWrapper* business = data_center->business_wrapper())
     business->AddObserver(this);
   if (ConfAudioWrapper* audio = data_center->audio_wrapper())
@@ -78,87 +92,84 @@ ConfPopupVideoContainerWindow::~ConfPopupVideoContainerWindow() {
   cell_.reset();
 }
 
-void ConfPopupVideoContainerWindow::InitUI() {
-  setWindowTitle(QObject::tr("Video"));
-  setWindowFlag(Qt::Dialog, true);
-  setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
-  setAttribute(Qt::WA_DeleteOnClose);
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  const QString style = data_center->theme().LoadStyleSheet("general.qss");
-  if (!style.isEmpty())
-    setStyleSheet(style);
-
-  auto* column = new QVBoxLayout(this);
+void ConfPopupVideoContainerWindow::SetupContent(QWidget* workspace) {
+  auto* column = new QVBoxLayout(workspace);
   column->setSpacing(1);
   column->setContentsMargins(0, 0, 0, 0);
 
-  auto* cell_window = new BaseNativeWindow(this, true);
+  auto* cell_window = new BaseNativeWindow(workspace, true);
   auto* band_window = new ConfSoundbandWindow(cell_window);
   auto* display_window = new ConfVideoDisplayWindow(cell_window);
   cell_ = std::make_unique<VideoContainer>(cell_window, band_window,
                                            display_window, nullptr);
   cell_->SetFlag(true);
-  if (const ConfSettingData* settings = data_center->settings()) {
+  if (const ConfSettingData* settings =
+          ConfDataCenter::GetInstance(true)->settings()) {
     if (settings->video.fill_mode != cell_->fill_mode())
       cell_->SetFillMode(settings->video.fill_mode);
     cell_->SetSoundbandVisible(settings->video.volume_bar);
   }
+  // The sharer's cell takes the room the grip gives the window, but what
+  // the area's rows need while they show (their holder stretches, the
+  // cell does not).
   cell_window->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  cell_window->setFixedSize(200, 150);
-  column->addWidget(cell_window);
+  cell_window->setMinimumSize(kCellWidth, kCellHeight);
+  cell_window->resize(kCellWidth, kCellHeight);
+  column->addWidget(cell_window, 0);
 
-  panel_holder_ = new QWidget(this);
+  panel_holder_ = new QWidget(workspace);
+  panel_holder_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   auto* holder_column = new QVBoxLayout(panel_holder_);
   holder_column->setSpacing(0);
   holder_column->setContentsMargins(0, 0, 0, 0);
   panel_holder_->hide();
-  column->addWidget(panel_holder_);
+  column->addWidget(panel_holder_, 1);
 
   auto* row = new QHBoxLayout();
   row->setSpacing(0);
   row->setContentsMargins(2, 0, 0, 0);
-  auto* check = new QCheckBox(QObject::tr("Show sharer video only"), this);
+  auto* check = new QCheckBox(QObject::tr("Show sharer video only"), workspace);
   check->setObjectName(QStringLiteral("show_sharer_check"));
   check->setChecked(sharer_only_);
   connect(check, &QCheckBox::clicked, this, [this](bool checked) {
     sharer_only_ = checked;
     SetSharerVideoOnly(checked);
   });
-  row->addWidget(check);
+  row->addWidget(check, 1);
+  // The frame has no border a window manager could resize it by.
+  auto* grip = new QSizeGrip(workspace);
+  grip->setObjectName(QStringLiteral("size_grip"));
+  row->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
   column->addLayout(row);
+}
 
-  adjustSize();
-  base_height_ = height();
-
-  if (ConfControlCenter* center = VideoAreaControlCenter()) {
-    connect(center, &ConfControlCenter::sig_ShowPopupVideoContainer, this,
-            &ConfPopupVideoContainerWindow::OnShowPopupVideoContainer);
-    connect(center, &ConfControlCenter::sig_DisplayVideoVolumeBar, this,
-            [this](bool show) { cell_->SetSoundbandVisible(show); });
-    connect(center, &ConfControlCenter::sig_VideoFillWindowMode, this,
-            [this](int mode) {
-              if (mode != cell_->fill_mode())
-                cell_->SetFillMode(mode);
-            });
-    connect(center, &ConfControlCenter::sig_ShareVideo, this,
-            [this](bool share) {
-              if (!SharerIsSelf())
-                return;
-              const std::string sharer = Sharer();
-              if (share)
-                ShowVideo(sharer, SharerMainDevice(sharer));
-              else
-                CloseVideo();
-            });
-    connect(center, &ConfControlCenter::sig_SwitchMainVideo, this,
-            [this](vv::DeviceIdentity, vv::DeviceIdentity new_device) {
-              if (SharerIsSelf())
-                ShowVideo(Sharer(), new_device.value);
-            });
-  }
+void ConfPopupVideoContainerWindow::ConnectControlCenter() {
+  ConfControlCenter* center = VideoAreaControlCenter();
+  if (!center)
+    return;
+  connect(center, &ConfControlCenter::sig_ShowPopupVideoContainer, this,
+          &ConfPopupVideoContainerWindow::OnShowPopupVideoContainer);
+  connect(center, &ConfControlCenter::sig_DisplayVideoVolumeBar, this,
+          [this](bool show) { cell_->SetSoundbandVisible(show); });
+  connect(center, &ConfControlCenter::sig_VideoFillWindowMode, this,
+          [this](int mode) {
+            if (mode != cell_->fill_mode())
+              cell_->SetFillMode(mode);
+          });
+  connect(center, &ConfControlCenter::sig_ShareVideo, this, [this](bool share) {
+    if (!SharerIsSelf())
+      return;
+    const std::string sharer = Sharer();
+    if (share)
+      ShowVideo(sharer, SharerMainDevice(sharer));
+    else
+      CloseVideo();
+  });
+  connect(center, &ConfControlCenter::sig_SwitchMainVideo, this,
+          [this](vv::DeviceIdentity, vv::DeviceIdentity new_device) {
+            if (SharerIsSelf())
+              ShowVideo(Sharer(), new_device.value);
+          });
 }
 
 QCheckBox* ConfPopupVideoContainerWindow::sharer_check() const {
@@ -468,6 +479,15 @@ void ConfPopupVideoContainerWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
+  HideByUser();
+}
+
+bool ConfPopupVideoContainerWindow::AllowEscapeClose() {
+  HideByUser();
+  return false;
+}
+
+void ConfPopupVideoContainerWindow::HideByUser() {
   if (ConfControlCenter* center = VideoAreaControlCenter())
     center->ShowPopupVideoContainer(frame_index_, false);
 }

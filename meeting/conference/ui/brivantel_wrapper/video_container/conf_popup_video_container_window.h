@@ -6,9 +6,14 @@
 // suspends its videos; unfolding resumes them and grows the window by the
 // rows of videos the screen has room for.
 //
+// It wears the program's own dialog frame: a title bar that drags it and
+// whose close button, as Escape and a window manager's close, only hides
+// it through the control center's sig_ShowPopupVideoContainer, which
+// shows it again too; a grip in its bottom right corner resizes it, and
+// the sharer's cell grows with it.
+//
 // One per process, reached through GetInstance from its construction until
-// SetShown(false) or its destruction. The user's close only hides it; the
-// control center's sig_ShowPopupVideoContainer hides and shows it again.
+// SetShown(false) or its destruction.
 // It follows the sharer through the business, audio and video wrappers
 // and, while it holds the area, the area's cells.
 //
@@ -21,12 +26,11 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
-
 #include "core/jviews/widget/widget_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_video_wrapper.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/widget_manager.h"
 
 class QCheckBox;
@@ -36,7 +40,7 @@ namespace conf {
 
 class VideoContainer;
 
-class ConfPopupVideoContainerWindow : public QDialog,
+class ConfPopupVideoContainerWindow : public CustomDialog,
                                       public WidgetManager,
                                       public views::WidgetObserver,
                                       public ConfBusinessWrapper::Observer,
@@ -44,6 +48,9 @@ class ConfPopupVideoContainerWindow : public QDialog,
                                       public ConfVideoWrapper::Observer {
  public:
   static constexpr int kRowHeight = 150;
+  // The sharer's cell at its smallest, the size it opens at.
+  static constexpr int kCellWidth = 200;
+  static constexpr int kCellHeight = 150;
   static constexpr int kScreenMargin = 20;
 
   // The window, built (hidden, own cell empty) when missing and `create`.
@@ -124,10 +131,17 @@ class ConfPopupVideoContainerWindow : public QDialog,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // CustomDialog: the sharer's cell, the area's holder and the box.
+  void SetupContent(QWidget* workspace) override;
+  // The close button and Escape hide the window as the user's close does.
+  bool AllowEscapeClose() override;
 
  private:
   ConfPopupVideoContainerWindow();
-  void InitUI();
+  void ConnectControlCenter();
+  // Hides the window through the control center, which also folds the
+  // area.
+  void HideByUser();
   void OnShowPopupVideoContainer(int frame_index, bool show);
   // The sharer now, and its main video (-1 without a record).
   std::string Sharer();

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
 
 #include "base/scoped_temp_dir.h"
@@ -30,16 +29,8 @@ const XvfbEnvironment* const kDisplay = InstallXvfbEnvironment(
 
 // The framebuffer under `widget` against the widget's own rendering.
 bool ScreenShows(QWidget* widget) {
-  const QImage own =
-      widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QImage shown =
-      GrabScreenRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()))
-          .convertToFormat(QImage::Format_RGB32);
-  if (shown.size() != own.size())
-    return false;
-  return std::abs(MeanLuma(own) - MeanLuma(shown)) < 3 &&
-         std::abs(MeanChroma(own).cb - MeanChroma(shown).cb) < 3 &&
-         std::abs(MeanChroma(own).cr - MeanChroma(shown).cr) < 3;
+  return ScreenShowsPicture(widget->grab().toImage(),
+                            widget->mapToGlobal(QPoint(0, 0)));
 }
 
 TEST(SigninDialogOpenboxTest, ItsOwnTitleBarDragsAndCloses) {

@@ -5,16 +5,23 @@
 // screen; a double click on it or Escape closes it. A moved or resized
 // window reports its place to the room once, after its interval; as a
 // follower, the area opens, places (scaled from the host's screen), moves
-// and closes its windows as the host's records say.
+// and closes its windows as the host's records say. The "Video" window the
+// area pops out into while a screen is shared wears the program's own
+// frame, which drags, resizes and hides it.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,8 +33,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
-#include "tests/xvfb/xvfb_environment.h"
-#include "tests/xvfb/xvfb_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/panel_window.h"
@@ -35,6 +42,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
+#include "tests/xvfb/screen_grab.h"
+#include "tests/xvfb/xvfb_environment.h"
+#include "tests/xvfb/xvfb_session.h"
 
 namespace conf {
 namespace {
@@ -292,6 +302,100 @@ TEST_F(PopupVideoOpenboxTest, PoppedOutWindowsTravelWithTheHostsRecords) {
   EXPECT_EQ(1u, panel()->popup_windows().size());
   panel()->ApplySyncPopupVideos({}, screens);
   EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+}
+
+// The "Video" window the area pops out into wears the program's own dialog
+// frame, no frame of the window manager's: the framebuffer shows its title
+// bar as the window paints it; a drag of the bar moves the window by the
+// pointer's way, a drag of its grip resizes it with the sharer's cell, and
+// its close button, as Escape, hides it through the control center, as a
+// close of the window manager's did, until the control center shows it
+// again.
+TEST_F(PopupVideoOpenboxTest, TheVideoWindowWearsTheProgramsFrame) {
+  ConfPopupVideoContainerWindow* window =
+      ConfPopupVideoContainerWindow::GetInstance(true);
+  window->SetShown(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  auto* title_bar = window->findChild<QWidget*>(QStringLiteral("title_bar"));
+  auto* title = window->findChild<QLabel*>(QStringLiteral("title_label"));
+  auto* close = window->findChild<QPushButton*>(QStringLiteral("close_btn"));
+  auto* grip = window->findChild<QSizeGrip*>(QStringLiteral("size_grip"));
+  ASSERT_TRUE(title_bar && title && close && grip);
+  ASSERT_TRUE(title_bar->isVisible() && close->isVisible() &&
+              grip->isVisible());
+  EXPECT_EQ("Video", title->text().toStdString());
+  EXPECT_EQ(window->windowTitle(), title->text());
+  const auto bar_shown = [title_bar] {
+    return ScreenShowsPicture(title_bar->grab().toImage(),
+                              title_bar->mapToGlobal(QPoint(0, 0)));
+  };
+  ASSERT_TRUE(PumpUntil(bar_shown));
+
+  // Presses at `from`, moves by `way` in six steps, each waited for until
+  // `followed` says the window took it, and lets go.
+  const auto drag = [this](const QPoint& from, const QPoint& way,
+                           const std::function<bool(const QPoint&)>& followed) {
+    input_->MoveTo(from.x(), from.y());
+    input_->Button(1, true);
+    for (int step = 1; step <= 6; ++step) {
+      const QPoint part = way * step / 6;
+      input_->MoveTo(from.x() + part.x(), from.y() + part.y());
+      EXPECT_TRUE(PumpUntil([&] { return followed(part); })) << step;
+    }
+    input_->Button(1, false);
+  };
+  // By the left part of the title bar, away from the close button.
+  const QPoint start = window->pos();
+  drag(title_bar->mapToGlobal(
+           QPoint(title_bar->width() / 4, title_bar->height() / 2)),
+       QPoint(-360, 240),
+       [&](const QPoint& part) { return window->pos() == start + part; });
+  // No frame from the window manager around it, once it has moved.
+  EXPECT_EQ(window->geometry(), window->frameGeometry());
+  ASSERT_TRUE(PumpUntil(bar_shown));
+
+  // The grip makes it larger, and the sharer's cell with it.
+  const QSize before = window->size();
+  auto* cell =
+      dynamic_cast<QWidget*>(window->own_cell()->video()->native_window());
+  ASSERT_NE(cell, nullptr);
+  const QSize cell_before = cell->size();
+  drag(grip->mapToGlobal(grip->rect().center()), QPoint(120, 90),
+       [&](const QPoint& part) {
+         return window->size() == before + QSize(part.x(), part.y());
+       });
+  EXPECT_EQ(window->geometry(), window->frameGeometry());
+  EXPECT_TRUE(PumpUntil([&] {
+    return cell->width() >= cell_before.width() + 120 &&
+           cell->height() >= cell_before.height() + 90;
+  })) << cell->width()
+      << "x" << cell->height();
+
+  QSignalSpy shown(cc(), &ConfControlCenter::sig_ShowPopupVideoContainer);
+  const QPoint button = close->mapToGlobal(close->rect().center());
+  input_->MoveTo(button.x(), button.y());
+  input_->Button(1, true);
+  input_->Button(1, false);
+  ASSERT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+  ASSERT_EQ(1, shown.count());
+  EXPECT_EQ(0, shown.at(0).at(0).toInt());
+  EXPECT_FALSE(shown.at(0).at(1).toBool());
+  EXPECT_EQ(window, ConfPopupVideoContainerWindow::GetInstance(false));
+  cc()->ShowPopupVideoContainer(0, true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  ASSERT_TRUE(PumpUntil(bar_shown));
+
+  shown.clear();
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(PumpUntil([&] { return !window->isVisible(); }));
+  EXPECT_EQ(1, shown.count());
+  EXPECT_EQ(window, ConfPopupVideoContainerWindow::GetInstance(false));
+
+  window->SetShown(false);
+  FlushDeletes();
+  EXPECT_EQ(nullptr, ConfPopupVideoContainerWindow::GetInstance(false));
 }
 
 }  // namespace
