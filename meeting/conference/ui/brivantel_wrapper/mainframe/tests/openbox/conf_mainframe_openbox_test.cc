@@ -156,6 +156,23 @@ class OtherXClient {
     free(tree);
     return index;
   }
+  // Whether the X server's input focus is on the top-level window or inside
+  // it: where a key pressed now goes. Qt's activation alone can run ahead
+  // of the window manager, which may still move the focus.
+  bool HasInputFocus(QWidget* window) {
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(
+        connection_, xcb_get_input_focus(connection_), nullptr);
+    xcb_window_t at = focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+    free(focus);
+    const xcb_window_t wanted = static_cast<xcb_window_t>(window->winId());
+    while (at != XCB_WINDOW_NONE && at != root_ && at != wanted) {
+      xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
+          connection_, xcb_query_tree(connection_, at), nullptr);
+      at = tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
+      free(tree);
+    }
+    return at == wanted;
+  }
   // The window that the X server's WM_TRANSIENT_FOR of `window` names, 0
   // without one.
   xcb_window_t TransientFor(QWidget* window) {
@@ -346,11 +363,16 @@ class MainframeOpenboxTest : public testing::Test {
         [&] { return other_->StackIndex(frame_) > other_->StackIndex(&other); },
         base::TimeDelta::FromSeconds(10)));
   }
-  static bool Activate(QWidget* window) {
+  // Activates `window` and returns once both Qt and the X server have it:
+  // keys pressed afterwards reach it.
+  bool Activate(QWidget* window) {
     window->raise();
     window->activateWindow();
-    if (PumpUntil([&] { return window->isActiveWindow(); },
-                  base::TimeDelta::FromSeconds(10))) {
+    if (PumpUntil(
+            [&] {
+              return window->isActiveWindow() && other_->HasInputFocus(window);
+            },
+            base::TimeDelta::FromSeconds(10))) {
       return true;
     }
     // What holds the activation instead, for the failure's reader.
@@ -363,7 +385,8 @@ class MainframeOpenboxTest : public testing::Test {
     ADD_FAILURE() << name(window) << " did not become active; active: "
                   << name(QApplication::activeWindow())
                   << ", modal: " << name(QApplication::activeModalWidget())
-                  << ", popup: " << name(QApplication::activePopupWidget());
+                  << ", popup: " << name(QApplication::activePopupWidget())
+                  << ", X input focus on it: " << other_->HasInputFocus(window);
     return false;
   }
 
@@ -778,12 +801,16 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
     bool tour_dialog = false;
     bool record_dialog = false;
     UiScript script;
+    // A dialog is closed once the window manager has shown and activated
+    // it, as a user would: one closed before that is mapped and focused
+    // late, and takes the next key from the frame.
     if (type == HOTKEY_RECORD) {
       // The record key asks with the record setting dialog first.
       script.Then(
           [] {
-            return dynamic_cast<ConfRecordSettingDialog*>(
-                       QApplication::activeModalWidget()) != nullptr;
+            QWidget* modal = QApplication::activeModalWidget();
+            return dynamic_cast<ConfRecordSettingDialog*>(modal) != nullptr &&
+                   modal->isActiveWindow();
           },
           [&] {
             record_dialog = true;
@@ -791,13 +818,18 @@ TEST_F(MainframeOpenboxTest, TheDefaultHotKeysRunTheirActions) {
           });
     }
     if (type == HOTKEY_VIDEO_TOUR) {
-      script.Then([] { return ConfControlCenter::IsRoundTourDialogOpen(); },
-                  [&] {
-                    tour_dialog = true;
-                    if (auto* modal = qobject_cast<QDialog*>(
-                            QApplication::activeModalWidget()))
-                      modal->reject();
-                  });
+      script.Then(
+          [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return ConfControlCenter::IsRoundTourDialogOpen() && modal &&
+                   modal->isActiveWindow();
+          },
+          [&] {
+            tour_dialog = true;
+            if (auto* modal =
+                    qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+              modal->reject();
+          });
     }
     other_->TapWithAlt(kDefaultKeys[type].keysym);
     EXPECT_TRUE(PumpUntil([&] { return spies[type]->count() == 1; },
