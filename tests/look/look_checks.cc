@@ -28,6 +28,8 @@
 #include <cmath>
 #include <map>
 
+#include "tests/xvfb/screen_grab.h"
+
 namespace look {
 namespace {
 
@@ -483,6 +485,40 @@ QImage CheckWindow(QWidget* window,
   return screen.copy(window->frameGeometry()
                          .united(GlobalRect(window))
                          .intersected(screen_rect));
+}
+
+void CheckOwnFrame(QWidget* window, const std::string& what) {
+  SCOPED_TRACE(what);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint)
+      << what << " leaves its frame to the window manager";
+  // Moved by a pixel and back first: until a window first moves, Qt may
+  // still hold frame margins it worked out while the window manager was
+  // taking the window in.
+  const QPoint at = window->pos();
+  for (const QPoint& to : {at + QPoint(0, 1), at}) {
+    window->move(to);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return window->pos() == to &&
+                 window->frameGeometry() == window->geometry();
+        },
+        5000))
+        << what << " has a frame of the window manager: "
+        << window->frameGeometry().width() << "x"
+        << window->frameGeometry().height() << " around " << window->width()
+        << "x" << window->height();
+  }
+  auto* bar = window->findChild<QWidget*>(QStringLiteral("title_bar"));
+  if (!bar || !bar->isVisible())
+    return;
+  auto* close = bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
+  EXPECT_TRUE(close && close->isVisible()) << what << " has no close button";
+  // The bar as it paints itself and as the framebuffer shows it.
+  const QImage own = bar->grab().toImage();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return conf::ScreenShowsPicture(own, GlobalRect(bar).topLeft()); },
+      5000))
+      << what << ": the screen does not show its title bar as it paints it";
 }
 
 QImage CheckMenu(QMenu* menu,

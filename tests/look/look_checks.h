@@ -78,6 +78,12 @@ QImage CheckWindow(QWidget* window,
                    const std::string& what,
                    const Options& options);
 
+// A window that wears the program's own dialog frame (widgets/
+// custom_dialog.h), looked at by CheckWindow before: it is frameless and
+// the window manager puts no frame around it, and a title bar it shows
+// stands on the framebuffer as the window paints it, with its close button.
+void CheckOwnFrame(QWidget* window, const std::string& what);
+
 // A menu popped up at `at`, its entries' texts and state tool tips as well
 // as its widget rows.
 QImage CheckMenu(QMenu* menu,

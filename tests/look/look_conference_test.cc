@@ -169,6 +169,12 @@ const std::set<std::string> kWithoutButtons = {
     "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog",
     "ConfMonitorWindow", "ConfGroupSelectDialog"};
 
+// Windows that must wear the program's own dialog frame, as their sibling
+// dialogs do, though they are no dialog a user answers.
+const std::set<std::string> kOwnFramed = {"ConfPopupVideoContainerWindow",
+                                          "ConfMonitorWindow",
+                                          "ConfSwitchServerWindow"};
+
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.
 struct Opening {
@@ -671,6 +677,13 @@ TEST_P(ConferenceLook, EveryWindowReads) {
         Options own = options;
         own.with_buttons = !kWithoutButtons.count(opening.class_name);
         picture = CheckWindow(window, what, own);
+        // The program's own dialog frame on every window that wears it;
+        // the popped-out video area wears it as its sibling dialogs do.
+        if (dynamic_cast<CustomDialog*>(window.data()))
+          CheckOwnFrame(window, what);
+        else
+          EXPECT_FALSE(kOwnFramed.count(opening.class_name))
+              << what << " does not wear the program's dialog frame";
       }
       SaveForGallery(look, screen, opening.class_name, picture);
       // The popped-out video area goes back into its frame.
