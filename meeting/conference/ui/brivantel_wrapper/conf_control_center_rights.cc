@@ -159,8 +159,6 @@ constexpr RoomAttributeTexts kRoomAttributeTexts[] = {
 constexpr int32_t kPreviewVideoKind = 7;
 constexpr int kRoomAttributeToastMs = 3000;
 constexpr int kShareOwnerToastMs = 5000;
-// Bit 1 of the record state: a screen recording runs.
-constexpr int32_t kScreenRecording = 1 << 1;
 
 QString RoomAttributeText(int32_t error, int32_t kind, int32_t value) {
   if (kind < 0 || kind > 9)
@@ -480,14 +478,13 @@ void ConfControlCenter::ConfirmShareOwnerUIChange(
               nullptr, kShareOwnerToastMs);
     return;
   }
-  Record* record = EngineRecord();
-  if (!record)
+  if (!recording_)
     return;
-  if (record->GetRecordState() & kScreenRecording) {
+  if (recording_->IsRunning(RecordingSession::Output::kScreen)) {
     ShowToast(RightsText("This setting will affect whether to record its own "
                          "program interface in the current screen recording."),
               nullptr, kShareOwnerToastMs);
-  } else if (record->IsScreenLiveActive()) {
+  } else if (recording_->IsRunning(RecordingSession::Output::kScreenLive)) {
     ShowToast(RightsText("This setting will affect whether or not to broadcast "
                          "its own program interface in the current live "
                          "screen."),

@@ -30,6 +30,12 @@ Business* RoomBusiness() {
   return wrapper ? wrapper->business() : nullptr;
 }
 
+// Whether either live output runs, as the recording session knows it.
+bool LiveRuns(ConfDataCenter* center) {
+  ConfControlCenter* control = center->control_center();
+  return control && control->recording() && control->recording()->live();
+}
+
 }  // namespace
 
 ConfMoreFunctionsDialog::ConfMoreFunctionsDialog(QWidget* parent)
@@ -158,10 +164,7 @@ void ConfMoreFunctionsDialog::SetupContent(QWidget* content) {
     LayOutSection(setting);
   }
 
-  Record* record =
-      center->record_wrapper() ? center->record_wrapper()->record() : nullptr;
-  UpdateLiveButton(record &&
-                   (record->IsScreenLiveActive() || record->IsRecordActive()));
+  UpdateLiveButton(LiveRuns(center));
   UpdateServerRecordButton(run_state && run_state->IsServerRecording());
   UpdateRoomAttributeButton(kRoomLockKind, run_state && run_state->IsLocked());
   if (ConfControlCenter* cc = center->control_center()) {
@@ -226,11 +229,7 @@ void ConfMoreFunctionsDialog::OnButtonClicked(int id) {
         control->ConfLive(clicked->isChecked());
         if (!self)
           return;
-        Record* record = center->record_wrapper()
-                             ? center->record_wrapper()->record()
-                             : nullptr;
-        UpdateLiveButton(record && (record->IsScreenLiveActive() ||
-                                    record->IsRecordActive()));
+        UpdateLiveButton(LiveRuns(center));
       }
       return;
     case kLockRoom:

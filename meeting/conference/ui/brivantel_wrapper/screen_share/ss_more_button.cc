@@ -53,8 +53,9 @@ SSMoreButton::SSMoreButton(const std::string& account, QWidget* parent)
                    options->Get().disable_screen_record())) {
     addSeparator();
     // One of the two, as a recording runs or not when the menu opens.
-    Record* recording = EngineRecord();
-    const bool records = recording && recording->GetRecordState() != 0;
+    ConfControlCenter* control = DataCenter()->control_center();
+    const bool records =
+        control && control->recording() && control->recording()->recording();
     QAction* record = AddEntry(
         kRecord, QCoreApplication::translate("SSMoreButton", "Record"));
     record->setVisible(!records);
