@@ -1288,9 +1288,15 @@ TEST_F(VideoInteractionRoomTest, ZTheRoomsSynchronisationBlocksTheTour) {
       "bob", {{"op", "apply_keynote_speaker"}, {"apply", true}}, &error))
       << error;
   ASSERT_EQ(0, cc()->AuthorizeKeynoteSpeaker("bob", true));
+  // The grant's answer gives bob's record the role; the keynote mode alone
+  // proves nothing, since bob's application already turned it on. Bob
+  // applies for the sync right only then: as an applicant he would only
+  // queue for it.
   ASSERT_TRUE(PumpUntil([&] {
     std::optional<QConfRunState> state = center()->GetRunState();
-    return state && state->IsKeynoteMode();
+    std::optional<QConfAttendee> bob = center()->FindAttendee("bob");
+    return state && state->IsKeynoteMode() && bob &&
+           ((*bob)->flags() & kAttendeeKeynoteSpeaker) != 0;
   }));
   ASSERT_TRUE(room_->PeerStep(
       "bob", {{"op", "apply_sync_right"}, {"apply", true}}, &error))
