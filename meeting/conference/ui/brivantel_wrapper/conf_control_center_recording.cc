@@ -1,11 +1,10 @@
 // The control center's local recordings, live streams and announced
 // playback: the user's settings handed to the recording session, which
-// names the files, checks the space and drives the record module; the
-// control bar runs the dialogs around them.
+// names the files, checks the space, drives the record module and
+// announces the playback; the control bar runs the dialogs around them.
 #include <string>
 #include <vector>
 
-#include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -15,8 +14,6 @@
 namespace conf {
 
 namespace {
-
-constexpr int kNotInRoom = -2008;
 
 ConfSettingData* RecordSettings() {
   return DataCenter()->settings();
@@ -119,10 +116,9 @@ int ConfControlCenter::StartScreenLive() {
 }
 
 int ConfControlCenter::StartPlayback(const base::FilePath& file) {
-  Business* business = EngineBusiness();
-  if (!business)
-    return kNotInRoom;
-  const int code = business->StartConferencePlayback(file.AsUTF8Unsafe());
+  if (!recording_)
+    return RecordingSession::kNotInRoom;
+  const int code = recording_->StartPlayback(file);
   if (code != 0)
     return code;
   emit sig_StartPlayback();
@@ -130,11 +126,8 @@ int ConfControlCenter::StartPlayback(const base::FilePath& file) {
 }
 
 int ConfControlCenter::StopPlayback() {
-  if (Business* business = EngineBusiness())
-    business->StopConferencePlayback();
-  ConfEngineHolder* holder = DataCenter()->engine_holder();
-  if (Playback* playback = holder ? holder->playback() : nullptr)
-    playback->Close();
+  if (recording_)
+    recording_->StopPlayback();
   emit sig_StopPlayback();
   return 0;
 }

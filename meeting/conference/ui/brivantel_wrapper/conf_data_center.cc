@@ -221,7 +221,8 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
   ApplySettingsToEngine();
   video_wrapper_->AddObserver(this);
   session_ = std::make_unique<ConferenceSession>(
-      e->record(), [this](const std::string& kind, const std::string& ext) {
+      RecordingSession::Modules{e->record(), e->business(), e->playback()},
+      [this](const std::string& kind, const std::string& ext) {
         return MakeRecordFileName(kind, ext, base::Time::Now());
       });
   control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get(),

@@ -4,9 +4,9 @@
 
 namespace conf {
 
-ConferenceSession::ConferenceSession(Record* record,
+ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer)
-    : recording_(record, std::move(namer)) {}
+    : recording_(modules, std::move(namer)) {}
 
 ConferenceSession::~ConferenceSession() = default;
 

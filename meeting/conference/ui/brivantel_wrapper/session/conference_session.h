@@ -13,8 +13,9 @@ namespace conf {
 
 class ConferenceSession {
  public:
-  // `record` may be null; `namer` names the record files.
-  ConferenceSession(Record* record, RecordingSession::FileNamer namer);
+  // Each of the modules may be null; `namer` names the record files.
+  ConferenceSession(RecordingSession::Modules modules,
+                    RecordingSession::FileNamer namer);
   ConferenceSession(const ConferenceSession&) = delete;
   ConferenceSession& operator=(const ConferenceSession&) = delete;
   ~ConferenceSession();

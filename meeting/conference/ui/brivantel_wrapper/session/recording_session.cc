@@ -48,10 +48,14 @@ const char* ErrorKindText(int32_t error_kind) {
 
 }  // namespace
 
-RecordingSession::RecordingSession(Record* record,
+RecordingSession::RecordingSession(Modules modules,
                                    FileNamer namer,
                                    QObject* parent)
-    : QObject(parent), record_(record), namer_(std::move(namer)) {
+    : QObject(parent),
+      record_(modules.record),
+      business_(modules.business),
+      playback_(modules.playback),
+      namer_(std::move(namer)) {
   // A session made while something records (the module outlives frames)
   // starts from what runs.
   for (int i = 0; i < kOutputCount; ++i)
@@ -277,6 +281,30 @@ std::optional<base::FilePath> RecordingSession::ClosedFileFolder(
   if (IsRunning(output))
     return std::nullopt;
   return base::FilePath::FromUTF8Unsafe(result.path).DirName();
+}
+
+int RecordingSession::StartPlayback(const base::FilePath& file) {
+  if (!business_)
+    return kNotInRoom;
+  const int code = business_->StartConferencePlayback(file.AsUTF8Unsafe());
+  if (code != 0)
+    return code;
+  if (!playback_announced_) {
+    playback_announced_ = true;
+    emit playbackAnnouncedChanged(true);
+  }
+  return 0;
+}
+
+void RecordingSession::StopPlayback() {
+  if (business_)
+    business_->StopConferencePlayback();
+  if (playback_)
+    playback_->Close();
+  if (playback_announced_) {
+    playback_announced_ = false;
+    emit playbackAnnouncedChanged(false);
+  }
 }
 
 int RecordingSession::StartFileOutput(

@@ -1,8 +1,9 @@
 // The local recordings and live outputs of the conference as one object:
 // which of the record module's outputs run, the file each one writes, the
 // names of record files by kind, the free-space check, the guard that lets
-// one record request run at a time, and what a failure or a closed file of
-// an output means for the rest. The windows ask it and are told by its
+// one record request run at a time, what a failure or a closed file of an
+// output means for the rest, and the own playback of a record file
+// announced to the room. The windows ask it and are told by its
 // signals; the control center's recording operations forward to it.
 //
 // UI thread only, like the record module that it drives.
@@ -61,9 +62,18 @@ class RecordingSession : public QObject {
                                                  const std::string& extension)>;
   // Free bytes where `path` goes, -1 when unknown.
   using FreeDiskSpaceQuery = int64_t (*)(const base::FilePath& path);
+  // The announcement's refusal outside a room.
+  static constexpr int kNotInRoom = -2008;
 
-  // `record` may be null (no record module): nothing starts then.
-  RecordingSession(Record* record, FileNamer namer, QObject* parent = nullptr);
+  // The engine's modules it drives; each may be null (no such module):
+  // nothing starts then.
+  struct Modules {
+    Record* record = nullptr;
+    // Announces the own playback to the room.
+    Business* business = nullptr;
+    Playback* playback = nullptr;
+  };
+  RecordingSession(Modules modules, FileNamer namer, QObject* parent = nullptr);
   RecordingSession(const RecordingSession&) = delete;
   RecordingSession& operator=(const RecordingSession&) = delete;
   ~RecordingSession() override;
@@ -83,6 +93,8 @@ class RecordingSession : public QObject {
   base::FilePath file(Output output) const;
   // A record request is running its checks and dialogs.
   bool request_running() const { return request_running_; }
+  // The own playback of a record file has been announced to the room.
+  bool playback_announced() const { return playback_announced_; }
 
   // --- Decisions. ---
   // A record (live) request: true when it goes on, that is a start while
@@ -149,6 +161,12 @@ class RecordingSession : public QObject {
       const RecordOutputResult& result) const;
   static bool IsRecordingOutput(Output output);
 
+  // Announces the own playback of `file` to the room: 0, the business
+  // module's refusal, or kNotInRoom without one.
+  int StartPlayback(const base::FilePath& file);
+  // Ends the announcement and closes the playback module.
+  void StopPlayback();
+
  signals:
   // Any local recording started or all of them stopped.
   void recordingChanged(bool recording);
@@ -156,6 +174,7 @@ class RecordingSession : public QObject {
   // An output started or stopped; file() tells its file.
   void outputChanged(RecordingSession::Output output, bool running);
   void requestRunningChanged(bool running);
+  void playbackAnnouncedChanged(bool announced);
 
  private:
   int StartFileOutput(Output output,
@@ -171,6 +190,8 @@ class RecordingSession : public QObject {
   void Refresh();
 
   Record* const record_;
+  Business* const business_;
+  Playback* const playback_;
   const FileNamer namer_;
   FreeDiskSpaceQuery free_disk_space_ = nullptr;
   std::array<base::FilePath, kOutputCount> files_;
@@ -178,6 +199,7 @@ class RecordingSession : public QObject {
   bool recording_ = false;
   bool live_ = false;
   bool request_running_ = false;
+  bool playback_announced_ = false;
 };
 
 }  // namespace conf

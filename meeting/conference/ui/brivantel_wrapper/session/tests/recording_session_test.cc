@@ -38,7 +38,7 @@ class RecordingSessionTest : public ::testing::Test {
     slot_ = std::make_unique<RecordHubModule>(recorders_.Factory());
     folder_ = dir_.GetPath();
     conference_ = std::make_unique<ConferenceSession>(
-        slot_->record_interface(),
+        RecordingSession::Modules{slot_->record_interface()},
         [this](const std::string& kind, const std::string& extension) {
           names_.push_back(kind + "|" + extension);
           if (!name_files_)
@@ -213,11 +213,10 @@ TEST_F(RecordingSessionTest, StartsThatCannotWriteFailAndHoldNothing) {
   EXPECT_FALSE(base::PathExists(dir_.GetPath().Append("mix.mp4")));
 
   // Without a record module nothing starts and nothing is named.
-  RecordingSession alone(nullptr,
-                         [this](const std::string&, const std::string&) {
-                           names_.push_back("asked");
-                           return dir_.GetPath().Append("x");
-                         });
+  RecordingSession alone({}, [this](const std::string&, const std::string&) {
+    names_.push_back("asked");
+    return dir_.GetPath().Append("x");
+  });
   TakeNames();
   EXPECT_EQ(alone.StartConferenceRecord(0, {}, 1),
             RecordingSession::kNoFileName);
@@ -226,6 +225,12 @@ TEST_F(RecordingSessionTest, StartsThatCannotWriteFailAndHoldNothing) {
   EXPECT_TRUE(TakeNames().empty());
   EXPECT_TRUE(alone.RequestRecord(true));
   EXPECT_FALSE(alone.recording());
+  // Nor is a playback announced outside a room.
+  EXPECT_EQ(alone.StartPlayback(dir_.GetPath().Append("a.emv")),
+            RecordingSession::kNotInRoom);
+  EXPECT_FALSE(alone.playback_announced());
+  alone.StopPlayback();
+  EXPECT_FALSE(alone.playback_announced());
 }
 
 TEST_F(RecordingSessionTest, AFailedOutputStopsAndTellsWhetherAnythingRuns) {
@@ -356,7 +361,7 @@ TEST(RecordingSessionRequestTest, TheRoomsChecksAndTheDialogsAsked) {
 
   // Nothing mixes yet: hand-chosen participants are asked for a mixed
   // output only.
-  RecordingSession session(nullptr, nullptr);
+  RecordingSession session({}, nullptr);
   EXPECT_TRUE(session.NeedsMixChoice(RecordingSession::Output::kMix, kMix,
                                      RecordingSession::kChosenMixUsers));
   EXPECT_TRUE(session.NeedsMixChoice(RecordingSession::Output::kMixLive, kMix,
