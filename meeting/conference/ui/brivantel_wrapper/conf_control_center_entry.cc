@@ -218,15 +218,9 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
     ScreenShare(false);
   if (const std::string sharer = FirstViewedScreenSharer(); !sharer.empty())
     ScreenShareView(sharer, false);
-  if (ConfRecordWrapper* wrapper = data_center->record_wrapper();
-      wrapper && wrapper->record()) {
-    Record* record = wrapper->record();
-    record->StopConfRecord();
-    record->StopMixRecord();
-    record->StopScreenRecord();
-    record->StopSinglePointRecord();
-    record->StopScreenStream();
-    record->StopMixStream();
+  if (recording_ && recording_->record()) {
+    recording_->StopAllRecords();
+    recording_->StopAllLive();
     emit sig_LiveState(false);
   }
   if (ConfMediaPlayerWrapper* wrapper = data_center->media_player_wrapper();
