@@ -250,12 +250,7 @@ TEST_F(ClientRecordModuleTest, TheSlotAnswersTheEngineRecordInterface) {
   EXPECT_FALSE(record->IsRecordActive());
   EXPECT_FALSE(record->IsRecording());
   EXPECT_FALSE(record->IsScreenLiveActive());
-  RecordParameters parameters;
-  parameters.mode = 2;
-  parameters.accounts = {"bob"};
-  parameters.frame_rate = 15;
-  parameters.sample_rate = 48000;
-  parameters.channels = 2;
+  const RecordParameters parameters = rec::test::BobRecordParameters();
   // A slot without a desktop records no screen, and a mixed picture of no
   // size is refused; nothing is held afterwards.
   EXPECT_EQ(record->StartScreenRecord(Path("screen.mp4").value(), parameters),

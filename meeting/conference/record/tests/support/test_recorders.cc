@@ -40,5 +40,15 @@ void TestRecorders::Flush() {
   done.Wait();
 }
 
+conf::RecordParameters BobRecordParameters() {
+  conf::RecordParameters parameters;
+  parameters.mode = 2;
+  parameters.accounts = {"bob"};
+  parameters.frame_rate = 15;
+  parameters.sample_rate = 48000;
+  parameters.channels = 2;
+  return parameters;
+}
+
 }  // namespace test
 }  // namespace rec

@@ -38,6 +38,10 @@ class TestRecorders {
   int made_ = 0;
 };
 
+// Start parameters of a media recording of the participant "bob" alone,
+// 15 pictures a second and 48 kHz stereo sound.
+conf::RecordParameters BobRecordParameters();
+
 }  // namespace test
 }  // namespace rec
 

@@ -4,7 +4,9 @@
 // one record request run at a time, what a failure or a closed file of an
 // output means for the rest, and the own playback of a record file
 // announced to the room. The windows ask it and are told by its
-// signals; the control center's recording operations forward to it.
+// signals; the control center's recording operations forward to it. What
+// runs is read from the record module at each question; the signals
+// follow the session's own starts and stops.
 //
 // UI thread only, like the record module that it drives.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_RECORDING_SESSION_H_

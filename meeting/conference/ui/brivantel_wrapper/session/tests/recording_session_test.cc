@@ -74,13 +74,7 @@ class RecordingSessionTest : public ::testing::Test {
     return base::GetFileSize(path, &size) ? size : -1;
   }
   static RecordParameters Parameters() {
-    RecordParameters parameters;
-    parameters.mode = 2;
-    parameters.accounts = {"bob"};
-    parameters.frame_rate = 15;
-    parameters.sample_rate = 48000;
-    parameters.channels = 2;
-    return parameters;
+    return rec::test::BobRecordParameters();
   }
 
   base::ScopedTempDir dir_;
