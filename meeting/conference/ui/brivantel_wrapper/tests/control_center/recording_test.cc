@@ -17,6 +17,7 @@
 #include "meeting/conference/common/business/business_commands.h"
 #include "meeting/conference/common/engine/record_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/control_center_room.h"
 #include "tests/xvfb/xvfb_session.h"
 
@@ -209,6 +210,42 @@ TEST_F(ControlCenterRecordingTest, MixedRecordingsInEachFormat) {
               probe.find(std::string("format_name=") + c.format_name))
         << probe;
   }
+}
+
+TEST_F(ControlCenterRecordingTest, TheRecordingSessionKeepsTheFileItRecords) {
+  EnterSpeaking();
+  using Output = RecordingSession::Output;
+  RecordingSession* session = control()->recording();
+  ASSERT_NE(nullptr, session);
+  ASSERT_EQ(session, center()->conference_session()->recording());
+  QObject receiver;
+  std::vector<std::string> told;
+  QObject::connect(
+      session, &RecordingSession::recordingChanged, &receiver,
+      [&](bool on) { told.push_back(on ? "recording" : "recording off"); });
+  QObject::connect(session, &RecordingSession::outputChanged, &receiver,
+                   [&](Output output, bool running) {
+                     if (output == Output::kMix)
+                       told.push_back(running ? "mix" : "mix off");
+                   });
+  record()->AddObserver(&files_);
+  ASSERT_EQ(0, control()->StartMixRecord({}));
+  // The data center's name in the recording folder is the file the record
+  // module opens.
+  const base::FilePath path = session->file(Output::kMix);
+  EXPECT_TRUE(folder_.GetPath().IsParent(path)) << path.value();
+  EXPECT_TRUE(session->recording());
+  ASSERT_TRUE(WaitFor([&] { return !files_.opened.empty(); }));
+  EXPECT_EQ(files_.opened[0].path, path.AsUTF8Unsafe());
+  // While it records a start request does not go on.
+  EXPECT_FALSE(session->RequestRecord(true));
+  control()->ConfRecord(false);
+  EXPECT_FALSE(session->recording());
+  EXPECT_TRUE(session->file(Output::kMix).empty());
+  EXPECT_EQ(told, (std::vector<std::string>{"mix", "recording", "mix off",
+                                            "recording off"}));
+  ASSERT_TRUE(WaitFor([&] { return !files_.closed.empty(); }));
+  EXPECT_TRUE(base::PathExists(path));
 }
 
 TEST_F(ControlCenterRecordingTest, TheMixedLiveStreamReachesAnRtmpServer) {
