@@ -538,11 +538,18 @@ void ExpectOwnTitleBarOnScreen(QWidget* dialog,
                         base::TimeDelta::FromSeconds(10)));
 
   // Qt moves its idea of the dialog at once and the X server follows; a
-  // click aimed before it has may land beside the small close button.
+  // click aimed before it has may land beside the small close button. The
+  // window manager applies the drag's moves one after another, and each
+  // one it confirms late sets Qt's idea back for a while: both agree at an
+  // early step while the last moves are still to come. Only the drag's end
+  // on both sides leaves no move behind.
   OtherXClient x;
   ASSERT_TRUE(x.ok());
   ASSERT_TRUE(PumpUntil(
-      [&] { return x.ServerOrigin(dialog) == dialog->mapToGlobal(QPoint()); },
+      [&] {
+        return dialog->pos() == before + way &&
+               x.ServerOrigin(dialog) == dialog->mapToGlobal(QPoint());
+      },
       base::TimeDelta::FromSeconds(10)))
       << "the server has the dialog at " << x.ServerOrigin(dialog).x() << ","
       << x.ServerOrigin(dialog).y();
