@@ -93,6 +93,61 @@ std::set<xcb_atom_t> WindowState(QWidget* window,
   return atoms;
 }
 
+// Where the X server has the window, in root coordinates: Qt takes a
+// move of its own at once, before the server (and the window manager)
+// carried it out.
+QRect ServerGeometry(QWidget* window) {
+  QRect placed;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return placed;
+  }
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+      connection, xcb_get_geometry(connection, id), nullptr);
+  xcb_translate_coordinates_reply_t* origin = nullptr;
+  if (geometry) {
+    origin = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
+        nullptr);
+  }
+  if (geometry && origin) {
+    placed =
+        QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+  }
+  free(origin);
+  free(geometry);
+  xcb_disconnect(connection);
+  return placed;
+}
+
+// Whether no client (the window manager in a resize of its own, say)
+// holds the pointer: a grab of it here succeeds, and is let go at once.
+bool PointerFree() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const xcb_window_t root =
+      xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+      connection,
+      xcb_grab_pointer(connection, 0, root, XCB_EVENT_MASK_NO_EVENT,
+                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                       XCB_NONE, XCB_CURRENT_TIME),
+      nullptr);
+  const bool free_now = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+  free(grab);
+  if (free_now)
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+  return free_now;
+}
+
 class PopupVideoOpenboxTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -356,16 +411,45 @@ TEST_F(PopupVideoOpenboxTest, TheVideoWindowWearsTheProgramsFrame) {
   EXPECT_EQ(window->geometry(), window->frameGeometry());
   ASSERT_TRUE(PumpUntil(bar_shown));
 
-  // The grip makes it larger, and the sharer's cell with it.
+  // The grip makes it larger, and the sharer's cell with it; pressed once
+  // the server has the window where Qt does.
+  ASSERT_TRUE(PumpUntil([&] {
+    return ServerGeometry(window) == window->geometry();
+  })) << "the server has it at "
+      << ServerGeometry(window).x() << "," << ServerGeometry(window).y();
   const QSize before = window->size();
   auto* cell =
       dynamic_cast<QWidget*>(window->own_cell()->video()->native_window());
   ASSERT_NE(cell, nullptr);
   const QSize cell_before = cell->size();
-  drag(grip->mapToGlobal(grip->rect().center()), QPoint(120, 90),
-       [&](const QPoint& part) {
-         return window->size() == before + QSize(part.x(), part.y());
-       });
+  // The grip hands the resize to the window manager, which on a busy
+  // machine may take up the press only after the button is down again: a
+  // press it let pass is made again.
+  const QPoint corner = grip->mapToGlobal(grip->rect().center());
+  const QPoint first(20, 15);
+  bool taken = false;
+  for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+    ASSERT_TRUE(PumpUntil(PointerFree));
+    input_->MoveTo(corner.x(), corner.y());
+    input_->Button(1, true);
+    input_->MoveTo(corner.x() + first.x(), corner.y() + first.y());
+    taken = PumpUntil(
+        [&] { return window->size() == before + QSize(first.x(), first.y()); },
+        base::TimeDelta::FromSeconds(3));
+    if (!taken)
+      input_->Button(1, false);
+  }
+  ASSERT_TRUE(taken) << "the grip does not resize the window";
+  for (int step = 2; step <= 6; ++step) {
+    const QPoint part = first * step;
+    input_->MoveTo(corner.x() + part.x(), corner.y() + part.y());
+    EXPECT_TRUE(PumpUntil([&] {
+      return window->size() == before + QSize(part.x(), part.y());
+    })) << step;
+  }
+  input_->Button(1, false);
+  // The window manager lets go of the pointer before the next click.
+  ASSERT_TRUE(PumpUntil(PointerFree));
   EXPECT_EQ(window->geometry(), window->frameGeometry());
   EXPECT_TRUE(PumpUntil([&] {
     return cell->width() >= cell_before.width() + 120 &&
