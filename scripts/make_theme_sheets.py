@@ -13,9 +13,11 @@ name>, the theme being the palette's file name without ".palette". Fails,
 writing nothing, when a template uses a name a palette does not give, when
 a palette gives a name no template uses, or when a line of a palette is not
 a name and a value; so a rule added to a sheet exists in every theme, and a
-theme cannot keep a colour no sheet asks for.
+theme cannot keep a colour no sheet asks for. The palettes may serve other
+sets of templates as well, written by runs of their own: their folders,
+given after OUT_DIR, are read for the names they use and not written.
 
-Usage: make_theme_sheets.py TEMPLATE_DIR PALETTE_DIR OUT_DIR
+Usage: make_theme_sheets.py TEMPLATE_DIR PALETTE_DIR OUT_DIR [OTHER_DIR...]
 """
 
 import os
@@ -63,17 +65,27 @@ def template_names(text, file_name, errors):
     return names
 
 
+def read_templates(folder):
+    """The folder's templates by file name."""
+    templates = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".qss"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                templates[name] = f.read()
+    return templates
+
+
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) < 4:
         sys.stderr.write(__doc__)
         return 2
-    template_dir, palette_dir, out_dir = argv[1:]
+    template_dir, palette_dir, out_dir = argv[1:4]
     errors = []
-    templates = {}
-    for name in sorted(os.listdir(template_dir)):
-        if name.endswith(".qss"):
-            with open(os.path.join(template_dir, name), encoding="utf-8") as f:
-                templates[name] = f.read()
+    templates = read_templates(template_dir)
+    others = {}
+    for other_dir in argv[4:]:
+        for name, text in read_templates(other_dir).items():
+            others[os.path.join(os.path.basename(other_dir), name)] = text
     palettes = {}
     for name in sorted(os.listdir(palette_dir)):
         if name.endswith(".palette"):
@@ -85,7 +97,7 @@ def main(argv):
         errors.append(f"{palette_dir}: no palettes")
 
     used = {}  # name -> the first template that uses it
-    for file_name, text in templates.items():
+    for file_name, text in list(templates.items()) + list(others.items()):
         for name in sorted(template_names(text, file_name, errors)):
             used.setdefault(name, file_name)
     for theme, values in palettes.items():

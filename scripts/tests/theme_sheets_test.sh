@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Checks scripts/make_theme_sheets.py: the program's templates and palettes
-# give every theme the same selectors and properties with no placeholder
-# left; a palette that lacks a name, gives one no sheet uses or holds a
-# broken line fails, names the fault and writes nothing.
+# Checks scripts/make_theme_sheets.py: the program's templates (the
+# conference windows' and the whiteboard window's) and the palettes they
+# share give every theme the same selectors and properties with no
+# placeholder left; a palette that lacks a name, gives one no sheet uses or
+# holds a broken line fails, names the fault and writes nothing.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-resources="$repo/meeting/conference/ui/brivantel_wrapper/resources"
+ui="$repo/meeting/conference/ui"
+conf_qss="$ui/brivantel_wrapper/resources/qss"
+wb_qss="$ui/whiteboard_wrapper/resources/qss"
+palettes="$ui/themes"
 maker="$repo/scripts/make_theme_sheets.py"
 work=$(mktemp -d /tmp/brv-theme-sheets.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -19,12 +23,16 @@ fail() {
 # The program's own sheets: each theme has every sheet, and within a sheet
 # every theme has the same rules (selectors and property names, in order)
 # and no @name@ left.
-if ! python3 "$maker" "$resources/qss" "$resources/themes" "$work/program" \
-  > "$work/program.out" 2>&1; then
-  fail "the program's templates and palettes"
-  cat "$work/program.out"
-else
-  out=$(python3 - "$work/program" "$resources/qss" << 'PY'
+check_rules() { # WHAT TEMPLATES OTHER_TEMPLATES
+  local what=$1 templates=$2 others=$3 out="$work/$1"
+  if ! python3 "$maker" "$templates" "$palettes" "$out" "$others" \
+    > "$work/$what.out" 2>&1; then
+    fail "the $what templates and the palettes"
+    cat "$work/$what.out"
+    return
+  fi
+  local problems
+  problems=$(python3 - "$out" "$templates" << 'PY'
 import os, re, sys
 out, templates = sys.argv[1:]
 themes = sorted(os.listdir(out))
@@ -58,23 +66,27 @@ for name in names:
 print("\n".join(problems))
 PY
   )
-  if [ -n "$out" ]; then
-    fail "every theme has the same rules"
-    echo "$out"
+  if [ -n "$problems" ]; then
+    fail "every theme has the same $what rules"
+    echo "$problems"
   else
-    echo "ok: every theme has the same rules"
+    echo "ok: every theme has the same $what rules"
   fi
-fi
+}
+check_rules conference "$conf_qss" "$wb_qss"
+check_rules whiteboard "$wb_qss" "$conf_qss"
 
 # A copy of the inputs with CHANGE applied by sed to FILE must fail, name
 # PATTERN and write no sheet.
 expect_refusal() { # WHAT FILE SED PATTERN
   local what=$1 file=$2 change=$3 pattern=$4 case="$work/case$failures$RANDOM"
   mkdir -p "$case"
-  cp -r "$resources/qss" "$resources/themes" "$case/"
+  cp -r "$conf_qss" "$palettes" "$case/"
+  cp -r "$wb_qss" "$case/wb_qss"
   sed -i -e "$change" "$case/$file"
   local out code
-  out=$(python3 "$maker" "$case/qss" "$case/themes" "$case/out" 2>&1)
+  out=$(python3 "$maker" "$case/qss" "$case/themes" "$case/out" \
+    "$case/wb_qss" 2>&1)
   code=$?
   if [ "$code" -ne 1 ] || ! grep -qF -- "$pattern" <<< "$out"; then
     fail "$what (status $code)"
@@ -89,6 +101,9 @@ expect_refusal() { # WHAT FILE SED PATTERN
 expect_refusal "a palette without a name a sheet uses" \
   themes/dark.palette '/^text_muted /d' \
   'dark.palette: no value for @text_muted@'
+expect_refusal "a palette without a name only the other set uses" \
+  themes/light.palette '/^wb_toolbar /d' \
+  'light.palette: no value for @wb_toolbar@ (used by wb_qss/whiteboard_view_toolbar.qss)'
 expect_refusal "a palette with a name no sheet uses" \
   themes/classic.palette '$a spare_colour #123456' \
   'classic.palette: spare_colour is used by no style sheet'
