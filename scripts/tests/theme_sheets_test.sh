@@ -4,6 +4,8 @@
 # share give every theme the same selectors and properties with no
 # placeholder left; a palette that lacks a name, gives one no sheet uses or
 # holds a broken line fails, names the fault and writes nothing.
+# The cases' sed scripts append with "$a", which is no variable.
+# shellcheck disable=SC2016
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 ui="$repo/meeting/conference/ui"
