@@ -118,10 +118,10 @@ TEST(ConfThemePicturesTest, EveryPictureOfAStyleSheetIsInItsOwnTheme) {
       "url\\(\\s*\"?(:/([a-z]+)/res/([a-z]+)/[^)\"]+)\"?\\s*\\)"));
   int pictures = 0;
   for (const char* theme : kThemes) {
+    // The sheets as the program loads them: the build writes each theme's
+    // from the templates and embeds them.
     QDirIterator sheets(
-        QStringLiteral("%1/meeting/conference/ui/brivantel_wrapper/resources/"
-                       "qss/%2")
-            .arg(SourceDir(), QLatin1String(theme)),
+        QStringLiteral(":/%1/res/%1/qss").arg(QLatin1String(theme)),
         {QStringLiteral("*.qss")}, QDir::Files);
     while (sheets.hasNext()) {
       const QString sheet = sheets.next();
