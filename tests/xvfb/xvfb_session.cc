@@ -73,16 +73,19 @@ bool ListsWindow(xcb_connection_t* connection,
 
 // Reads `connection`'s events until `ready` holds, asking again at each
 // event of `type` (without the sent-event bit) and, when it still does not
-// hold, calling `again`; never polls a value. False once the process
-// `helper` (the program that is to make `ready` hold) has ended, or when
-// the connection breaks. No time limit: on a busy machine a helper that
-// runs takes what it takes, and the test's own time-out bounds a helper
-// that hangs.
+// hold, calling `again`; never polls a value. With `quiet_ms` above zero,
+// a quiet spell that long counts as such an event too: a request the
+// helper passed over while it started would otherwise wait for an event
+// that never comes. False once the process `helper` (the program that is
+// to make `ready` hold) has ended, or when the connection breaks. No time
+// limit: on a busy machine a helper that runs takes what it takes, and the
+// test's own time-out bounds a helper that hangs.
 bool WaitOnEvents(xcb_connection_t* connection,
                   uint8_t type,
                   pid_t helper,
                   const std::function<bool()>& ready,
-                  const std::function<void()>& again) {
+                  const std::function<void()>& again,
+                  int quiet_ms = -1) {
   // Readable once the helper has ended (it stays unreaped until Stop).
   // Through the system call: this C library's header declares the wrapper
   // without C linkage.
@@ -106,11 +109,16 @@ bool WaitOnEvents(xcb_connection_t* connection,
     }
     pollfd fds[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0},
                      {ended, POLLIN, 0}};
-    const int polled = poll(fds, ended >= 0 ? 2 : 1, -1);
+    const int polled = poll(fds, ended >= 0 ? 2 : 1, quiet_ms);
     if (polled < 0 && errno == EINTR)
       continue;
     if (polled < 0 || (fds[1].revents & POLLIN) != 0)
       break;
+    if (polled == 0) {
+      found = ready();
+      if (!found)
+        again();
+    }
   }
   if (ended >= 0)
     close(ended);
@@ -121,8 +129,8 @@ bool WaitOnEvents(xcb_connection_t* connection,
 // until the window manager manages windows: it names itself on the root
 // window (_NET_SUPPORTING_WM_CHECK) and lists a probe window among its
 // clients. While it starts up it may pass over a map request, so the probe
-// is mapped again at each change of the root's properties until it is
-// listed.
+// is mapped again at each change of the root's properties, and after each
+// quiet second, until it is listed.
 bool WaitForWindowManager(pid_t manager) {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
@@ -151,7 +159,8 @@ bool WaitForWindowManager(pid_t manager) {
       [&] {
         xcb_map_window(connection, probe);
         xcb_flush(connection);
-      });
+      },
+      1000);
   xcb_destroy_window(connection, probe);
   xcb_flush(connection);
   xcb_disconnect(connection);
