@@ -166,14 +166,14 @@ const std::set<std::string> kDeviceMenus = {"ConfAudioDeviceMenu",
 
 // Windows that are only a picture or a text: no button of their own.
 const std::set<std::string> kWithoutButtons = {
-    "ConfPopupVideoWindow", "ToastWidget", "ConfJoinGroupProgressDialog",
-    "ConfMonitorWindow", "ConfGroupSelectDialog"};
+    "ToastWidget", "ConfJoinGroupProgressDialog", "ConfMonitorWindow",
+    "ConfGroupSelectDialog"};
 
 // Windows that must wear the program's own dialog frame, as their sibling
 // dialogs do, though they are no dialog a user answers.
-const std::set<std::string> kOwnFramed = {"ConfPopupVideoContainerWindow",
-                                          "ConfMonitorWindow",
-                                          "ConfSwitchServerWindow"};
+const std::set<std::string> kOwnFramed = {
+    "ConfPopupVideoContainerWindow", "ConfPopupVideoWindow",
+    "ConfMonitorWindow", "ConfSwitchServerWindow"};
 
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.

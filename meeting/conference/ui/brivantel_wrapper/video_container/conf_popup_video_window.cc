@@ -1,9 +1,11 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QSizeGrip>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
@@ -26,12 +28,31 @@ void ConfPopupVideoWindow::SetSizeReportDelayForTesting(int milliseconds) {
 }
 
 ConfPopupVideoWindow::ConfPopupVideoWindow(int frame_index, int kind)
-    : QDialog(nullptr), frame_index_(frame_index), kind_(kind) {
+    : CustomDialog(nullptr), frame_index_(frame_index), kind_(kind) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
+  const QString style = data_center->theme().LoadStyleSheet("general.qss");
+  if (!style.isEmpty())
+    setStyleSheet(style);
+  // The title bar says what the window's title does: the device's name.
+  connect(this, &QWidget::windowTitleChanged, this, &CustomDialog::SetTitle);
   InitUI();
-  if (ConfBusinessWrapper* business =
-          ConfDataCenter::GetInstance(true)->business_wrapper()) {
-    business->AddObserver(this);
+  // The frame made it a dialog; it stays a window of its own, above the
+  // others, as it was under the window manager's frame.
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint |
+                 Qt::WindowStaysOnTopHint);
+  frame_margins_ = layout()->contentsMargins();
+  setMinimumSize(100, 100);
+  // A 320x240 video under the title bar.
+  resize(320, 240 + kTitleBarHeight);
+
+  connect(this, &QDialog::finished, this, &ConfPopupVideoWindow::slot_finished);
+  if (ConfControlCenter* center = VideoAreaControlCenter()) {
+    connect(center, &ConfControlCenter::sig_ChangeVideoShowName, this,
+            &ConfPopupVideoWindow::slot_ChangeVideoShowName);
   }
+  if (ConfBusinessWrapper* business = data_center->business_wrapper())
+    business->AddObserver(this);
 }
 
 ConfPopupVideoWindow::~ConfPopupVideoWindow() {
@@ -44,19 +65,18 @@ ConfPopupVideoWindow::~ConfPopupVideoWindow() {
   root_.reset();
 }
 
-void ConfPopupVideoWindow::InitUI() {
-  setWindowFlags(Qt::WindowStaysOnTopHint);
-  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setMinimumSize(100, 100);
-  resize(320, 240);
+void ConfPopupVideoWindow::SetupContent(QWidget* workspace) {
+  auto* grid = new QGridLayout(workspace);
+  grid->setSpacing(0);
+  grid->setContentsMargins(0, 0, 0, 0);
+  root_window_ = new BaseNativeWindow(workspace, true);
+  grid->addWidget(root_window_, 0, 0);
+  // The frame has no border a window manager could resize it by: a grip
+  // over the video's corner does, made after the video to lie above it.
+  grip_ = new QSizeGrip(workspace);
+  grip_->setObjectName(QStringLiteral("size_grip"));
+  grid->addWidget(grip_, 0, 0, Qt::AlignRight | Qt::AlignBottom);
 
-  auto* column = new QVBoxLayout(this);
-  column->setSpacing(0);
-  column->setContentsMargins(0, 0, 0, 0);
-  root_window_ = new BaseNativeWindow(this, true);
-  column->addWidget(root_window_);
   root_ = std::make_unique<Container>(root_window_);
   root_->SetLayoutType(0);
   root_->set_max_children(1);
@@ -72,12 +92,6 @@ void ConfPopupVideoWindow::InitUI() {
   }
   if (cell_)
     cell_->AttachRenderer(CreateCellRenderer(cell_));
-
-  connect(this, &QDialog::finished, this, &ConfPopupVideoWindow::slot_finished);
-  if (ConfControlCenter* center = VideoAreaControlCenter()) {
-    connect(center, &ConfControlCenter::sig_ChangeVideoShowName, this,
-            &ConfPopupVideoWindow::slot_ChangeVideoShowName);
-  }
 }
 
 ConfVideoWindowContainer* ConfPopupVideoWindow::CreateCell(
@@ -167,7 +181,7 @@ void ConfPopupVideoWindow::mouseDoubleClickEvent(QMouseEvent* event) {
   } else {
     showFullScreen();
   }
-  QDialog::mouseDoubleClickEvent(event);
+  CustomDialog::mouseDoubleClickEvent(event);
 }
 
 void ConfPopupVideoWindow::moveEvent(QMoveEvent* /*event*/) {
@@ -179,8 +193,19 @@ void ConfPopupVideoWindow::resizeEvent(QResizeEvent* /*event*/) {
 }
 
 void ConfPopupVideoWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange)
+  if (event->type() == QEvent::WindowStateChange) {
+    FitFrameToWindowState();
     StartSizeChangedTimer();
+  }
+  CustomDialog::changeEvent(event);
+}
+
+void ConfPopupVideoWindow::FitFrameToWindowState() {
+  const bool full_screen = isFullScreen();
+  SetTitleBarVisible(!full_screen);
+  // Without its title bar the frame would drag by all of it.
+  set_draggable(!full_screen);
+  layout()->setContentsMargins(full_screen ? QMargins() : frame_margins_);
 }
 
 void ConfPopupVideoWindow::StartSizeChangedTimer() {

@@ -6,6 +6,11 @@
 // forgets them when they report sig_Close. A window exists only while it
 // is shown: closing it closes its video and deletes it.
 //
+// It wears the program's own dialog frame: a title bar, titled with the
+// device's show name, that drags it and whose close button closes it as a
+// window manager's close did, and a grip in the video's bottom right corner
+// that resizes it. Full screen, the frame steps aside for the video alone.
+//
 // Moving, resizing and a change of its window state report the window's
 // place to the room once, a while after the first of a burst (2000 ms),
 // when the own user is the host.
@@ -18,12 +23,14 @@
 #include <memory>
 #include <string>
 
-#include <QDialog>
+#include <QMargins>
 
 #include "core/vv/video/device_identity.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "widgets/custom_dialog.h"
 #include "widgets/widget_manager.h"
 
+class QSizeGrip;
 class QTimer;
 
 namespace conf {
@@ -32,7 +39,7 @@ class BaseNativeWindow;
 class Container;
 class ConfVideoWindowContainer;
 
-class ConfPopupVideoWindow : public QDialog,
+class ConfPopupVideoWindow : public CustomDialog,
                              public WidgetManager,
                              public ConfBusinessWrapper::Observer {
   Q_OBJECT
@@ -76,9 +83,13 @@ class ConfPopupVideoWindow : public QDialog,
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // CustomDialog: the video's cell and its grip.
+  void SetupContent(QWidget* workspace) override;
 
  private:
-  void InitUI();
+  // Full screen shows the video alone: no title bar, margin or grip, and
+  // no drag; back to normal, the frame returns.
+  void FitFrameToWindowState();
   ConfVideoWindowContainer* CreateCell(Container* container);
   void RefreshTitle();
   void StartSizeChangedTimer();
@@ -90,6 +101,9 @@ class ConfPopupVideoWindow : public QDialog,
   const int kind_;
   bool close_on_double_click_ = true;
   QTimer* size_changed_timer_ = nullptr;
+  QSizeGrip* grip_ = nullptr;
+  // The frame's margins outside full screen.
+  QMargins frame_margins_;
   BaseNativeWindow* root_window_ = nullptr;
   std::unique_ptr<Container> root_;
   ConfVideoWindowContainer* cell_ = nullptr;

@@ -6,8 +6,9 @@
 // window reports its place to the room once, after its interval; as a
 // follower, the area opens, places (scaled from the host's screen), moves
 // and closes its windows as the host's records say. The "Video" window the
-// area pops out into while a screen is shared wears the program's own
-// frame, which drags, resizes and hides it.
+// area pops out into while a screen is shared, and a single popped-out
+// video, wear the program's own frame, which drags, resizes and closes or
+// hides them.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -148,6 +149,34 @@ bool PointerFree() {
   return free_now;
 }
 
+// The parts of the program's dialog frame a test handles, all shown, with
+// the window above the others and no frame of the window manager's asked
+// for.
+struct FrameParts {
+  QWidget* title_bar = nullptr;
+  QLabel* title = nullptr;
+  QPushButton* close = nullptr;
+  QSizeGrip* grip = nullptr;
+};
+void FindFrameParts(QWidget* window, FrameParts* parts) {
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  parts->title_bar = window->findChild<QWidget*>(QStringLiteral("title_bar"));
+  parts->title = window->findChild<QLabel*>(QStringLiteral("title_label"));
+  parts->close = window->findChild<QPushButton*>(QStringLiteral("close_btn"));
+  parts->grip = window->findChild<QSizeGrip*>(QStringLiteral("size_grip"));
+  ASSERT_TRUE(parts->title_bar && parts->title && parts->close && parts->grip);
+  ASSERT_TRUE(parts->title_bar->isVisible() && parts->close->isVisible() &&
+              parts->grip->isVisible());
+  EXPECT_EQ(window->windowTitle(), parts->title->text());
+}
+
+// Whether the framebuffer shows the title bar as it paints itself.
+bool BarShown(QWidget* title_bar) {
+  return ScreenShowsPicture(title_bar->grab().toImage(),
+                            title_bar->mapToGlobal(QPoint(0, 0)));
+}
+
 class PopupVideoOpenboxTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -196,6 +225,89 @@ class PopupVideoOpenboxTest : public testing::Test {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
                                    nullptr));
     xcb_disconnect(connection);
+  }
+  // Presses at `from`, moves by `way` in six steps, each waited for until
+  // `followed` says the window took it, and lets go.
+  void Drag(const QPoint& from,
+            const QPoint& way,
+            const std::function<bool(const QPoint&)>& followed) {
+    input_->MoveTo(from.x(), from.y());
+    input_->Button(1, true);
+    for (int step = 1; step <= 6; ++step) {
+      const QPoint part = way * step / 6;
+      input_->MoveTo(from.x() + part.x(), from.y() + part.y());
+      EXPECT_TRUE(PumpUntil([&] { return followed(part); })) << step;
+    }
+    input_->Button(1, false);
+  }
+  // Drags `window` by the left part of its `title_bar`, away from the close
+  // button, by `way`: the window follows the pointer, has no frame of the
+  // window manager's once it has moved, and the screen shows its bar.
+  void DragTitleBar(QWidget* window, QWidget* title_bar, const QPoint& way) {
+    const QPoint start = window->pos();
+    Drag(title_bar->mapToGlobal(
+             QPoint(title_bar->width() / 4, title_bar->height() / 2)),
+         way,
+         [&](const QPoint& part) { return window->pos() == start + part; });
+    EXPECT_EQ(window->geometry(), window->frameGeometry());
+    EXPECT_TRUE(PumpUntil([&] { return BarShown(title_bar); }));
+  }
+  // Drags `window`'s `grip` by (120, 90) in six steps, each waited for
+  // until the window has grown by it, and waits for `content` to grow by
+  // as much; pressed once the server has the window where Qt does, and
+  // done once the window manager let go of the pointer, with no frame of
+  // its own around the window.
+  void DragGrip(QWidget* window, QSizeGrip* grip, QWidget* content) {
+    const QSize content_before = content->size();
+    ASSERT_TRUE(PumpUntil([&] {
+      return ServerGeometry(window) == window->geometry();
+    })) << "the server has it at "
+        << ServerGeometry(window).x() << "," << ServerGeometry(window).y();
+    const QSize before = window->size();
+    // The grip hands the resize to the window manager, which on a busy
+    // machine may take up the press only after the button is down again: a
+    // press it let pass is made again.
+    const QPoint corner = grip->mapToGlobal(grip->rect().center());
+    const QPoint first(20, 15);
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+      ASSERT_TRUE(PumpUntil(PointerFree));
+      input_->MoveTo(corner.x(), corner.y());
+      input_->Button(1, true);
+      input_->MoveTo(corner.x() + first.x(), corner.y() + first.y());
+      taken = PumpUntil(
+          [&] {
+            return window->size() == before + QSize(first.x(), first.y());
+          },
+          base::TimeDelta::FromSeconds(3));
+      if (!taken)
+        input_->Button(1, false);
+    }
+    ASSERT_TRUE(taken) << "the grip does not resize the window";
+    for (int step = 2; step <= 6; ++step) {
+      const QPoint part = first * step;
+      input_->MoveTo(corner.x() + part.x(), corner.y() + part.y());
+      EXPECT_TRUE(PumpUntil([&] {
+        return window->size() == before + QSize(part.x(), part.y());
+      })) << step;
+    }
+    input_->Button(1, false);
+    // The window manager lets go of the pointer before the next click.
+    ASSERT_TRUE(PumpUntil(PointerFree));
+    EXPECT_EQ(window->geometry(), window->frameGeometry());
+    EXPECT_TRUE(PumpUntil([&] {
+      return content->width() >= content_before.width() + 120 &&
+             content->height() >= content_before.height() + 90;
+    })) << content->width()
+        << "x" << content->height();
+  }
+  // A right click first ends whatever sequence of left clicks Qt still
+  // counts, so that the double click is one of its own.
+  void FreshDoubleClick(const QPoint& at) {
+    input_->MoveTo(at.x(), at.y());
+    input_->Button(3, true);
+    input_->Button(3, false);
+    DoubleClick(at);
   }
   ConfPopupVideoWindow* WaitFullScreenPopup() {
     ConfPopupVideoWindow* window = nullptr;
@@ -255,13 +367,9 @@ TEST_F(PopupVideoOpenboxTest, ADoubleClickPopsTheVideoOutFullScreen) {
   panel()->PopupVideo("bob", Cam("bob"), true);
   EXPECT_EQ(1u, panel()->popup_windows().size());
   // A double click on it closes it, once the window manager has given it
-  // the input. (A right click first ends whatever sequence of left clicks
-  // Qt still counts.)
+  // the input.
   ASSERT_TRUE(PumpUntil([&] { return window->isActiveWindow(); }));
-  input_->MoveTo(screen.center().x(), screen.center().y());
-  input_->Button(3, true);
-  input_->Button(3, false);
-  DoubleClick(screen.center());
+  FreshDoubleClick(screen.center());
   EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
   FlushDeletes();
   // Escape closes it too. (Opened without a click: a double click right
@@ -371,91 +479,22 @@ TEST_F(PopupVideoOpenboxTest, TheVideoWindowWearsTheProgramsFrame) {
       ConfPopupVideoContainerWindow::GetInstance(true);
   window->SetShown(true);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-  auto* title_bar = window->findChild<QWidget*>(QStringLiteral("title_bar"));
-  auto* title = window->findChild<QLabel*>(QStringLiteral("title_label"));
-  auto* close = window->findChild<QPushButton*>(QStringLiteral("close_btn"));
-  auto* grip = window->findChild<QSizeGrip*>(QStringLiteral("size_grip"));
-  ASSERT_TRUE(title_bar && title && close && grip);
-  ASSERT_TRUE(title_bar->isVisible() && close->isVisible() &&
-              grip->isVisible());
-  EXPECT_EQ("Video", title->text().toStdString());
-  EXPECT_EQ(window->windowTitle(), title->text());
-  const auto bar_shown = [title_bar] {
-    return ScreenShowsPicture(title_bar->grab().toImage(),
-                              title_bar->mapToGlobal(QPoint(0, 0)));
-  };
+  FrameParts parts;
+  ASSERT_NO_FATAL_FAILURE(FindFrameParts(window, &parts));
+  QWidget* title_bar = parts.title_bar;
+  QPushButton* close = parts.close;
+  QSizeGrip* grip = parts.grip;
+  EXPECT_EQ("Video", parts.title->text().toStdString());
+  const auto bar_shown = [title_bar] { return BarShown(title_bar); };
   ASSERT_TRUE(PumpUntil(bar_shown));
 
-  // Presses at `from`, moves by `way` in six steps, each waited for until
-  // `followed` says the window took it, and lets go.
-  const auto drag = [this](const QPoint& from, const QPoint& way,
-                           const std::function<bool(const QPoint&)>& followed) {
-    input_->MoveTo(from.x(), from.y());
-    input_->Button(1, true);
-    for (int step = 1; step <= 6; ++step) {
-      const QPoint part = way * step / 6;
-      input_->MoveTo(from.x() + part.x(), from.y() + part.y());
-      EXPECT_TRUE(PumpUntil([&] { return followed(part); })) << step;
-    }
-    input_->Button(1, false);
-  };
-  // By the left part of the title bar, away from the close button.
-  const QPoint start = window->pos();
-  drag(title_bar->mapToGlobal(
-           QPoint(title_bar->width() / 4, title_bar->height() / 2)),
-       QPoint(-360, 240),
-       [&](const QPoint& part) { return window->pos() == start + part; });
-  // No frame from the window manager around it, once it has moved.
-  EXPECT_EQ(window->geometry(), window->frameGeometry());
-  ASSERT_TRUE(PumpUntil(bar_shown));
+  DragTitleBar(window, title_bar, QPoint(-360, 240));
 
-  // The grip makes it larger, and the sharer's cell with it; pressed once
-  // the server has the window where Qt does.
-  ASSERT_TRUE(PumpUntil([&] {
-    return ServerGeometry(window) == window->geometry();
-  })) << "the server has it at "
-      << ServerGeometry(window).x() << "," << ServerGeometry(window).y();
-  const QSize before = window->size();
+  // The grip makes it larger, and the sharer's cell with it.
   auto* cell =
       dynamic_cast<QWidget*>(window->own_cell()->video()->native_window());
   ASSERT_NE(cell, nullptr);
-  const QSize cell_before = cell->size();
-  // The grip hands the resize to the window manager, which on a busy
-  // machine may take up the press only after the button is down again: a
-  // press it let pass is made again.
-  const QPoint corner = grip->mapToGlobal(grip->rect().center());
-  const QPoint first(20, 15);
-  bool taken = false;
-  for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
-    ASSERT_TRUE(PumpUntil(PointerFree));
-    input_->MoveTo(corner.x(), corner.y());
-    input_->Button(1, true);
-    input_->MoveTo(corner.x() + first.x(), corner.y() + first.y());
-    taken = PumpUntil(
-        [&] { return window->size() == before + QSize(first.x(), first.y()); },
-        base::TimeDelta::FromSeconds(3));
-    if (!taken)
-      input_->Button(1, false);
-  }
-  ASSERT_TRUE(taken) << "the grip does not resize the window";
-  for (int step = 2; step <= 6; ++step) {
-    const QPoint part = first * step;
-    input_->MoveTo(corner.x() + part.x(), corner.y() + part.y());
-    EXPECT_TRUE(PumpUntil([&] {
-      return window->size() == before + QSize(part.x(), part.y());
-    })) << step;
-  }
-  input_->Button(1, false);
-  // The window manager lets go of the pointer before the next click.
-  ASSERT_TRUE(PumpUntil(PointerFree));
-  EXPECT_EQ(window->geometry(), window->frameGeometry());
-  EXPECT_TRUE(PumpUntil([&] {
-    return cell->width() >= cell_before.width() + 120 &&
-           cell->height() >= cell_before.height() + 90;
-  })) << cell->width()
-      << "x" << cell->height();
+  ASSERT_NO_FATAL_FAILURE(DragGrip(window, grip, cell));
 
   QSignalSpy shown(cc(), &ConfControlCenter::sig_ShowPopupVideoContainer);
   const QPoint button = close->mapToGlobal(close->rect().center());
@@ -480,6 +519,85 @@ TEST_F(PopupVideoOpenboxTest, TheVideoWindowWearsTheProgramsFrame) {
   window->SetShown(false);
   FlushDeletes();
   EXPECT_EQ(nullptr, ConfPopupVideoContainerWindow::GetInstance(false));
+}
+
+// The single video popped out of a cell wears the program's frame too,
+// titled with the device's name: the bar drags it, with no frame of the
+// window manager's after the move, and a grip over the video's corner
+// resizes it with its video. Full screen (a double click on it), the video
+// has the window to itself and a press does not drag it; another double
+// click brings the frame back. Its close button and Escape close it as the
+// window manager's close did: the window leaves the area's list.
+TEST_F(PopupVideoOpenboxTest, TheSingleVideoWindowWearsTheProgramsFrame) {
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  ConfPopupVideoWindow* window =
+      panel()->FindPopupVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  EXPECT_FALSE(window->close_on_double_click());
+  FrameParts parts;
+  ASSERT_NO_FATAL_FAILURE(FindFrameParts(window, &parts));
+  QWidget* title_bar = parts.title_bar;
+  QPushButton* close = parts.close;
+  QSizeGrip* grip = parts.grip;
+  auto* workspace = window->findChild<QWidget*>(QStringLiteral("workspace"));
+  ASSERT_NE(workspace, nullptr);
+  EXPECT_FALSE(parts.title->text().isEmpty());
+  // Moved first, somewhere the drag keeps on the screen: until a frameless
+  // window first moves, Qt may not yet have the place the window manager
+  // mapped it at.
+  window->move(200, 100);
+  ASSERT_TRUE(PumpUntil([&] {
+    return ServerGeometry(window) == window->geometry();
+  })) << "the server has it at "
+      << ServerGeometry(window).x() << "," << ServerGeometry(window).y();
+  const auto bar_shown = [title_bar] { return BarShown(title_bar); };
+  ASSERT_TRUE(PumpUntil(bar_shown));
+  DragTitleBar(window, title_bar, QPoint(300, 180));
+
+  auto* video = dynamic_cast<QWidget*>(window->cell()->native_window());
+  ASSERT_NE(video, nullptr);
+  ASSERT_NO_FATAL_FAILURE(DragGrip(window, grip, video));
+
+  const QRect normal = window->geometry();
+  FreshDoubleClick(video->mapToGlobal(video->rect().center()));
+  const QRect screen = window->screen()->geometry();
+  ASSERT_TRUE(PumpUntil([&] {
+    return window->isFullScreen() && window->geometry() == screen &&
+           workspace->geometry().size() == screen.size();
+  })) << workspace->width()
+      << "x" << workspace->height();
+  EXPECT_FALSE(title_bar->isVisible());
+  EXPECT_FALSE(grip->isVisible());
+  const QPoint inside = window->rect().center();
+  QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inside);
+  QTest::mouseMove(window, inside + QPoint(60, 40));
+  QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier,
+                      inside + QPoint(60, 40));
+  EXPECT_EQ(screen.topLeft(), window->pos());
+  FreshDoubleClick(screen.center());
+  ASSERT_TRUE(PumpUntil([&] {
+    return !window->isFullScreen() && window->geometry() == normal &&
+           title_bar->isVisible() && grip->isVisible();
+  }));
+  ASSERT_TRUE(PumpUntil(bar_shown));
+
+  ASSERT_TRUE(PumpUntil(PointerFree));
+  const QPoint button = close->mapToGlobal(close->rect().center());
+  input_->MoveTo(button.x(), button.y());
+  input_->Button(1, true);
+  input_->Button(1, false);
+  EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+  FlushDeletes();
+
+  panel()->PopupVideo("bob", Cam("bob"), false);
+  window = panel()->FindPopupVideoWindow("bob", Cam("bob"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_TRUE(PumpUntil([&] { return panel()->popup_windows().empty(); }));
+  // The area's cell still shows the video.
+  EXPECT_NE(nullptr, panel()->FindVideoWindow("bob", Cam("bob")));
 }
 
 }  // namespace
