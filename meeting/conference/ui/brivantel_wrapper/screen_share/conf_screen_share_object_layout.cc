@@ -62,6 +62,18 @@ void ConfScreenShareObjectLayout::OnSourcesCreated(
       ++row;
     }
   }
+  // The first screen stands chosen until the user picks another source, so
+  // "Start share" shares what the dialog shows as chosen; a source the user
+  // picked before the screens arrived stays chosen.
+  if (group_->checkedButton())
+    return;
+  for (QAbstractButton* button : group_->buttons()) {
+    auto* object = qobject_cast<ConfScreenShareObjectButton*>(button);
+    if (object && object->type() == 0) {
+      object->setChecked(true);
+      return;
+    }
+  }
 }
 
 void ConfScreenShareObjectLayout::OnSourceLost(int id, int kind) {

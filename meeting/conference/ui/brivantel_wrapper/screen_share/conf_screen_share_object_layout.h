@@ -3,7 +3,8 @@
 // and the desktop-capture preprocessor's callback that fills it: the source
 // list makes the buttons, a lost source takes its button away and packs the
 // rest from the top left, every picture becomes the button's thumbnail.
-// The buttons of both grids share the dialog's exclusive button group.
+// The buttons of both grids share the dialog's exclusive button group; the
+// first screen is checked once listed while no other source is.
 //
 // UI thread only: the preprocessor posts its calls to the thread that made
 // it.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <memory>
@@ -338,6 +339,71 @@ TEST_F(SelectDialogTest, StartShareAsksTheRoomAndTheShareReachesAPeer) {
   ASSERT_TRUE(picture.has_value()) << peer_->Transcript();
   EXPECT_EQ((*picture)["width"], 1280);
   EXPECT_EQ((*picture)["height"], 720);
+}
+
+// The screen the dialog opens with as chosen is the choice: "Start share"
+// at once shares it.
+TEST_F(SelectDialogTest, TheFirstScreenStandsChosenAndStartShareSharesIt) {
+  AddForeignWindow(0, 0, 0xff0000, "red");
+  Open();
+  ASSERT_TRUE(PumpUntil([&] { return Buttons(0).size() == 1; }));
+  // Without a choice "Start share" would wait in its modal error box.
+  ASSERT_EQ(dialog_->button_group()->checkedButton(), Buttons(0)[0]);
+  QTest::mouseClick(Push("save_btn"), Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] { return !dialog_->isVisible(); }));
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_TRUE(server_->ScreenSharer("chair").has_value());
+  EXPECT_EQ(center()->screen_share_source(), 0);
+}
+
+// The first screen is checked only while the user has chosen nothing: a
+// window picked before the screens were listed stays the choice, whichever
+// list comes first.
+TEST_F(SelectDialogTest, TheFirstScreenIsCheckedOnlyWithoutAnotherChoice) {
+  using Source = vv::DesktopCapturePreprocessorInterface::SourceInfo;
+  const auto source = [](int kind, int id, const char* title) {
+    Source s;
+    s.kind = kind;
+    s.id = id;
+    s.title = title;
+    return s;
+  };
+  const std::vector<Source> screens = {source(0, 0, ""), source(0, 1, "")};
+  const std::vector<Source> windows = {source(1, 77, "a"), source(1, 78, "b")};
+  const struct {
+    const char* name;
+    bool screens_first;
+    int picked;  // the window id clicked before the screens come; 0 none
+    int checked_type;
+    int checked_id;
+  } kCases[] = {
+      {"screens first", true, 0, 0, 0},
+      {"windows first", false, 0, 0, 0},
+      {"a window picked first", false, 78, 1, 78},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    QWidget parent;
+    QButtonGroup group;
+    group.setExclusive(true);
+    auto* screen_grid = new ConfScreenShareObjectLayout(&group, nullptr);
+    auto* window_grid = new ConfScreenShareObjectLayout(&group, nullptr);
+    auto* column = new QVBoxLayout(&parent);
+    column->addLayout(screen_grid);
+    column->addLayout(window_grid);
+    if (c.screens_first)
+      screen_grid->OnSourcesCreated(&screens);
+    window_grid->OnSourcesCreated(&windows);
+    if (c.picked)
+      window_grid->FindButton(c.picked)->setChecked(true);
+    if (!c.screens_first)
+      screen_grid->OnSourcesCreated(&screens);
+    auto* checked =
+        qobject_cast<ConfScreenShareObjectButton*>(group.checkedButton());
+    ASSERT_NE(checked, nullptr);
+    EXPECT_EQ(checked->type(), c.checked_type);
+    EXPECT_EQ(checked->id(), c.checked_id);
+  }
 }
 
 // Refused while another attendee shares: the error is shown without
