@@ -4,15 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
@@ -39,6 +42,70 @@ QString TipText(int kind) {
 }
 
 }  // namespace
+
+// Keeps the tip with the main window it was popped up over: while that
+// window is hidden (a screen share hides it) or minimised the tip is
+// hidden too, rather than floating over the desktop or the windows the
+// user turned to; when the window comes back, so does the tip. A tip
+// popped up while the window was already hidden stays until the window
+// hides again after it came back.
+class ConfOpenFolderTipDialog::OwnerFollower : public QObject {
+ public:
+  explicit OwnerFollower(QWidget* tip) : QObject(tip), tip_(tip) {}
+
+  void Follow(QWidget* owner) {
+    hidden_with_owner_ = false;
+    if (owner == owner_)
+      return;
+    if (owner_)
+      owner_->removeEventFilter(this);
+    owner_ = owner;
+    if (owner_)
+      owner_->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != owner_)
+      return false;
+    const bool minimised = owner_->isMinimized();
+    switch (event->type()) {
+      case QEvent::Hide:
+        Away();
+        break;
+      case QEvent::WindowStateChange:
+        if (minimised)
+          Away();
+        else if (owner_->isVisible())
+          Back();
+        break;
+      case QEvent::Show:
+        if (!minimised)
+          Back();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Away() {
+    if (!tip_->isVisible())
+      return;
+    hidden_with_owner_ = true;
+    tip_->hide();
+  }
+  void Back() {
+    if (!hidden_with_owner_)
+      return;
+    hidden_with_owner_ = false;
+    tip_->show();
+  }
+
+  QWidget* const tip_;
+  QPointer<QWidget> owner_;
+  bool hidden_with_owner_ = false;
+};
 
 // static
 ConfOpenFolderTipDialog* ConfOpenFolderTipDialog::GetInstance(int kind) {
@@ -122,6 +189,9 @@ void ConfOpenFolderTipDialog::PopUp() {
   slide->setStartValue(QPoint(area_width, y));
   slide->setEndValue(QPoint(area_width - w, y));
   slide->start();
+  if (!follower_)
+    follower_ = new OwnerFollower(this);
+  follower_->Follow(PrimaryFrame());
   show();
 }
 

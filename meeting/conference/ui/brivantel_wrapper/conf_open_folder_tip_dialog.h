@@ -4,7 +4,9 @@
 // screen's available area, stays on top of the other windows (a maximised
 // main frame raised later included), takes no activation, blocks nothing
 // and does not close by itself: "Open folder", its close button or Escape
-// close it.
+// close it. It goes with the primary main frame it was popped up over:
+// hidden while that window is hidden or minimised, shown again when the
+// window comes back.
 //
 // There is at most one tip per kind of saved file (0 a screen annotation,
 // 1 a meeting recording, 2 a video screenshot), kept in a process-wide
@@ -55,9 +57,12 @@ class ConfOpenFolderTipDialog : public CustomDialog, public WidgetManager {
   void SetupContent(QWidget* content) override;
 
  private:
+  class OwnerFollower;
+
   void OnOpenFolderClicked();
 
   const int kind_;
+  OwnerFollower* follower_ = nullptr;  // a child, made by the first PopUp
 };
 
 }  // namespace conf
