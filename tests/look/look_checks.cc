@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -311,6 +312,46 @@ void CheckLabels(QWidget* window,
   }
 }
 
+// Every named section of a visible header (a list's column titles) reads
+// against its ground. The section's edges are left out: a divider line is
+// no text.
+void CheckHeaders(QWidget* window,
+                  const QImage& screen,
+                  const std::string& what) {
+  constexpr int kEdge = 3;
+  for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+    if (!header->isVisible() || header->window() != window || !header->model())
+      continue;
+    // What of the header its parents leave on the screen.
+    const QRect visible = header->visibleRegion().boundingRect();
+    const QRect shown =
+        QRect(header->mapToGlobal(visible.topLeft()), visible.size())
+            .intersected(GlobalRect(header->viewport()));
+    for (int section = 0; section < header->count(); ++section) {
+      const QString text =
+          header->model()
+              ->headerData(section, header->orientation(), Qt::DisplayRole)
+              .toString();
+      if (header->isSectionHidden(section) || text.isEmpty())
+        continue;
+      const int from = header->sectionViewportPosition(section);
+      const int size = header->sectionSize(section);
+      const QRect local =
+          header->orientation() == Qt::Horizontal
+              ? QRect(from, 0, size, header->viewport()->height())
+              : QRect(0, from, header->viewport()->width(), size);
+      const QRect inner =
+          QRect(header->viewport()->mapToGlobal(local.topLeft()), local.size())
+              .adjusted(kEdge, kEdge, -kEdge, -kEdge)
+              .intersected(shown);
+      if (inner.width() < 2 * kEdge || inner.height() < 2 * kEdge)
+        continue;
+      ExpectReadable(screen.copy(inner),
+                     what + ": header \"" + text.toStdString() + "\"");
+    }
+  }
+}
+
 // Every visible widget lies inside its window, but what a scroll area
 // scrolls.
 void CheckInside(QWidget* window, const std::string& what) {
@@ -479,6 +520,7 @@ QImage CheckWindow(QWidget* window,
   ExpectChinese(window->windowTitle(), options, what + " title");
   CheckButtons(window, screen, what, options);
   CheckLabels(window, screen, texts, what, options);
+  CheckHeaders(window, screen, what);
   CheckInside(window, what);
   // The frame as the window manager drew it, and the window at least
   // should its frame's extents not be known yet.
