@@ -213,8 +213,10 @@ TEST_F(SelectDialogTest, OffersTheScreenAndOtherProgramsWindowsLive) {
 
 TEST_F(SelectDialogTest, TheDesktopShowsWholeWithItsCaptionAndStartShareFits) {
   Open();
+  // A button added to the shown layout shows from a queued event of Qt's.
   ASSERT_TRUE(PumpUntil([&] {
-    return Buttons(0).size() == 1 && !Thumbnail(Buttons(0)[0]).isNull();
+    return Buttons(0).size() == 1 && !Thumbnail(Buttons(0)[0]).isNull() &&
+           Buttons(0)[0]->isVisible();
   }));
   ConfScreenShareObjectButton* desktop = Buttons(0)[0];
   // The button keeps its size under the theme's push-button rules, and
