@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +33,10 @@ std::string FieldText(const WBDocAttributes& attributes,
 }
 
 std::atomic<int64_t> g_budget_ms{0};
-std::function<void()>* g_started_hook = nullptr;
+std::function<void(pid_t)>* g_started_hook = nullptr;
+// How many budgets of wall time a draw may take before it is ended whatever
+// processor time it has used.
+constexpr int64_t kWallBudgets = 10;
 
 int64_t BudgetMs() {
   const int64_t ms = g_budget_ms.load();
@@ -53,6 +57,44 @@ void DrawPlaceholder(const gfx::Rect& area, base::ImageBuffer* target) {
   }
 }
 
+// The milliseconds of processor time `child` has used, or -1 when its clock
+// cannot be read.
+int64_t CpuMs(clockid_t clock) {
+  timespec used{};
+  if (clock_gettime(clock, &used) != 0)
+    return -1;
+  return static_cast<int64_t>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// Whether `child` (watched through its pidfd `exited`) ends before it has
+// drawn for `budget_ms` of processor time. The budget counts the child's own
+// work, so a busy machine that starves it does not turn a plain page grey;
+// a child that gets nowhere for many budgets of wall time (a lock another
+// thread held at the fork, a machine that gives it no time at all) is
+// over the budget too.
+bool EndsWithinBudget(pid_t child, int exited, int64_t budget_ms) {
+  clockid_t clock;
+  const bool counted = clock_getcpuclockid(child, &clock) == 0;
+  const base::TimeTicks start = base::TimeTicks::Now();
+  const int64_t wall_ms = counted ? budget_ms * kWallBudgets : budget_ms;
+  pollfd watched = {exited, POLLIN, 0};
+  for (;;) {
+    const int64_t waited = (base::TimeTicks::Now() - start).InMilliseconds();
+    const int64_t used = counted ? CpuMs(clock) : waited;
+    if (used < 0 || used >= budget_ms || waited >= wall_ms)
+      return poll(&watched, 1, 0) > 0;
+    // Waking when the budget would be spent at full speed: the child
+    // cannot have used it any sooner.
+    const int64_t wait =
+        std::max<int64_t>(1, std::min(budget_ms - used, wall_ms - waited));
+    const int ready = poll(&watched, 1, static_cast<int>(wait));
+    if (ready > 0)
+      return true;
+    if (ready < 0 && errno != EINTR)
+      return false;
+  }
+}
+
 }  // namespace
 
 constexpr char WBPdfRenderer::kVersion[];
@@ -65,9 +107,11 @@ void WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta budget) {
 }
 
 // static
-void WBPdfRenderer::SetRenderStartedHookForTesting(std::function<void()> hook) {
+void WBPdfRenderer::SetRenderStartedHookForTesting(
+    std::function<void(pid_t)> hook) {
   delete g_started_hook;
-  g_started_hook = hook ? new std::function<void()>(std::move(hook)) : nullptr;
+  g_started_hook =
+      hook ? new std::function<void(pid_t)>(std::move(hook)) : nullptr;
 }
 
 WBPdfRenderer::PDFCacheRenderer::PDFCacheRenderer()
@@ -190,16 +234,11 @@ bool WBPdfRenderer::PDFCacheRenderer::DrawBudgeted(int page,
     return false;
   }
   if (g_started_hook)
-    (*g_started_hook)();
+    (*g_started_hook)(child);
   const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   bool timed_out = false;
   if (exited >= 0) {
-    pollfd watched = {exited, POLLIN, 0};
-    int ready;
-    while ((ready = poll(&watched, 1, static_cast<int>(BudgetMs()))) < 0 &&
-           errno == EINTR) {
-    }
-    timed_out = ready == 0;
+    timed_out = !EndsWithinBudget(child, exited, BudgetMs());
     close(exited);
   }
   if (timed_out)

@@ -102,16 +102,17 @@ class WBPdfRenderer : public WBBasicRenderer {
 
   PDFCacheRenderer* cache_renderer() const { return cacheRenderer_.get(); }
 
-  // The time one page may take to draw, and what a page over it shows
+  // The processor time one page may take to draw (ten times it in wall
+  // time ends a draw that gets nowhere), and what a page over it shows
   // (opaque grey, as the target's 32-bit pixels).
   static constexpr base::TimeDelta kRenderBudget =
       base::TimeDelta::FromSeconds(3);
   static constexpr uint32_t kPlaceholderColour = 0xFFD0D0D0u;
   // The budget of every PDF renderer of the process (zero: the default).
   static void SetRenderBudgetForTesting(base::TimeDelta budget);
-  // Called on the drawing thread once a page's draw has started, outside
-  // the lock (null: none).
-  static void SetRenderStartedHookForTesting(std::function<void()> hook);
+  // Called on the drawing thread with the drawing copy's process id once a
+  // page's draw has started, outside the lock (null: none).
+  static void SetRenderStartedHookForTesting(std::function<void(pid_t)> hook);
 
   // The version text documents of this renderer carry.
   static constexpr char kVersion[] = "2.0";

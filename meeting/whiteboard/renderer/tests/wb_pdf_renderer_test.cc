@@ -1,6 +1,9 @@
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -421,13 +424,47 @@ TEST_F(PdfRendererTest, APageOverTheBudgetShowsAPlaceholder) {
   WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
 }
 
+// A busy machine that gives the drawing copy no processor time for longer
+// than the budget (here: the copy stopped) does not turn a plain page grey:
+// the budget counts the copy's own work.
+TEST_F(PdfRendererTest, AStarvedDrawOfAPlainPageStillDraws) {
+  const base::TimeDelta budget = base::TimeDelta::FromMilliseconds(400);
+  WBPdfRenderer::SetRenderBudgetForTesting(budget);
+  std::thread resumer;
+  WBPdfRenderer::SetRenderStartedHookForTesting([&](pid_t child) {
+    if (resumer.joinable())
+      return;  // Only the first draw is starved.
+    ASSERT_EQ(0, kill(child, SIGSTOP));
+    // What is measured here is wall time passing while the copy cannot run,
+    // so this waits on the clock itself; ten budgets end a draw, so a late
+    // wake on a busy machine still leaves room.
+    resumer = std::thread([child, budget] {
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(budget.InMilliseconds() * 2));
+      kill(child, SIGCONT);
+    });
+  });
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(3))));
+  PageCanvas canvas(50, 50);
+  const gfx::Rect whole(0, 0, 50, 50);
+  renderer_.SynchronousRender(0, &whole, &canvas.buffer);
+  ASSERT_TRUE(resumer.joinable()) << "the page was never drawn by a copy";
+  resumer.join();
+  EXPECT_EQ(kRed, canvas.at(25, 25));
+  WBPdfRenderer::SetRenderStartedHookForTesting(nullptr);
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
+}
+
 // While the cache thread draws a page that never ends, the UI thread's
 // calls answer at once, and deleting the engine ends the draw, which shows
 // nothing.
 TEST_F(PdfRendererTest, ARunningDrawHoldsNoLockAndEndsWithTheEngine) {
   WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta::FromSeconds(600));
   base::WaitableEvent started;
-  WBPdfRenderer::SetRenderStartedHookForTesting([&] { started.Signal(); });
+  WBPdfRenderer::SetRenderStartedHookForTesting(
+      [&](pid_t) { started.Signal(); });
   const WBDocAttributes attributes = Attributes("2.0", "");
   Start(attributes);
   ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(28))));
