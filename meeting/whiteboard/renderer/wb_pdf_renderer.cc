@@ -1,6 +1,7 @@
 #include "meeting/whiteboard/renderer/wb_pdf_renderer.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -34,9 +36,16 @@ std::string FieldText(const WBDocAttributes& attributes,
 
 std::atomic<int64_t> g_budget_ms{0};
 std::function<void(pid_t)>* g_started_hook = nullptr;
+std::function<void()>* g_child_hook = nullptr;
 // How many budgets of wall time a draw may take before it is ended whatever
 // processor time it has used.
 constexpr int64_t kWallBudgets = 10;
+// A drawing copy found asleep this many times in a row, this many
+// milliseconds apart, without using the processor in between, is stuck; a
+// page is tried in this many copies before it shows the placeholder.
+constexpr int kStuckLooks = 3;
+constexpr int64_t kLookMs = 100;
+constexpr int kDrawAttempts = 3;
 
 int64_t BudgetMs() {
   const int64_t ms = g_budget_ms.load();
@@ -66,32 +75,62 @@ int64_t CpuMs(clockid_t clock) {
   return static_cast<int64_t>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
-// Whether `child` (watched through its pidfd `exited`) ends before it has
-// drawn for `budget_ms` of processor time. The budget counts the child's own
+// Whether `child` is asleep (the kernel's state 'S'): a copy drawing a page
+// runs, waits for the processor or reads a file, but never sleeps unless on
+// a lock, and a lock in a copy of one thread can only be one that another
+// thread held at the fork, which nobody will release there.
+bool Asleep(pid_t child) {
+  char path[32];
+  snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(child));
+  char text[512];
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const ssize_t got = read(fd, text, sizeof(text) - 1);
+  close(fd);
+  if (got <= 0)
+    return false;
+  text[got] = '\0';
+  // "pid (name) S ...": the name may hold spaces and parentheses.
+  const char* closing = strrchr(text, ')');
+  return closing && closing[1] == ' ' && closing[2] == 'S';
+}
+
+// How a copy drawing a page ended.
+enum class Outcome { kEnded, kOverBudget, kStuck };
+
+// Waits for `child` (watched through its pidfd `exited`) to end within
+// `budget_ms` of its own processor time. The budget counts the child's
 // work, so a busy machine that starves it does not turn a plain page grey;
-// a child that gets nowhere for many budgets of wall time (a lock another
-// thread held at the fork, a machine that gives it no time at all) is
-// over the budget too.
-bool EndsWithinBudget(pid_t child, int exited, int64_t budget_ms) {
+// a child asleep without progress for a while is stuck, and one that gets
+// nowhere for many budgets of wall time (a machine that gives it no time
+// at all) is over the budget too.
+Outcome WaitWithinBudget(pid_t child, int exited, int64_t budget_ms) {
   clockid_t clock;
   const bool counted = clock_getcpuclockid(child, &clock) == 0;
   const base::TimeTicks start = base::TimeTicks::Now();
   const int64_t wall_ms = counted ? budget_ms * kWallBudgets : budget_ms;
   pollfd watched = {exited, POLLIN, 0};
+  int64_t last_used = -1;
+  int asleep = 0;
   for (;;) {
     const int64_t waited = (base::TimeTicks::Now() - start).InMilliseconds();
     const int64_t used = counted ? CpuMs(clock) : waited;
     if (used < 0 || used >= budget_ms || waited >= wall_ms)
-      return poll(&watched, 1, 0) > 0;
-    // Waking when the budget would be spent at full speed: the child
-    // cannot have used it any sooner.
-    const int64_t wait =
-        std::max<int64_t>(1, std::min(budget_ms - used, wall_ms - waited));
+      return poll(&watched, 1, 0) > 0 ? Outcome::kEnded : Outcome::kOverBudget;
+    asleep = counted && used == last_used && Asleep(child) ? asleep + 1 : 0;
+    if (asleep >= kStuckLooks)
+      return poll(&watched, 1, 0) > 0 ? Outcome::kEnded : Outcome::kStuck;
+    last_used = used;
+    // Waking when the budget would be spent at full speed, or for the next
+    // look at a sleeping child.
+    const int64_t wait = std::max<int64_t>(
+        1, std::min({budget_ms - used, wall_ms - waited, kLookMs}));
     const int ready = poll(&watched, 1, static_cast<int>(wait));
     if (ready > 0)
-      return true;
+      return Outcome::kEnded;
     if (ready < 0 && errno != EINTR)
-      return false;
+      return Outcome::kOverBudget;
   }
 }
 
@@ -112,6 +151,12 @@ void WBPdfRenderer::SetRenderStartedHookForTesting(
   delete g_started_hook;
   g_started_hook =
       hook ? new std::function<void(pid_t)>(std::move(hook)) : nullptr;
+}
+
+// static
+void WBPdfRenderer::SetRenderChildHookForTesting(std::function<void()> hook) {
+  delete g_child_hook;
+  g_child_hook = hook ? new std::function<void()>(std::move(hook)) : nullptr;
 }
 
 WBPdfRenderer::PDFCacheRenderer::PDFCacheRenderer()
@@ -203,71 +248,95 @@ bool WBPdfRenderer::PDFCacheRenderer::DrawBudgeted(int page,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED)
     return false;
-  std::memcpy(shared, target->pixels(), bytes);
+  bool drawn = false;
+  for (int attempt = 1; attempt <= kDrawAttempts; ++attempt) {
+    std::memcpy(shared, target->pixels(), bytes);
+    const Attempt tried =
+        DrawInCopy(page, whole, area, target->stride(), shared);
+    if (tried == Attempt::kStuck && attempt < kDrawAttempts) {
+      LOG(WARNING) << "PDF page " << page
+                   << ": its drawing copy is stuck, drawing it again";
+      continue;
+    }
+    if (tried == Attempt::kDrawn) {
+      std::memcpy(target->pixels(), shared, bytes);
+      drawn = true;
+    } else if (tried == Attempt::kOverBudget || tried == Attempt::kStuck) {
+      LOG(WARNING) << "PDF page " << page
+                   << (tried == Attempt::kStuck ? " could not be drawn"
+                                                : " is over the render budget");
+      DrawPlaceholder(area, target);
+      drawn = true;
+    } else if (tried == Attempt::kPlaceholder) {
+      DrawPlaceholder(area, target);
+      drawn = true;
+    }
+    break;
+  }
+  munmap(shared, bytes);
+  return drawn;
+}
+
+WBPdfRenderer::PDFCacheRenderer::Attempt
+WBPdfRenderer::PDFCacheRenderer::DrawInCopy(int page,
+                                            const gfx::Rect& whole,
+                                            const gfx::Rect& area,
+                                            int stride,
+                                            void* shared) {
   pid_t child = -1;
   {
     base::AutoLock hold(lock_);
     // Without a document (page 0 not arrived, a file the engine cannot
     // open, a wrong password) the engine draws nothing at all.
-    if (!engine_ || page < 0 || page >= engine_->GetPageCount()) {
-      munmap(shared, bytes);
-      return false;
-    }
-    if (over_budget_.count(page)) {
-      munmap(shared, bytes);
-      DrawPlaceholder(area, target);
-      return true;
-    }
+    if (!engine_ || page < 0 || page >= engine_->GetPageCount())
+      return Attempt::kNothing;
+    if (over_budget_.count(page))
+      return Attempt::kPlaceholder;
     // Poppler cannot be stopped inside a page: the page is drawn by a
     // copy of this process, which the budget can end. The copy holds the
     // engine as it is now; nothing here waits on it under the lock.
     child = fork();
     if (child == 0) {
-      engine_->RenderPage(page, whole, area, target->stride(), 0, shared);
+      if (g_child_hook)
+        (*g_child_hook)();
+      engine_->RenderPage(page, whole, area, stride, 0, shared);
       _exit(0);
     }
     if (child > 0)
       running_.insert(child);
   }
-  if (child < 0) {
-    munmap(shared, bytes);
-    return false;
-  }
+  if (child < 0)
+    return Attempt::kNothing;
   if (g_started_hook)
     (*g_started_hook)(child);
   const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  bool timed_out = false;
+  Outcome outcome = Outcome::kEnded;
   if (exited >= 0) {
-    timed_out = !EndsWithinBudget(child, exited, BudgetMs());
+    outcome = WaitWithinBudget(child, exited, BudgetMs());
     close(exited);
   }
-  if (timed_out)
+  if (outcome != Outcome::kEnded)
     kill(child, SIGKILL);
   int status = 0;
   pid_t reaped;
   while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
-  bool ended_elsewhere = false;
   {
     base::AutoLock hold(lock_);
     running_.erase(child);
-    ended_elsewhere = ended_.erase(child) > 0;
-    if (timed_out && !ended_elsewhere)
+    // Its document went while it ran: nothing of it is shown.
+    if (ended_.erase(child) > 0)
+      return Attempt::kNothing;
+    if (outcome == Outcome::kOverBudget)
       over_budget_.insert(page);
   }
-  bool drawn = false;
-  if (ended_elsewhere) {
-    // Its document went while it ran: nothing of it is shown.
-  } else if (timed_out) {
-    LOG(WARNING) << "PDF page " << page << " is over the render budget";
-    DrawPlaceholder(area, target);
-    drawn = true;
-  } else if (reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    std::memcpy(target->pixels(), shared, bytes);
-    drawn = true;
-  }
-  munmap(shared, bytes);
-  return drawn;
+  if (outcome == Outcome::kOverBudget)
+    return Attempt::kOverBudget;
+  if (outcome == Outcome::kStuck)
+    return Attempt::kStuck;
+  return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0
+             ? Attempt::kDrawn
+             : Attempt::kNothing;
 }
 
 void WBPdfRenderer::PDFCacheRenderer::EndRunningLocked() {

@@ -76,6 +76,17 @@ class WBPdfRenderer : public WBBasicRenderer {
     bool DrawBudgeted(int page,
                       const gfx::Rect* clip,
                       base::ImageBuffer* target);
+    // What one copy drawing a page gave: the page in the shared pixels,
+    // nothing to show, the placeholder of a page known over the budget, a
+    // page that has just passed it, or a copy stuck without progress.
+    enum class Attempt { kDrawn, kNothing, kPlaceholder, kOverBudget, kStuck };
+    // Draws `area` of page `page` scaled to `whole` into `shared` (rows of
+    // `stride` bytes) in a copy of this process held to the budget.
+    Attempt DrawInCopy(int page,
+                       const gfx::Rect& whole,
+                       const gfx::Rect& area,
+                       int stride,
+                       void* shared);
     // Ends the draws running (they show nothing) and forgets the pages
     // over the budget.
     void EndRunningLocked();
@@ -103,8 +114,9 @@ class WBPdfRenderer : public WBBasicRenderer {
   PDFCacheRenderer* cache_renderer() const { return cacheRenderer_.get(); }
 
   // The processor time one page may take to draw (ten times it in wall
-  // time ends a draw that gets nowhere), and what a page over it shows
-  // (opaque grey, as the target's 32-bit pixels).
+  // time ends a draw that gets nowhere; a drawing copy stuck on a lock it
+  // inherited is ended and the page drawn again), and what a page over it
+  // shows (opaque grey, as the target's 32-bit pixels).
   static constexpr base::TimeDelta kRenderBudget =
       base::TimeDelta::FromSeconds(3);
   static constexpr uint32_t kPlaceholderColour = 0xFFD0D0D0u;
@@ -113,6 +125,8 @@ class WBPdfRenderer : public WBBasicRenderer {
   // Called on the drawing thread with the drawing copy's process id once a
   // page's draw has started, outside the lock (null: none).
   static void SetRenderStartedHookForTesting(std::function<void(pid_t)> hook);
+  // Called in each drawing copy before it draws (null: none).
+  static void SetRenderChildHookForTesting(std::function<void()> hook);
 
   // The version text documents of this renderer carry.
   static constexpr char kVersion[] = "2.0";

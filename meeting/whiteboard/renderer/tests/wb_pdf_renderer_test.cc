@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -453,6 +454,48 @@ TEST_F(PdfRendererTest, AStarvedDrawOfAPlainPageStillDraws) {
   ASSERT_TRUE(resumer.joinable()) << "the page was never drawn by a copy";
   resumer.join();
   EXPECT_EQ(kRed, canvas.at(25, 25));
+  WBPdfRenderer::SetRenderStartedHookForTesting(nullptr);
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
+}
+
+// A drawing copy made while another thread held a lock the draw takes
+// (an allocator's, a font library's) waits on it for ever; it is ended and
+// the page drawn by a new copy instead of showing the placeholder once the
+// budget's wall time has passed.
+TEST_F(PdfRendererTest, ACopyStuckOnAnInheritedLockIsDrawnAgain) {
+  WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta::FromSeconds(5));
+  std::mutex inherited;
+  base::WaitableEvent held;
+  base::WaitableEvent release;
+  std::thread holder([&] {
+    std::lock_guard<std::mutex> hold(inherited);
+    held.Signal();
+    release.Wait();
+  });
+  held.Wait();
+  int copies = 0;
+  WBPdfRenderer::SetRenderChildHookForTesting(
+      [&] { std::lock_guard<std::mutex> hold(inherited); });
+  WBPdfRenderer::SetRenderStartedHookForTesting([&](pid_t) {
+    if (++copies == 1) {
+      // The first copy keeps the lock as the holder had it at the fork.
+      release.Signal();
+      holder.join();
+    }
+  });
+  const WBDocAttributes attributes = Attributes("2.0", "");
+  Start(attributes);
+  ASSERT_TRUE(renderer_.SetPageData(0, Block(NestedFormsPdf(3))));
+  PageCanvas canvas(50, 50);
+  const gfx::Rect whole(0, 0, 50, 50);
+  renderer_.SynchronousRender(0, &whole, &canvas.buffer);
+  EXPECT_EQ(2, copies);
+  EXPECT_EQ(kRed, canvas.at(25, 25));
+  if (holder.joinable()) {
+    release.Signal();
+    holder.join();
+  }
+  WBPdfRenderer::SetRenderChildHookForTesting(nullptr);
   WBPdfRenderer::SetRenderStartedHookForTesting(nullptr);
   WBPdfRenderer::SetRenderBudgetForTesting(base::TimeDelta());
 }
