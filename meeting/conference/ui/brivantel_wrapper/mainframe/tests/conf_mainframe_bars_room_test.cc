@@ -1809,7 +1809,9 @@ class SignInPeriods : public ConfBusinessWrapper::Observer {
                             const base::Time& /*time*/) override {
     changes.push_back(start);
   }
+  void OnSigninResult(int32_t result) override { results.push_back(result); }
   std::vector<bool> changes;
+  std::vector<int32_t> results;
 };
 
 // One notice however often bob starts a period; "Sign in" puts chair on
@@ -1843,6 +1845,10 @@ TEST_F(BarsRoomTest, TheSignInNoticeShowsOnceAndTheRoomsRefusalIsTold) {
 
   NoticeButton<MessageBoxWidget>(notice, sign_in)->click();
   ASSERT_TRUE(PumpUntil([&] { return notices() == 0; }));
+  // Bob asks over his own connection: only once the room has answered
+  // chair's sign-in does his list have to hold it.
+  ASSERT_TRUE(PumpUntil([&] { return !periods.results.empty(); }));
+  EXPECT_EQ(0, periods.results.front());
   Bob({{"op", "sign_in_records"}});
   const std::optional<json> records =
       room()->peer("bob")->WaitFor([](const json& line) {
