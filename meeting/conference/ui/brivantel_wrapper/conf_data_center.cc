@@ -224,7 +224,9 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
       RecordingSession::Modules{e->record(), e->business(), e->playback()},
       [this](const std::string& kind, const std::string& ext) {
         return MakeRecordFileName(kind, ext, base::Time::Now());
-      });
+      },
+      ConferenceSession::VoteParts{e->business(), business_wrapper_.get(),
+                                   this});
   control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get(),
                                                         session_->recording());
   return true;

@@ -53,6 +53,7 @@ class QWidget;
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_file_share_wrapper.h"
@@ -86,6 +87,7 @@ class ConfDataCenter : public ConfWrapperHost,
                        public ConfWhiteboardHost,
                        public ConfSettingDataDelegate,
                        public ConfVoteGroupRecords::Context,
+                       public VoteSession::Room,
                        private ConfVideoWrapper::Observer {
  public:
   // The instance; made (uninitialised) when there is none and |create|.
@@ -450,6 +452,14 @@ class ConfDataCenter : public ConfWrapperHost,
   uint32_t GetStartupRoomId() override;
   bool IsCurrentRoom() override;
   std::optional<QConfStartupOptions> GetStartupOptions() override;
+
+  // VoteSession::Room: the vote records and the own user.
+  std::vector<QConfVote> RoomVotes() override;
+  std::optional<QConfVote> FindRoomVote(uint64_t vote_id) override;
+  bool IsRoomVoteRefused(uint64_t vote_id) override;
+  std::string OwnAccount() override;
+  bool IsOwnAccount(const std::string& account) override;
+  bool MayManageVotes() override;
 
   // The chat's emoji table: made and filled by Init, deleted by Uninit;
   // null outside them.

@@ -1,5 +1,6 @@
 // The data center's part in the wrappers' bookkeeping, the settings'
-// device entries and the vote records' questions about the room.
+// device entries, the vote records' questions about the room and the vote
+// session's questions about the records.
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 
 namespace conf {
@@ -38,6 +39,30 @@ std::string ConfDataCenter::GetSelfAccount() {
 
 void ConfDataCenter::EraseAccountInfo(const std::string& account) {
   account_infos_.erase(account);
+}
+
+std::vector<QConfVote> ConfDataCenter::RoomVotes() {
+  return vote_group_records_.votes();
+}
+
+std::optional<QConfVote> ConfDataCenter::FindRoomVote(uint64_t vote_id) {
+  return vote_group_records_.FindVote(vote_id);
+}
+
+bool ConfDataCenter::IsRoomVoteRefused(uint64_t vote_id) {
+  return vote_group_records_.IsRefused(vote_id);
+}
+
+std::string ConfDataCenter::OwnAccount() {
+  return GetSelfAccount();
+}
+
+bool ConfDataCenter::IsOwnAccount(const std::string& account) {
+  return IsSelfAccount(account);
+}
+
+bool ConfDataCenter::MayManageVotes() {
+  return IsSelfSpeechUnrestricted();
 }
 
 void ConfDataCenter::ClearVotes() {

@@ -3,15 +3,11 @@
 #include <functional>
 #include <utility>
 
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_tally.h"
+
 namespace conf {
 
 namespace {
-
-enum VoteState : uint32_t {
-  kVoting = 1,
-  kVoteEnded = 2,
-  kVoteResultsPublished = 3,
-};
 
 // The counter of renumbered groupings is eight bits wide; past 255 it starts
 // again at 1, never at 0, which would give a grouping the main room's id.
@@ -98,7 +94,7 @@ std::optional<QConfVote> ConfVoteGroupRecords::StartVote(uint64_t vote_id,
                                                          base::Time time) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return ChangeVote(vote_id, [time](ConfVote* vote) {
-    vote->set_state(kVoting);
+    vote->set_state(kVoteRunning);
     vote->set_start_time(static_cast<uint64_t>(time.ToInternalValue()));
   });
 }
@@ -114,8 +110,7 @@ std::optional<QConfVote> ConfVoteGroupRecords::StopVote(uint64_t vote_id,
 
 void ConfVoteGroupRecords::PublishVote(uint64_t vote_id) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ChangeVote(vote_id,
-             [](ConfVote* vote) { vote->set_state(kVoteResultsPublished); });
+  ChangeVote(vote_id, [](ConfVote* vote) { vote->set_state(kVotePublished); });
 }
 
 void ConfVoteGroupRecords::AddVoteAnswer(uint64_t vote_id,
@@ -162,7 +157,7 @@ int32_t ConfVoteGroupRecords::CountVotesAwaitingOwnAnswer() const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   int32_t count = 0;
   for (const QConfVote& vote : votes_) {
-    if (vote->state() == kVoting && !HasOwnAnswer(vote) &&
+    if (vote->state() == kVoteRunning && !HasOwnAnswer(vote) &&
         !IsRefused(vote->vote_id()))
       ++count;
   }

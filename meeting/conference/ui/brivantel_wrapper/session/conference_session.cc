@@ -5,8 +5,14 @@
 namespace conf {
 
 ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
+                                     RecordingSession::FileNamer namer,
+                                     VoteParts votes)
+    : recording_(modules, std::move(namer)),
+      votes_(votes.business, votes.wrapper, votes.room) {}
+
+ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer)
-    : recording_(modules, std::move(namer)) {}
+    : ConferenceSession(modules, std::move(namer), VoteParts()) {}
 
 ConferenceSession::~ConferenceSession() = default;
 

@@ -1,19 +1,31 @@
 // The conference's concern objects, owned together for one conference
 // client: made by the data center with the engine's interfaces once they
 // exist, handed to the frames and windows that show them, and destroyed
-// before those interfaces go. So far the local recordings.
+// before those interfaces go. So far the local recordings and the votes.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
 
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
 namespace conf {
 
 class ConferenceSession {
  public:
+  // What the vote session follows and asks; each may be null.
+  struct VoteParts {
+    Business* business = nullptr;
+    ConfBusinessWrapper* wrapper = nullptr;
+    VoteSession::Room* room = nullptr;
+  };
+
   // Each of the modules may be null; `namer` names the record files.
+  ConferenceSession(RecordingSession::Modules modules,
+                    RecordingSession::FileNamer namer,
+                    VoteParts votes);
+  // Without votes.
   ConferenceSession(RecordingSession::Modules modules,
                     RecordingSession::FileNamer namer);
   ConferenceSession(const ConferenceSession&) = delete;
@@ -21,9 +33,11 @@ class ConferenceSession {
   ~ConferenceSession();
 
   RecordingSession* recording() { return &recording_; }
+  VoteSession* votes() { return &votes_; }
 
  private:
   RecordingSession recording_;
+  VoteSession votes_;
 };
 
 }  // namespace conf

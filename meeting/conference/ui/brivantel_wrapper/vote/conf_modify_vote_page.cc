@@ -1,7 +1,5 @@
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_modify_vote_page.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <QButtonGroup>
@@ -11,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStyledItemDelegate>
@@ -20,8 +17,6 @@
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_option_widget.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_scroll_page.h"
@@ -43,9 +38,13 @@ QString LimitLabelText(int count, int limit) {
 
 }  // namespace
 
-ConfModifyVotePage::ConfModifyVotePage(QWidget* parent) : QWidget(parent) {
+ConfModifyVotePage::ConfModifyVotePage(VoteSession* session, QWidget* parent)
+    : QWidget(parent), session_(session) {
   InitUI();
 }
+
+ConfModifyVotePage::ConfModifyVotePage(QWidget* parent)
+    : ConfModifyVotePage(DataCenterVoteSession(), parent) {}
 
 ConfModifyVotePage::~ConfModifyVotePage() = default;
 
@@ -183,12 +182,7 @@ void ConfModifyVotePage::UpdateMaxChoiceRange(int n) {
 }
 
 uint64_t ConfModifyVotePage::NewVoteId() {
-  // 0 names a vote not yet created: draw again.
-  const uint64_t pid = static_cast<uint64_t>(::getpid());
-  uint64_t id = 0;
-  while (id == 0)
-    id = QRandomGenerator::system()->generate64() * pid;
-  return id;
+  return VoteSession::NewVoteId();
 }
 
 void ConfModifyVotePage::LimitText(QTextEdit* edit, QLabel* label, int limit) {
@@ -228,7 +222,7 @@ void ConfModifyVotePage::slot_TopicDescriptionChanged() {
 void ConfModifyVotePage::slot_AddOption() {
   // No row beyond the most options a vote may have: the others' clients
   // would refuse the vote.
-  if (OptionCount() >= kVoteMaxOptions)
+  if (OptionCount() >= VoteSession::kMaxOptions)
     return;
   AddOption();
   if (auto* scroll =
@@ -326,46 +320,33 @@ bool ConfModifyVotePage::CreateOrModifyVote() {
     ShowPageError(this, QObject::tr("UI error!"));
     return false;
   }
-  const std::string topic = topic_edit->toPlainText().toStdString();
-  if (topic.empty()) {
-    ShowPageError(this, QObject::tr("Voting topic cannot be empty!"));
-    return false;
+  VoteSession::Draft draft;
+  draft.topic = topic_edit->toPlainText().toStdString();
+  draft.options = CollectOptions();
+  switch (VoteSession::CheckDraft(draft)) {
+    case VoteSession::DraftProblem::kNoTopic:
+      ShowPageError(this, QObject::tr("Voting topic cannot be empty!"));
+      return false;
+    case VoteSession::DraftProblem::kTooFewOptions:
+      ShowPageError(this,
+                    QObject::tr("There are at least two voting options!"));
+      return false;
+    case VoteSession::DraftProblem::kNone:
+      break;
   }
-  const std::vector<std::string> options = CollectOptions();
-  if (options.size() < 2) {
-    ShowPageError(this, QObject::tr("There are at least two voting options!"));
-    return false;
+  draft.description = desc_edit->toPlainText().toStdString();
+  draft.multiple = multiple_radio->isChecked();
+  if (draft.multiple) {
+    draft.max_choices =
+        combo->currentIndex() >= 0
+            ? static_cast<uint32_t>(combo->currentData().toInt())
+            : 0;
   }
-  const std::string description = desc_edit->toPlainText().toStdString();
-  const bool multiple = multiple_radio->isChecked();
-  uint32_t max_choices = 1;
-  if (multiple) {
-    max_choices = combo->currentIndex() >= 0
-                      ? static_cast<uint32_t>(combo->currentData().toInt())
-                      : 0;
-  }
-  const uint32_t anonymous = anonymous_box->isChecked() ? 1 : 0;
-  const uint32_t type = multiple ? 1 : 0;
+  draft.anonymous = anonymous_box->isChecked();
 
-  // The attempt; the stored vote takes the server's confirmed record.
-  QConfVote attempt = stored_vote_;
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  Business* business = EngineBusiness();
+  // The stored vote takes the server's confirmed record, not the attempt.
   if (stored_vote_->vote_id() == 0) {
-    ConfVote* vote = attempt.Mutable();
-    vote->set_vote_id(NewVoteId());
-    vote->set_state(kVoteNotStarted);
-    vote->set_topic(topic);
-    vote->set_description(description);
-    vote->set_multiple(type);
-    vote->set_max_choices(max_choices);
-    vote->set_anonymous(anonymous);
-    vote->set_creator(data_center->GetSelfAccount());
-    vote->clear_option_list();
-    for (const std::string& option : options)
-      vote->add_option_list(option);
-    const int32_t code =
-        business ? business->CreateVote(attempt) : kVoteNoEngine;
+    const int32_t code = session_->Create(draft);
     if (code != 0) {
       ShowPageError(
           this, ErrorCodeText(
@@ -376,31 +357,11 @@ bool ConfModifyVotePage::CreateOrModifyVote() {
     }
     return true;
   }
-  const ConfVote& stored = stored_vote_.Get();
-  bool changed =
-      stored.topic() != topic || stored.description() != description ||
-      stored.multiple() != type || stored.max_choices() != max_choices ||
-      stored.anonymous() != anonymous;
-  const bool options_changed =
-      static_cast<size_t>(stored.option_list_size()) != options.size() ||
-      !std::equal(options.begin(), options.end(), stored.option_list().begin());
-  if (!changed && !options_changed) {
+  const int32_t code = session_->Modify(stored_vote_, draft);
+  if (code == VoteSession::kUnchanged) {
     ShowToast(QObject::tr("Modify vote successfully."), this, kVoteToastMs);
     return false;
   }
-  ConfVote* vote = attempt.Mutable();
-  vote->set_topic(topic);
-  vote->set_description(description);
-  vote->set_multiple(type);
-  vote->set_max_choices(max_choices);
-  vote->set_anonymous(anonymous);
-  if (options_changed) {
-    vote->clear_option_list();
-    for (const std::string& option : options)
-      vote->add_option_list(option);
-  }
-  vote->set_state(kVoteNotStarted);
-  const int32_t code = business ? business->ModifyVote(attempt) : kVoteNoEngine;
   if (code != 0) {
     ShowPageError(
         this,
@@ -414,10 +375,8 @@ bool ConfModifyVotePage::CreateOrModifyVote() {
 
 bool ConfModifyVotePage::SendStoredVoteStep(bool start) {
   const uint64_t vote_id = stored_vote_->vote_id();
-  if (vote_id == 0 || !ConfDataCenter::GetInstance(true)->IsSelfAccount(
-                          stored_vote_->creator())) {
+  if (vote_id == 0 || !session_->IsOwn(stored_vote_))
     return false;
-  }
   const QString question =
       start ? QObject::tr("Do you want to start voting?")
             : QObject::tr("Are you sure you want to delete the vote?");
@@ -425,10 +384,8 @@ bool ConfModifyVotePage::SendStoredVoteStep(bool start) {
       MessageBoxWidget::kYes) {
     return false;
   }
-  Business* business = EngineBusiness();
-  int32_t code = kVoteNoEngine;
-  if (business)
-    code = start ? business->StartVote(vote_id) : business->DeleteVote(vote_id);
+  const int32_t code = session_->Run(
+      start ? VoteSession::Step::kStart : VoteSession::Step::kDelete, vote_id);
   if (code == 0)
     return true;
   ShowPageError(

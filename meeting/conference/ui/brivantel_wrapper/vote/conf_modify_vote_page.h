@@ -1,7 +1,8 @@
 // The vote editing page: a managing user writes a new vote or changes one
 // that has not started (topic, description, options, single or multiple
-// choice with its maximum, anonymity), and sends the create, modify, start
-// and delete requests for it. The page's stored vote changes only through
+// choice with its maximum, anonymity), and has the vote session send the
+// create, modify, start and delete requests for it. The page's stored vote
+// changes only through
 // SetVote, which the dialog calls with the server's confirmed record: an
 // attempt is written into a copy, so a refused or failed request leaves the
 // stored vote as it was and can be sent again. UI thread only.
@@ -15,7 +16,7 @@
 #include <QWidget>
 
 #include "meeting/conference/common/conf_records.h"
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_vote_limits.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
 class QButtonGroup;
 class QLabel;
@@ -30,10 +31,13 @@ class ConfModifyVotePage : public QWidget {
   Q_OBJECT
 
  public:
-  // Every client refuses a vote beyond these limits (conf_vote_limits.h).
-  static constexpr int kTopicLimit = kVoteTopicMaxChars;
-  static constexpr int kDescriptionLimit = kVoteDescriptionMaxChars;
+  // Every client refuses a vote beyond these limits.
+  static constexpr int kTopicLimit = VoteSession::kTopicMaxChars;
+  static constexpr int kDescriptionLimit = VoteSession::kDescriptionMaxChars;
 
+  // `session` must outlive the page.
+  ConfModifyVotePage(VoteSession* session, QWidget* parent);
+  // Over the data center's session.
   explicit ConfModifyVotePage(QWidget* parent);
   ~ConfModifyVotePage() override;
 
@@ -65,6 +69,7 @@ class ConfModifyVotePage : public QWidget {
   // Confirms and sends a start (true) or delete request of the stored vote.
   bool SendStoredVoteStep(bool start);
 
+  VoteSession* const session_;
   QConfVote stored_vote_;
   QVBoxLayout* option_layout_ = nullptr;
   QButtonGroup* type_group_ = nullptr;

@@ -1,6 +1,6 @@
-// What the vote windows share beyond the records: the toast time, the code
-// a request gets without an engine, and the columns of the list and of the
-// voting page's option table. UI thread only.
+// What the vote windows share beyond the records: the session they show by
+// default, the toast time and the columns of the list and of the voting page's
+// option table. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_COMMON_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_COMMON_H_
 
@@ -8,9 +8,13 @@
 
 namespace conf {
 
+class VoteSession;
+
+// The data center's vote session, which the windows made without one of
+// their own show; null while the engine does not exist.
+VoteSession* DataCenterVoteSession();
+
 inline constexpr int kVoteToastMs = 3000;
-// The request could not be sent: there is no engine.
-inline constexpr int32_t kVoteNoEngine = -2000;
 
 // The vote list's topic and state columns.
 inline constexpr int kVoteListTopicColumn = 1;

@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_modify_vote_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_list_page.h"
@@ -67,24 +68,41 @@ constexpr const char* kModeButtons[] = {
 };
 
 void OpenVoteDialog() {
-  ConfVoteDialog::ShowInstance(PrimaryFrame());
+  // Votes exist only while the engine and its session do.
+  if (VoteSession* session = DataCenterVoteSession())
+    ConfVoteDialog::ShowInstance(session, PrimaryFrame());
 }
 
 }  // namespace
 
-ConfVoteDialog::ConfVoteDialog(QWidget* parent) : CustomDialog(parent) {
+VoteSession* DataCenterVoteSession() {
+  ConferenceSession* session =
+      ConfDataCenter::GetInstance(true)->conference_session();
+  return session ? session->votes() : nullptr;
+}
+
+ConfVoteDialog::ConfVoteDialog(VoteSession* session, QWidget* parent)
+    : CustomDialog(parent), session_(session) {
   InitUI();
-  if (ConfBusinessWrapper* wrapper =
-          ConfDataCenter::GetInstance(true)->business_wrapper()) {
-    wrapper->AddObserver(this);
-  }
+  connect(session_, &VoteSession::answered, this, &ConfVoteDialog::OnAnswered);
+  connect(session_, &VoteSession::voteAdded, this,
+          [this](const QConfVote& vote) {
+            list_page_->AddVoteRow(vote);
+            list_page_->SortRows();
+          });
+  connect(session_, &VoteSession::voteChanged, list_page_,
+          &ConfVoteListPage::UpdateVoteRow);
+  connect(session_, &VoteSession::voteRemoved, this,
+          &ConfVoteDialog::OnVoteDeleted);
+  connect(session_, &VoteSession::voteStateChanged, this,
+          &ConfVoteDialog::OnVoteStateChanged);
+  connect(session_, &VoteSession::ballotsArrived, this,
+          &ConfVoteDialog::OnBallotsArrived);
+  connect(session_, &VoteSession::votesReset, list_page_,
+          &ConfVoteListPage::Reload);
 }
 
 ConfVoteDialog::~ConfVoteDialog() {
-  if (ConfDataCenter* data_center = ConfDataCenter::GetInstance(false)) {
-    if (ConfBusinessWrapper* wrapper = data_center->business_wrapper())
-      wrapper->RemoveObserver(this);
-  }
   if (g_instance == this)
     g_instance = nullptr;
 }
@@ -93,9 +111,10 @@ ConfVoteDialog* ConfVoteDialog::instance() {
   return g_instance;
 }
 
-ConfVoteDialog* ConfVoteDialog::ShowInstance(QWidget* parent) {
+ConfVoteDialog* ConfVoteDialog::ShowInstance(VoteSession* session,
+                                             QWidget* parent) {
   if (!g_instance)
-    g_instance = new ConfVoteDialog(parent);
+    g_instance = new ConfVoteDialog(session, parent);
   ShowOverPrimaryFrame(g_instance);
   return g_instance;
 }
@@ -109,8 +128,7 @@ void ConfVoteDialog::SetupContent(QWidget* workspace) {
                         theme.LoadStyleSheet(QStringLiteral("vote_dialog.qss"));
   if (!style.isEmpty())
     setStyleSheet(style);
-  manages_votes_ =
-      ConfDataCenter::GetInstance(true)->IsSelfSpeechUnrestricted();
+  manages_votes_ = session_->may_manage();
 
   buttons_ = new QButtonGroup(this);
   buttons_->setExclusive(false);
@@ -123,13 +141,13 @@ void ConfVoteDialog::SetupContent(QWidget* workspace) {
   stack_ = new QStackedLayout();
   stack_->setSpacing(0);
   stack_->setContentsMargins(0, 0, 0, 0);
-  list_page_ = new ConfVoteListPage(workspace);
+  list_page_ = new ConfVoteListPage(session_, workspace);
   QObject::connect(list_page_, &ConfVoteListPage::sig_SelectVote, this,
                    [this](uint64_t vote_id) { OnSelectVote(vote_id); });
   stack_->addWidget(list_page_);
-  edit_page_ = new ConfModifyVotePage(workspace);
+  edit_page_ = new ConfModifyVotePage(session_, workspace);
   stack_->addWidget(edit_page_);
-  vote_page_ = new ConfVotePage(workspace);
+  vote_page_ = new ConfVotePage(session_, workspace);
   QObject::connect(vote_page_, &ConfVotePage::sig_ShowOptionDetail, this,
                    [this](uint64_t vote_id, uint32_t option) {
                      OnShowOptionDetail(vote_id, option);
@@ -172,10 +190,7 @@ QPushButton* ConfVoteDialog::button(int id) const {
 }
 
 bool ConfVoteDialog::IsShownVoteOwn() const {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  const std::optional<QConfVote> vote =
-      data_center->vote_group_records().FindVote(vote_page_->shown_vote_id());
-  return vote && data_center->IsSelfAccount((*vote)->creator());
+  return session_->IsOwn(vote_page_->shown_vote_id());
 }
 
 bool ConfVoteDialog::IsVotingPageCurrent() const {
@@ -250,25 +265,22 @@ void ConfVoteDialog::OnButtonClicked(int id) {
 }
 
 void ConfVoteDialog::OnSelectVote(uint64_t vote_id) {
-  const ConfVoteGroupRecords& records =
-      ConfDataCenter::GetInstance(true)->vote_group_records();
-  const std::optional<QConfVote> vote = records.FindVote(vote_id);
-  // A refused vote has nothing to show.
-  if (!vote || records.IsRefused(vote_id))
+  const std::optional<uint32_t> state = session_->OpenState(vote_id);
+  if (!state)
     return;
-  const uint32_t state = (*vote)->state();
-  if (state == kVoteNotStarted) {
-    edit_page_->SetVote(*vote);
+  if (*state == kVoteNotStarted) {
+    edit_page_->SetVote(*session_->FindVote(vote_id));
     SetMode(2);
-  } else if (state <= kVotePublished) {
+  } else {
     vote_page_->ShowVote(vote_id);
-    SetMode(static_cast<int>(state) + 2);
+    SetMode(static_cast<int>(*state) + 2);
   }
 }
 
 void ConfVoteDialog::OnShowOptionDetail(uint64_t vote_id,
                                         uint32_t option_index) {
-  auto* detail = new ConfVoteOptionDetailDialog(vote_id, option_index, this);
+  auto* detail =
+      new ConfVoteOptionDetailDialog(session_, vote_id, option_index, this);
   detail->PopupAt(this, 3, 9, QPoint(0, 5));
 }
 
@@ -283,6 +295,35 @@ void ConfVoteDialog::ShowFailure(const char* format, int32_t code) {
 
 void ConfVoteDialog::ShowSuccessToast(const QString& text) {
   ShowToast(text, this, kVoteToastMs);
+}
+
+void ConfVoteDialog::OnAnswered(VoteSession::Step step,
+                                int32_t result,
+                                uint64_t vote_id,
+                                const QConfVote& vote) {
+  switch (step) {
+    case VoteSession::Step::kCreate:
+      OnCreateVoteResult(result, vote);
+      return;
+    case VoteSession::Step::kModify:
+      OnModifyVoteResult(result, vote);
+      return;
+    case VoteSession::Step::kDelete:
+      OnDeleteVoteResult(result, vote_id);
+      return;
+    case VoteSession::Step::kStart:
+      OnStartVoteResult(result, vote_id);
+      return;
+    case VoteSession::Step::kStop:
+      OnStopVoteResult(result, vote_id);
+      return;
+    case VoteSession::Step::kPublish:
+      OnPublishVoteResult(result, vote_id);
+      return;
+    case VoteSession::Step::kSubmit:
+      OnSubmitVoteResult(result, vote_id);
+      return;
+  }
 }
 
 void ConfVoteDialog::OnCreateVoteResult(int32_t result, const QConfVote& vote) {
@@ -300,12 +341,6 @@ void ConfVoteDialog::OnCreateVoteResult(int32_t result, const QConfVote& vote) {
   SetMode(2);
 }
 
-void ConfVoteDialog::OnVoteCreated(const std::string& /*account*/,
-                                   const QConfVote& vote) {
-  list_page_->AddVoteRow(vote);
-  list_page_->SortRows();
-}
-
 void ConfVoteDialog::OnModifyVoteResult(int32_t result, const QConfVote& vote) {
   edit_page_->setEnabled(true);
   if (result != 0) {
@@ -319,11 +354,6 @@ void ConfVoteDialog::OnModifyVoteResult(int32_t result, const QConfVote& vote) {
   // The page's stored vote becomes the confirmed record.
   edit_page_->SetVote(vote);
   SetMode(2);
-}
-
-void ConfVoteDialog::OnVoteModified(const std::string& /*account*/,
-                                    const QConfVote& vote) {
-  list_page_->UpdateVoteRow(vote);
 }
 
 void ConfVoteDialog::OnDeleteVoteResult(int32_t result, uint64_t vote_id) {
@@ -341,17 +371,14 @@ void ConfVoteDialog::OnDeleteVoteResult(int32_t result, uint64_t vote_id) {
   SetMode(0);
 }
 
-void ConfVoteDialog::OnVoteDeleted(const std::string& /*account*/,
-                                   uint64_t vote_id) {
+void ConfVoteDialog::OnVoteDeleted(uint64_t vote_id) {
   if (list_page_->FindVoteItem(vote_id))
     list_page_->RemoveVoteRow(vote_id);
   if (IsVotingPageCurrent())
     SetMode(0);
 }
 
-void ConfVoteDialog::OnStartVoteResult(int32_t result,
-                                       uint64_t vote_id,
-                                       const base::Time& /*start_time*/) {
+void ConfVoteDialog::OnStartVoteResult(int32_t result, uint64_t vote_id) {
   edit_page_->setEnabled(true);
   if (result != 0) {
     ShowFailure(
@@ -364,15 +391,7 @@ void ConfVoteDialog::OnStartVoteResult(int32_t result,
   SetMode(3);
 }
 
-void ConfVoteDialog::OnVoteStarted(const std::string& /*account*/,
-                                   uint64_t vote_id,
-                                   const base::Time& /*start_time*/) {
-  list_page_->SetVoteRowState(vote_id, kVoteRunning);
-}
-
-void ConfVoteDialog::OnStopVoteResult(int32_t result,
-                                      uint64_t vote_id,
-                                      const base::Time& /*end_time*/) {
+void ConfVoteDialog::OnStopVoteResult(int32_t result, uint64_t vote_id) {
   vote_page_->setEnabled(true);
   if (result != 0) {
     ShowFailure(
@@ -383,14 +402,6 @@ void ConfVoteDialog::OnStopVoteResult(int32_t result,
   list_page_->SetVoteRowState(vote_id, kVoteEnded);
   vote_page_->ShowVote(vote_id);
   SetMode(4);
-}
-
-void ConfVoteDialog::OnVoteStopped(const std::string& /*account*/,
-                                   uint64_t vote_id,
-                                   const base::Time& /*end_time*/) {
-  list_page_->SetVoteRowState(vote_id, kVoteEnded);
-  if (IsVotingPageCurrent() && vote_page_->shown_vote_id() == vote_id)
-    vote_page_->ShowVote(vote_id);
 }
 
 void ConfVoteDialog::OnPublishVoteResult(int32_t result, uint64_t vote_id) {
@@ -407,19 +418,21 @@ void ConfVoteDialog::OnPublishVoteResult(int32_t result, uint64_t vote_id) {
   SetMode(5);
 }
 
-void ConfVoteDialog::OnVoteResultPublished(const std::string& /*account*/,
-                                           uint64_t vote_id) {
-  list_page_->SetVoteRowState(vote_id, kVotePublished);
-  if (IsVotingPageCurrent() && vote_page_->shown_vote_id() == vote_id) {
+void ConfVoteDialog::OnVoteStateChanged(uint64_t vote_id, uint32_t state) {
+  list_page_->SetVoteRowState(vote_id, state);
+  const bool shown =
+      IsVotingPageCurrent() && vote_page_->shown_vote_id() == vote_id;
+  // A started vote shows on its page once it is opened; an ended or
+  // published one that is shown follows at once.
+  if (state == kVoteEnded && shown) {
+    vote_page_->ShowVote(vote_id);
+  } else if (state == kVotePublished && shown) {
     vote_page_->ShowVote(vote_id);
     SetMode(5);
   }
 }
 
-void ConfVoteDialog::OnSubmitVoteResult(int32_t result,
-                                        uint64_t vote_id,
-                                        const std::vector<int32_t>& /*choices*/,
-                                        const base::Time& /*time*/) {
+void ConfVoteDialog::OnSubmitVoteResult(int32_t result, uint64_t vote_id) {
   vote_page_->setEnabled(true);
   if (result != 0) {
     ShowFailure(
@@ -433,23 +446,11 @@ void ConfVoteDialog::OnSubmitVoteResult(int32_t result,
   vote_page_->ShowVote(vote_id);
 }
 
-void ConfVoteDialog::OnGetVoteListResult(int32_t result,
-                                         uint64_t /*value*/,
-                                         const std::vector<QConfVote>& votes) {
+void ConfVoteDialog::OnBallotsArrived(uint64_t vote_id) {
   // The ballots of a stopped or published vote arrived: the shown vote's
   // counts follow them.
-  if (result != 0 || !IsVotingPageCurrent())
-    return;
-  for (const QConfVote& vote : votes) {
-    if (vote->vote_id() == vote_page_->shown_vote_id()) {
-      vote_page_->ShowVote(vote->vote_id());
-      return;
-    }
-  }
-}
-
-void ConfVoteDialog::OnVoteListLoaded(const std::vector<QConfVote>& /*votes*/) {
-  list_page_->Reload();
+  if (IsVotingPageCurrent() && vote_page_->shown_vote_id() == vote_id)
+    vote_page_->ShowVote(vote_id);
 }
 
 void InstallVoteDialogMaker(bool install) {

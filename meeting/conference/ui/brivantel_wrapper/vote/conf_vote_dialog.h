@@ -1,21 +1,21 @@
 // The one vote dialog of the process: the vote list, the editing page of a
 // new or not-started vote and the voting page of a started one, with the
 // row of buttons that the shown page and the user's rights call for. It
-// follows every vote change of the room through the business wrapper's
-// observer operations; the pages look votes up in the data center each
-// time. Managing users (IsSelfSpeechUnrestricted when the dialog is built)
-// compose and run votes; everybody votes and exports published results.
+// shows what the vote session holds and follows the session's signals;
+// the session decides and sends. Managing users (the session's
+// may_manage() when the dialog is built) compose and run votes; everybody
+// votes and exports published results.
 //
 // Made by ConfControlCenter::ShowVoteDialog through the maker that
-// InstallVoteDialogMaker installs; deleted when it closes. UI thread only.
+// InstallVoteDialogMaker installs, with the data center's session; deleted
+// when it closes. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_DIALOG_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_DIALOG_H_
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
+#include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/widget_manager.h"
 
@@ -29,9 +29,7 @@ class ConfModifyVotePage;
 class ConfVoteListPage;
 class ConfVotePage;
 
-class ConfVoteDialog : public CustomDialog,
-                       public WidgetManager,
-                       public ConfBusinessWrapper::Observer {
+class ConfVoteDialog : public CustomDialog, public WidgetManager {
  public:
   enum ButtonId {
     kBackButton = 0,
@@ -47,14 +45,15 @@ class ConfVoteDialog : public CustomDialog,
     kButtonCount,
   };
 
-  explicit ConfVoteDialog(QWidget* parent);
+  // `session` must outlive the dialog.
+  ConfVoteDialog(VoteSession* session, QWidget* parent);
   ~ConfVoteDialog() override;
 
   // The open dialog, or null.
   static ConfVoteDialog* instance();
-  // Shows and raises the dialog, making it (with the primary frame as
-  // parent) when there is none.
-  static ConfVoteDialog* ShowInstance(QWidget* parent);
+  // Shows and raises the dialog, making it over `session` (with the
+  // primary frame as parent) when there is none.
+  static ConfVoteDialog* ShowInstance(VoteSession* session, QWidget* parent);
 
   void SetMode(int mode);
   int mode() const { return mode_; }
@@ -71,48 +70,32 @@ class ConfVoteDialog : public CustomDialog,
   // WidgetManager.
   void CloseWidget() override;
 
-  // ConfBusinessWrapper::Observer.
-  void OnCreateVoteResult(int32_t result, const QConfVote& vote) override;
-  void OnVoteCreated(const std::string& account,
-                     const QConfVote& vote) override;
-  void OnModifyVoteResult(int32_t result, const QConfVote& vote) override;
-  void OnVoteModified(const std::string& account,
-                      const QConfVote& vote) override;
-  void OnDeleteVoteResult(int32_t result, uint64_t vote_id) override;
-  void OnVoteDeleted(const std::string& account, uint64_t vote_id) override;
-  void OnStartVoteResult(int32_t result,
-                         uint64_t vote_id,
-                         const base::Time& start_time) override;
-  void OnVoteStarted(const std::string& account,
-                     uint64_t vote_id,
-                     const base::Time& start_time) override;
-  void OnStopVoteResult(int32_t result,
-                        uint64_t vote_id,
-                        const base::Time& end_time) override;
-  void OnVoteStopped(const std::string& account,
-                     uint64_t vote_id,
-                     const base::Time& end_time) override;
-  void OnPublishVoteResult(int32_t result, uint64_t vote_id) override;
-  void OnVoteResultPublished(const std::string& account,
-                             uint64_t vote_id) override;
-  void OnSubmitVoteResult(int32_t result,
-                          uint64_t vote_id,
-                          const std::vector<int32_t>& choices,
-                          const base::Time& time) override;
-  void OnGetVoteListResult(int32_t result,
-                           uint64_t value,
-                           const std::vector<QConfVote>& votes) override;
-  void OnVoteListLoaded(const std::vector<QConfVote>& votes) override;
-
  protected:
   void SetupContent(QWidget* workspace) override;
 
  private:
+  // The session's signals.
+  void OnAnswered(VoteSession::Step step,
+                  int32_t result,
+                  uint64_t vote_id,
+                  const QConfVote& vote);
+  void OnCreateVoteResult(int32_t result, const QConfVote& vote);
+  void OnModifyVoteResult(int32_t result, const QConfVote& vote);
+  void OnDeleteVoteResult(int32_t result, uint64_t vote_id);
+  void OnStartVoteResult(int32_t result, uint64_t vote_id);
+  void OnStopVoteResult(int32_t result, uint64_t vote_id);
+  void OnPublishVoteResult(int32_t result, uint64_t vote_id);
+  void OnSubmitVoteResult(int32_t result, uint64_t vote_id);
+  void OnVoteDeleted(uint64_t vote_id);
+  void OnVoteStateChanged(uint64_t vote_id, uint32_t state);
+  void OnBallotsArrived(uint64_t vote_id);
+
   void ShowFailure(const char* format, int32_t code);
   void ShowSuccessToast(const QString& text);
   bool IsShownVoteOwn() const;
   bool IsVotingPageCurrent() const;
 
+  VoteSession* const session_;
   QStackedLayout* stack_ = nullptr;
   ConfVoteListPage* list_page_ = nullptr;
   ConfModifyVotePage* edit_page_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_list_item_ex.h"
@@ -17,20 +16,15 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kListRowHeight = 55;
 
-// A refused vote (conf_vote_limits.h) says so in place of its state.
-QString RowStateText(uint64_t vote_id, uint32_t state) {
-  if (ConfDataCenter::GetInstance(true)->vote_group_records().IsRefused(
-          vote_id)) {
-    return QObject::tr("Refused");
-  }
-  return VoteStateText(static_cast<int32_t>(state));
-}
-
 }  // namespace
 
-ConfVoteListPage::ConfVoteListPage(QWidget* parent) : QWidget(parent) {
+ConfVoteListPage::ConfVoteListPage(VoteSession* session, QWidget* parent)
+    : QWidget(parent), session_(session) {
   InitUI();
 }
+
+ConfVoteListPage::ConfVoteListPage(QWidget* parent)
+    : ConfVoteListPage(DataCenterVoteSession(), parent) {}
 
 ConfVoteListPage::~ConfVoteListPage() = default;
 
@@ -75,9 +69,10 @@ void ConfVoteListPage::ShowEmptyText() {
   table_->setVisible(!empty);
 }
 
-bool ConfVoteListPage::IsListed(const QConfVote& vote) {
-  return vote->state() != kVoteNotStarted ||
-         ConfDataCenter::GetInstance(true)->IsSelfAccount(vote->creator());
+QString ConfVoteListPage::RowStateText(uint64_t vote_id, uint32_t state) const {
+  if (session_->IsRefused(vote_id))
+    return QObject::tr("Refused");
+  return VoteStateText(static_cast<int32_t>(state));
 }
 
 void ConfVoteListPage::Reload() {
@@ -85,15 +80,14 @@ void ConfVoteListPage::Reload() {
     table_->removeRow(row);
   table_->setRowCount(0);
   // A copy: the list may change while rows are made.
-  const std::vector<QConfVote> votes =
-      ConfDataCenter::GetInstance(true)->vote_group_records().votes();
+  const std::vector<QConfVote> votes = session_->votes();
   for (const QConfVote& vote : votes)
     AddVoteRow(vote);
   SortRows();
 }
 
 void ConfVoteListPage::AddVoteRow(const QConfVote& vote) {
-  if (!IsListed(vote))
+  if (!session_->IsListed(vote))
     return;
   const int row = table_->rowCount();
   table_->setRowCount(row + 1);
@@ -111,7 +105,7 @@ void ConfVoteListPage::AddVoteRow(const QConfVote& vote) {
 }
 
 void ConfVoteListPage::UpdateVoteRow(const QConfVote& vote) {
-  if (!IsListed(vote))
+  if (!session_->IsListed(vote))
     return;
   QTableWidgetItem* topic = FindVoteItem(vote->vote_id());
   if (!topic)
@@ -129,8 +123,7 @@ void ConfVoteListPage::SetVoteRowState(uint64_t vote_id, uint32_t state) {
       cell->setText(RowStateText(vote_id, state));
     return;
   }
-  const std::optional<QConfVote> stored =
-      ConfDataCenter::GetInstance(true)->vote_group_records().FindVote(vote_id);
+  const std::optional<QConfVote> stored = session_->FindVote(vote_id);
   if (!stored)
     return;
   AddVoteRow(*stored);

@@ -1,8 +1,8 @@
 // The vote dialog's first page: one row per vote the user may see, with its
 // topic and state text, or "No votes yet" while there is none. Another
 // attendee's vote that has not started is not listed. The page keeps no votes:
-// it fills its rows from the data center's vote list and is told of every
-// change by the dialog. UI thread only.
+// it fills its rows from the vote session and is told of every change by
+// the dialog. UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_LIST_PAGE_H_
 
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "meeting/conference/common/conf_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
 class QLabel;
 class QTableWidget;
@@ -22,6 +23,9 @@ class ConfVoteListPage : public QWidget {
   Q_OBJECT
 
  public:
+  // `session` must outlive the page.
+  ConfVoteListPage(VoteSession* session, QWidget* parent);
+  // Over the data center's session.
   explicit ConfVoteListPage(QWidget* parent);
   ~ConfVoteListPage() override;
 
@@ -46,10 +50,12 @@ class ConfVoteListPage : public QWidget {
 
  private:
   void InitUI();
-  static bool IsListed(const QConfVote& vote);
+  // A refused vote (conf_vote_limits.h) says so in place of its state.
+  QString RowStateText(uint64_t vote_id, uint32_t state) const;
   // The table while it has rows, else the empty list's text.
   void ShowEmptyText();
 
+  VoteSession* const session_;
   QTableWidget* table_ = nullptr;
   QLabel* empty_label_ = nullptr;
 };

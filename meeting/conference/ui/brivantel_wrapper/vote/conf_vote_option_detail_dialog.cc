@@ -10,6 +10,8 @@
 #include <QWidgetAction>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
 
 namespace conf {
@@ -20,19 +22,30 @@ constexpr int kBelowParent = 15;
 
 }  // namespace
 
+ConfVoteOptionDetailDialog::ConfVoteOptionDetailDialog(VoteSession* session,
+                                                       uint64_t vote_id,
+                                                       uint32_t option,
+                                                       QWidget* parent)
+    : CustomMenu(parent),
+      session_(session),
+      vote_id_(vote_id),
+      option_(option) {
+  InitUI();
+}
+
 ConfVoteOptionDetailDialog::ConfVoteOptionDetailDialog(uint64_t vote_id,
                                                        uint32_t option,
                                                        QWidget* parent)
-    : CustomMenu(parent), vote_id_(vote_id), option_(option) {
-  InitUI();
-}
+    : ConfVoteOptionDetailDialog(DataCenterVoteSession(),
+                                 vote_id,
+                                 option,
+                                 parent) {}
 
 ConfVoteOptionDetailDialog::~ConfVoteOptionDetailDialog() = default;
 
 void ConfVoteOptionDetailDialog::InitUI() {
   ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  const std::optional<QConfVote> stored =
-      data_center->vote_group_records().FindVote(vote_id_);
+  const std::optional<QConfVote> stored = session_->FindVote(vote_id_);
   if (!stored)
     return;
   const ConfVote& vote = stored->Get();

@@ -13,11 +13,18 @@ class QTableWidget;
 
 namespace conf {
 
+class VoteSession;
+
 class ConfVoteOptionDetailDialog : public CustomMenu {
  public:
   static constexpr int kWidth = 360;
 
-  // `option` counts from 1.
+  // `option` counts from 1; the vote is read from `session` once.
+  ConfVoteOptionDetailDialog(VoteSession* session,
+                             uint64_t vote_id,
+                             uint32_t option,
+                             QWidget* parent);
+  // Over the data center's session.
   ConfVoteOptionDetailDialog(uint64_t vote_id,
                              uint32_t option,
                              QWidget* parent);
@@ -32,6 +39,7 @@ class ConfVoteOptionDetailDialog : public CustomMenu {
  private:
   void InitUI();
 
+  VoteSession* const session_;
   const uint64_t vote_id_;
   const uint32_t option_;
   QTableWidget* voter_list_ = nullptr;

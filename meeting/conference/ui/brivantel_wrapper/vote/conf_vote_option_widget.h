@@ -6,9 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-class QLineEdit;
-#include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_vote_limits.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace conf {
@@ -17,7 +17,7 @@ class ConfVoteOptionWidget : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLength = kVoteOptionMaxChars;
+  static constexpr int kMaxLength = VoteSession::kOptionMaxChars;
 
   ConfVoteOptionWidget(int index, QWidget* parent);
   ~ConfVoteOptionWidget() override;

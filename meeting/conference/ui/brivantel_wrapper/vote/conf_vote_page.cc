@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_common.h"
@@ -39,16 +38,15 @@ QLabel* NewLabel(const char* name, QWidget* parent) {
   return label;
 }
 
-std::optional<QConfVote> StoredVote(uint64_t vote_id) {
-  return ConfDataCenter::GetInstance(true)->vote_group_records().FindVote(
-      vote_id);
-}
-
 }  // namespace
 
-ConfVotePage::ConfVotePage(QWidget* parent) : QWidget(parent) {
+ConfVotePage::ConfVotePage(VoteSession* session, QWidget* parent)
+    : QWidget(parent), session_(session) {
   InitUI();
 }
+
+ConfVotePage::ConfVotePage(QWidget* parent)
+    : ConfVotePage(DataCenterVoteSession(), parent) {}
 
 ConfVotePage::~ConfVotePage() = default;
 
@@ -136,11 +134,10 @@ void ConfVotePage::InitUI() {
 
 void ConfVotePage::ShowVote(uint64_t vote_id) {
   vote_id_ = vote_id;
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  const std::optional<QConfVote> stored = StoredVote(vote_id);
+  const std::optional<QConfVote> stored = session_->FindVote(vote_id);
   const QConfVote vote = stored ? *stored : QConfVote();
   const ConfVote& record = vote.Get();
-  const ConfVoteTally tally = TallyVote(record, data_center->GetSelfAccount());
+  const ConfVoteTally tally = session_->Tally(vote_id);
 
   findChild<QLabel*>(QStringLiteral("topic_label"))
       ->setText(VoteText(record.topic()));
@@ -253,10 +250,7 @@ std::vector<int32_t> ConfVotePage::SelectedOptionIds() const {
 }
 
 bool ConfVotePage::IsOverMaxChoice() const {
-  const std::optional<QConfVote> vote = StoredVote(vote_id_);
-  if (!vote)
-    return true;
-  return SelectedOptionIds().size() > (*vote)->max_choices();
+  return session_->IsOverMaxChoice(vote_id_, SelectedOptionIds().size());
 }
 
 void ConfVotePage::slot_OptionGroupButton(int id) {
@@ -289,13 +283,8 @@ void ConfVotePage::slot_CellClicked(int row, int column) {
   const QTableWidgetItem* bar = option_table_->item(row, kOptionBarColumn);
   if (!bar || bar->data(ConfVoteOptionDelegate::kCountRole).toLongLong() == 0)
     return;
-  const std::optional<QConfVote> vote = StoredVote(vote_id_);
-  if (!vote)
+  if (!session_->MaySeeVoters(vote_id_))
     return;
-  if (!ConfDataCenter::GetInstance(true)->IsSelfAccount((*vote)->creator()) &&
-      (*vote)->anonymous() == 1) {
-    return;
-  }
   emit sig_ShowOptionDetail(vote_id_, static_cast<uint32_t>(row) + 1);
 }
 
@@ -322,25 +311,25 @@ void ConfVotePage::slot_Submit() {
       MessageBoxWidget::kYes) {
     return;
   }
-  // The vote may have gone while the question was open.
-  if (!StoredVote(vote_id_))
-    return;
   const std::vector<int32_t> selection = SelectedOptionIds();
-  if (selection.empty()) {
-    MessageBoxWidget::Critical(
-        this, QObject::tr("Error"),
-        QObject::tr("You have not selected any options!"));
-    return;
+  switch (session_->CheckBallot(vote_id_, selection)) {
+    case VoteSession::Ballot::kGone:
+      // The vote went while the question was open.
+      return;
+    case VoteSession::Ballot::kEmpty:
+      MessageBoxWidget::Critical(
+          this, QObject::tr("Error"),
+          QObject::tr("You have not selected any options!"));
+      return;
+    case VoteSession::Ballot::kOverMax:
+      MessageBoxWidget::Critical(
+          this, QObject::tr("Error"),
+          QObject::tr("Your selection exceeds the maximum number allowed!"));
+      return;
+    case VoteSession::Ballot::kValid:
+      break;
   }
-  if (IsOverMaxChoice()) {
-    MessageBoxWidget::Critical(
-        this, QObject::tr("Error"),
-        QObject::tr("Your selection exceeds the maximum number allowed!"));
-    return;
-  }
-  Business* business = EngineBusiness();
-  const int32_t code =
-      business ? business->SubmitVote(vote_id_, selection) : kVoteNoEngine;
+  const int32_t code = session_->Submit(vote_id_, selection);
   if (code != 0) {
     MessageBoxWidget::Critical(
         this, QObject::tr("Error"),
@@ -352,30 +341,33 @@ void ConfVotePage::slot_Submit() {
   setEnabled(false);
 }
 
-bool ConfVotePage::SendCreatorStep(Step step) {
-  const std::optional<QConfVote> vote = StoredVote(vote_id_);
-  if (!vote || (*vote)->vote_id() == 0 ||
-      !ConfDataCenter::GetInstance(true)->IsSelfAccount((*vote)->creator())) {
+bool ConfVotePage::SendCreatorStep(VoteSession::Step step) {
+  if (!session_->MayRunSteps(vote_id_))
     return false;
-  }
   QString question;
   const char* failure = nullptr;
   switch (step) {
-    case Step::kStop:
+    case VoteSession::Step::kStop:
       question = QObject::tr("Do you want to stop voting?");
       failure = QT_TRANSLATE_NOOP("QObject",
                                   "Stop voting failure! %1(Error code %2)");
       break;
-    case Step::kPublish:
+    case VoteSession::Step::kPublish:
       question = QObject::tr("Do you want to publish voting results?");
       failure = QT_TRANSLATE_NOOP(
           "QObject", "Publish voting results failure! %1(Error code %2)");
       break;
-    case Step::kDelete:
+    case VoteSession::Step::kDelete:
       question = QObject::tr("Are you sure you want to delete the vote?");
       failure = QT_TRANSLATE_NOOP("QObject",
                                   "Delete vote failure! %1(Error code %2)");
       break;
+    case VoteSession::Step::kCreate:
+    case VoteSession::Step::kModify:
+    case VoteSession::Step::kStart:
+    case VoteSession::Step::kSubmit:
+      // Steps of the editing page and the ballot.
+      return false;
   }
   // Only the shown id is used after the question: the vote may change.
   const uint64_t vote_id = vote_id_;
@@ -383,20 +375,7 @@ bool ConfVotePage::SendCreatorStep(Step step) {
       MessageBoxWidget::kYes) {
     return false;
   }
-  int32_t code = kVoteNoEngine;
-  if (Business* business = EngineBusiness()) {
-    switch (step) {
-      case Step::kStop:
-        code = business->StopVote(vote_id);
-        break;
-      case Step::kPublish:
-        code = business->PublishVoteResult(vote_id);
-        break;
-      case Step::kDelete:
-        code = business->DeleteVote(vote_id);
-        break;
-    }
-  }
+  const int32_t code = session_->Run(step, vote_id);
   if (code == 0)
     return true;
   MessageBoxWidget::Critical(this, QObject::tr("Error"),
@@ -405,15 +384,15 @@ bool ConfVotePage::SendCreatorStep(Step step) {
 }
 
 bool ConfVotePage::StopVoting() {
-  return SendCreatorStep(Step::kStop);
+  return SendCreatorStep(VoteSession::Step::kStop);
 }
 
 bool ConfVotePage::PublishResult() {
-  return SendCreatorStep(Step::kPublish);
+  return SendCreatorStep(VoteSession::Step::kPublish);
 }
 
 bool ConfVotePage::DeleteVote() {
-  return SendCreatorStep(Step::kDelete);
+  return SendCreatorStep(VoteSession::Step::kDelete);
 }
 
 }  // namespace conf

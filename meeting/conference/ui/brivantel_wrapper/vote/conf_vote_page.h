@@ -3,8 +3,9 @@
 // options within the maximum and submits them; the creator stops,
 // publishes, deletes and exports it. Counts and bars show once results may
 // be seen (the creator after the stop, everyone after publication). The
-// page keeps no copy of the vote: every operation looks it up again by its
-// id in the data center. UI thread only.
+// page keeps no copy of the vote: every operation asks the vote session
+// again by the vote's id, and the session decides and sends. UI thread
+// only.
 //
 // The options are rows of one table drawn by ConfVoteOptionDelegate: no
 // widget is made per option. Showing the vote that is already shown again
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
 
 class QTableWidget;
@@ -31,6 +33,9 @@ class ConfVotePage : public QWidget {
   Q_OBJECT
 
  public:
+  // `session` must outlive the page.
+  ConfVotePage(VoteSession* session, QWidget* parent);
+  // Over the data center's session.
   explicit ConfVotePage(QWidget* parent);
   ~ConfVotePage() override;
 
@@ -60,10 +65,9 @@ class ConfVotePage : public QWidget {
   void slot_Submit();
 
  private:
-  enum class Step { kStop, kPublish, kDelete };
-
   void InitUI();
-  bool SendCreatorStep(Step step);
+  // Stop, publish or delete.
+  bool SendCreatorStep(VoteSession::Step step);
   // Rewrites the option rows' items from the record; makes the rows anew
   // unless they hold the same options already.
   void FillOptions(const ConfVote& record, const ConfVoteTally& tally);
@@ -71,6 +75,7 @@ class ConfVotePage : public QWidget {
   void SetChecked(int row, bool checked);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  VoteSession* const session_;
   uint64_t vote_id_ = 0;
   bool can_vote_ = false;
   // The type of the shown vote is 1: options are ticked, not chosen.

@@ -28,13 +28,11 @@ QString LabelText(const QWidget* page, const char* name) {
 }  // namespace
 
 bool ConfVotePage::WriteResultWorkbook(const QString& path) {
-  ConfDataCenter* data_center = ConfDataCenter::GetInstance(true);
-  const std::optional<QConfVote> stored =
-      data_center->vote_group_records().FindVote(vote_id_);
+  const std::optional<QConfVote> stored = session_->FindVote(vote_id_);
   if (!stored)
     return false;
   const ConfVote& vote = stored->Get();
-  const ConfVoteTally tally = TallyVote(vote, data_center->GetSelfAccount());
+  const ConfVoteTally tally = session_->Tally(vote_id_);
   if (!tally.results_visible)
     return false;
   ConfVoteWorkbook book;
