@@ -352,6 +352,15 @@ void KcpConnectedSocket::ReleaseKcp() {
   kcp_ = nullptr;
 }
 
+bool KcpConnectedSocket::WindowAdmitsQueued() const {
+  if (kcp_->nsnd_que == 0)
+    return false;
+  uint32_t window = std::min(kcp_->snd_wnd, kcp_->rmt_wnd);
+  if (kcp_->nocwnd == 0)
+    window = std::min(kcp_->cwnd, window);
+  return static_cast<int32_t>(kcp_->snd_nxt - (kcp_->snd_una + window)) < 0;
+}
+
 bool KcpConnectedSocket::KcpIdle() const {
   return ikcp_waitsnd(kcp_) == 0 && kcp_->ackcount == 0 &&
          kcp_->nrcv_buf == 0 && kcp_->nrcv_que == 0 && kcp_->rmt_wnd != 0;
@@ -521,11 +530,15 @@ void KcpConnectedSocket::Input(const MultiplexerPacket& packet) {
     manager_->PostAckFlush(this);
   }
   // When sends flush at once, the room that acknowledgements open takes the
-  // sends waiting for it now rather than at the next update step: a full
-  // window would otherwise stand still for an interval each time.
-  if (!(options_.flags & KcpSocketOptions::kFlushOnTimer) &&
-      !send_queue_.empty() && FeedSends())
-    FlushAfterFeed();
+  // sends waiting for it now rather than at the next update step, both the
+  // requests waiting for the send window and the segments KCP queued behind
+  // the peer's window: a full window would otherwise stand still for an
+  // interval each time.
+  if (!(options_.flags & KcpSocketOptions::kFlushOnTimer)) {
+    const bool fed = !send_queue_.empty() && FeedSends();
+    if (fed || WindowAdmitsQueued())
+      FlushAfterFeed();
+  }
   if (!manager_->IsArmed(this))
     Arm(kcp_->interval);
   DeliverReceives();

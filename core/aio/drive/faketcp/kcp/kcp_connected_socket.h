@@ -171,6 +171,8 @@ class KcpConnectedSocket {
   bool FeedSends();
   void FlushAfterFeed();
   void DeliverReceives();
+  // KCP holds queued segments that its window now lets out.
+  bool WindowAdmitsQueued() const;
   bool KcpIdle() const;
   void TellPeer(bool known);
 

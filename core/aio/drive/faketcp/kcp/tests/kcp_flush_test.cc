@@ -265,6 +265,40 @@ TEST_P(FlushTest, AcknowledgedRoomTakesAWaitingSendAsTheOptionsSay) {
   }
 }
 
+// A send is taken whole while the send window has room, so KCP queues the
+// segments beyond the window and no request waits. When sends flush at
+// once, the acknowledgement that opens the window sends them there and
+// then; with flush-on-timer they wait for the update step.
+TEST_P(FlushTest, AcknowledgedRoomTakesQueuedSegmentsAsTheOptionsSay) {
+  const Case& c = GetParam();
+  Accept(c.flags, /*send_buffer=*/2048, /*rtt=*/20);
+  ASSERT_EQ(2u, connection_.kcp()->snd_wnd);
+  auto send = base::MakeRefCounted<aio::IoEContext>();
+  const std::string bytes(4 * 1300, 's');
+  send->buffer = base::MakeRefCounted<aio::PacketBuffer>(
+      bytes.data(), static_cast<uint32_t>(bytes.size()));
+  connection_.SendEx(send);
+  EXPECT_EQ(0u, connection_.send_queue_size());
+  if (!c.reply_at_once)
+    connection_.OnTimer();  // the window's two leave with the step
+  auto first = multiplexer_->TakeSent();
+  EXPECT_EQ(2u, Segments(first, IKCP_CMD_PUSH));
+  ASSERT_EQ(2u, connection_.kcp()->nsnd_que);
+
+  Peer peer;
+  auto acks = peer.Receive(first);
+  ASSERT_FALSE(acks.empty());
+  for (const auto& packet : acks)
+    connection_.Input(*packet);
+  EXPECT_EQ(c.reply_at_once ? 2u : 0u,
+            Segments(multiplexer_->TakeSent(), IKCP_CMD_PUSH));
+
+  connection_.OnTimer();
+  EXPECT_EQ(c.reply_at_once ? 0u : 2u,
+            Segments(multiplexer_->TakeSent(), IKCP_CMD_PUSH));
+  EXPECT_EQ(0u, connection_.kcp()->nsnd_que);
+}
+
 // A posted acknowledgement flush that finds the connection closed sends
 // nothing.
 TEST_F(FlushTest, PostedFlushAfterCloseSendsNothing) {
