@@ -1,5 +1,6 @@
 #include "core/aio/drive/faketcp/drive/fake_tcp_socket.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/aio/drive/drive_base.h"
@@ -249,6 +250,7 @@ int FakeTcpSocket::Send(int session_id,
   AccountSend(session_id, context);
   context->socket = handle_;
   context->operation = aio::kOperSend;
+  const uint32_t bytes = context->buffer ? context->buffer->total_length() : 0u;
   // Marked before the hand-over: once the transport has the context, other
   // threads own it until its completion comes back here.
   context->pending = 1;
@@ -259,11 +261,41 @@ int FakeTcpSocket::Send(int session_id,
     keep->pending = 0;
     return result;
   }
-  if (result == net::ERR_IO_PENDING)
-    StreamQueue::set_busy(true);
-  else
+  if (result == net::ERR_IO_PENDING) {
+    in_flight_.emplace_back(keep, bytes);
+    in_flight_bytes_ += bytes;
+    StreamQueue::set_busy(InFlightFull());
+  } else {
     keep->pending = 0;
+  }
   return result;
+}
+
+int FakeTcpSocket::DrainStreamSendQueue(
+    int session_id,
+    scoped_refptr<aio::IoEContext> context) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  ForgetInFlight(context.get());
+  StreamQueue::set_busy(InFlightFull());
+  // The budget, not the completed context, says whether the queue may go.
+  return IoESocket::DrainStreamSendQueue(session_id, nullptr);
+}
+
+bool FakeTcpSocket::InFlightFull() const {
+  return in_flight_bytes_ >= kSendsInFlightBytes ||
+         in_flight_.size() >= kSendsInFlight;
+}
+
+void FakeTcpSocket::ForgetInFlight(const aio::IoEContext* context) {
+  if (!context)
+    return;
+  for (auto it = in_flight_.begin(); it != in_flight_.end(); ++it) {
+    if (it->first.get() != context)
+      continue;
+    in_flight_bytes_ -= std::min<uint64_t>(it->second, in_flight_bytes_);
+    in_flight_.erase(it);
+    return;
+  }
 }
 
 int FakeTcpSocket::SendTo(int session_id,
@@ -310,6 +342,8 @@ bool FakeTcpSocket::UnregisterAll(int session_id) {
   set_receive_posted(false);
   DatagramSendQueue::Clear();
   StreamQueue::Reset();
+  in_flight_.clear();
+  in_flight_bytes_ = 0;
   // A session handed to another service lets go of the socket here: the
   // next session's thread binds it.
   DETACH_FROM_SEQUENCE(sequence_checker_);

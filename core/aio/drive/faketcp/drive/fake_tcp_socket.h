@@ -6,6 +6,13 @@
 // the kinds 6 and 7, also keeps a text and a port number and exists only for
 // accepted connections.
 //
+// A stream send is handed to the transport while the sends the transport
+// already holds stay under a budget (kSendsInFlightBytes, kSendsInFlight),
+// much as a kernel socket buffer takes sends: each hand-over and its
+// completion cross two threads, and one send at a time would leave the
+// transport idle for those hops between sends. Beyond the budget sends
+// wait in the stream queue, where the session's memory bound sees them.
+//
 // Used on the owning service's thread only; no locks.
 #ifndef CORE_AIO_DRIVE_FAKETCP_DRIVE_FAKE_TCP_SOCKET_H_
 #define CORE_AIO_DRIVE_FAKETCP_DRIVE_FAKE_TCP_SOCKET_H_
@@ -13,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/sequence_checker.h"
 #include "core/aio/asyncsocket/async_socket.h"
@@ -26,6 +35,12 @@ class FakeTcpSocket : public IoESocket,
                       public StreamQueue,
                       public DatagramSendQueue {
  public:
+  // The budget of stream sends with the transport: bytes, and sends (so
+  // that many tiny sends hold no more records than a few large ones). One
+  // send always goes, whatever its size.
+  static constexpr uint32_t kSendsInFlightBytes = 64 * 1024;
+  static constexpr size_t kSendsInFlight = 32;
+
   // Takes over `handle`; `kind` is the socket kind asked of the drive.
   // `api` is the drive's socket API; it lives as long as the drive.
   FakeTcpSocket(IoEDrive* drive,
@@ -77,6 +92,10 @@ class FakeTcpSocket : public IoESocket,
   int Recv(scoped_refptr<aio::IoEContext> context) override;
   int RecvFrom(scoped_refptr<aio::IoEContext> context) override;
   int Send(int session_id, scoped_refptr<aio::IoEContext> context) override;
+  // A completed stream send leaves the budget; queued sends go while it has
+  // room.
+  int DrainStreamSendQueue(int session_id,
+                           scoped_refptr<aio::IoEContext> context) override;
   // To the socket's peer whatever `endpoint` says; `delay_us` delays it.
   int SendTo(int session_id,
              scoped_refptr<aio::IoEContext> context,
@@ -107,10 +126,18 @@ class FakeTcpSocket : public IoESocket,
   template <typename Value>
   int ForwardOption(int (aio::FakeTcpApi::*method)(aio::SocketHandle, Value),
                     Value value);
+  bool InFlightFull() const;
+  // Takes `context` out of the sends with the transport, if among them.
+  void ForgetInFlight(const aio::IoEContext* context);
 
   aio::FakeTcpApi* const api_;
   aio::SocketHandle handle_;
   const int kind_;
+  // The stream sends with the transport, each with the bytes it counted for
+  // when handed over (the transport may replace its buffer). Held, so that
+  // no later context can take the address of one still counted.
+  std::vector<std::pair<scoped_refptr<aio::IoEContext>, uint32_t>> in_flight_;
+  uint64_t in_flight_bytes_ = 0;
 };
 
 class FakeTcpLabelledSocket : public FakeTcpSocket {

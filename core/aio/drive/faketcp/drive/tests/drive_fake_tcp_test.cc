@@ -285,6 +285,53 @@ TEST_F(FakeTcpDriveTest, FacadeRoutesByHandleKind) {
   api_->CloseSocket(-1, true);
 }
 
+// Stream sends go to the transport while the ones it holds stay under the
+// budget of bytes and of sends (one send goes whatever its size); beyond it
+// they wait in the queue, and the completion that brings the transport's
+// share back under the budget hands the next one over.
+TEST_F(FakeTcpDriveTest, StreamSendsWaitBeyondTheTransportsBudget) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> handed;  // sizes the transport takes at once
+    size_t freeing;                // the completion that makes room
+  };
+  const uint32_t budget = FakeTcpSocket::kSendsInFlightBytes;
+  const Case cases[] = {
+      {"bytes", {3, budget}, 1},
+      {"one send beyond the budget", {budget * 2}, 0},
+      {"sends", std::vector<uint32_t>(FakeTcpSocket::kSendsInFlight, 1), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<IoESocket> stream(drive_->CreateSocket(2));
+    ASSERT_TRUE(stream);
+    auto send = [&](uint32_t size) {
+      auto context = base::MakeRefCounted<IoEContext>();
+      const std::string bytes(size, 'x');
+      context->buffer = base::MakeRefCounted<PacketBuffer>(bytes.data(), size);
+      EXPECT_EQ(net::ERR_IO_PENDING, stream->Send(1, context));
+      return context;
+    };
+    std::vector<scoped_refptr<IoEContext>> handed;
+    for (uint32_t size : c.handed) {
+      handed.push_back(send(size));
+      EXPECT_EQ(1, handed.back()->pending);
+      EXPECT_EQ(0, stream->GetPendingSendCount(kStreamChannel));
+    }
+    scoped_refptr<IoEContext> waiting = send(1);
+    EXPECT_EQ(0, waiting->pending);
+    EXPECT_EQ(1, stream->GetPendingSendCount(kStreamChannel));
+
+    for (size_t i = 0; i <= c.freeing; ++i) {
+      EXPECT_EQ(0, waiting->pending) << "before completion " << i;
+      stream->DrainStreamSendQueue(1, handed[i]);
+    }
+    EXPECT_EQ(1, waiting->pending);
+    EXPECT_EQ(0, stream->GetPendingSendCount(kStreamChannel));
+    stream->Close(true);
+  }
+}
+
 TEST_F(FakeTcpDriveTest, SocketsAnswerAtOnceWhereTheyCan) {
   KcpUnited* kcp = static_cast<FakeTcpFacade*>(api_)->kcp_for_testing();
   std::unique_ptr<IoESocket> stream(drive_->CreateSocket(2));
@@ -318,16 +365,6 @@ TEST_F(FakeTcpDriveTest, SocketsAnswerAtOnceWhereTheyCan) {
   EXPECT_EQ(net::ERR_FAILED, stranger->Recv(refused));
   EXPECT_EQ(net::ERR_FAILED, stranger->RecvFrom(refused));
   EXPECT_TRUE(stranger->IsReceiveIdle(kDatagramChannel));
-
-  // A send while another is with the transport waits in the queue.
-  auto first = base::MakeRefCounted<IoEContext>();
-  first->buffer = base::MakeRefCounted<PacketBuffer>("abc", 3);
-  auto second = base::MakeRefCounted<IoEContext>();
-  second->buffer = base::MakeRefCounted<PacketBuffer>("def", 3);
-  EXPECT_EQ(net::ERR_IO_PENDING, stream->Send(1, first));
-  EXPECT_EQ(1, first->pending);
-  EXPECT_EQ(net::ERR_IO_PENDING, stream->Send(1, second));
-  EXPECT_EQ(1, stream->GetPendingSendCount(kStreamChannel));
 
   // The labelled kind keeps a text and a port and never listens or
   // connects.
