@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/location.h"
@@ -214,8 +216,9 @@ void MultiplexerBlock::OnTerminate() {
 
 int MultiplexerBlock::SendMessage(const struct sockaddr* address,
                                   socklen_t address_length,
-                                  std::vector<struct iovec>* pieces) {
-  if (pieces->empty())
+                                  const struct iovec* pieces,
+                                  size_t count) {
+  if (count == 0)
     return net::OK;
   const int fd = socket_.load();
   if (fd < 0)
@@ -223,8 +226,8 @@ int MultiplexerBlock::SendMessage(const struct sockaddr* address,
   struct msghdr message = {};
   message.msg_name = const_cast<struct sockaddr*>(address);
   message.msg_namelen = address_length;
-  message.msg_iov = pieces->data();
-  message.msg_iovlen = pieces->size();
+  message.msg_iov = const_cast<struct iovec*>(pieces);
+  message.msg_iovlen = count;
   if (sendmsg(fd, &message, MSG_NOSIGNAL) >= 0)
     return net::OK;
   const int error = LastError();
@@ -241,31 +244,45 @@ int MultiplexerBlock::GatherSend(const struct sockaddr* address,
                                  BufferData* buffer) {
   if (address == nullptr || address_length == 0)
     return net::ERR_ADDRESS_INVALID;
-  std::vector<struct iovec> pieces;
+  // A header, its payload and one run of bytes make every send but a
+  // chained buffer's, and every KCP segment is one of those: their pieces
+  // stay on the stack, and only a chain's go into a list of their own.
+  struct iovec fixed[3];
+  size_t count = 0;
+  std::vector<struct iovec> chained;
+  auto add = [&](const uint8_t* bytes, size_t size) {
+    const struct iovec piece = {const_cast<uint8_t*>(bytes), size};
+    if (chained.empty() && count < std::size(fixed)) {
+      fixed[count++] = piece;
+      return;
+    }
+    if (chained.empty())
+      chained.assign(fixed, fixed + count);
+    chained.push_back(piece);
+  };
   if (packet != nullptr) {
     packet->FinishHeader();
-    pieces.push_back({const_cast<uint8_t*>(packet->header_bytes()),
-                      MultiplexerPacket::kHeaderSize});
-    if (packet->PayloadSize() > 0) {
-      pieces.push_back(
-          {const_cast<uint8_t*>(packet->PayloadData()), packet->PayloadSize()});
-    }
+    add(packet->header_bytes(), MultiplexerPacket::kHeaderSize);
+    if (packet->PayloadSize() > 0)
+      add(packet->PayloadData(), packet->PayloadSize());
   }
   if (data != nullptr && length != 0) {
-    pieces.push_back({const_cast<uint8_t*>(data), length});
+    add(data, length);
   } else if (buffer != nullptr) {
     if (buffer->HasStream()) {
       for (const GatherPiece& piece :
            static_cast<PacketBuffer*>(buffer)->GetGatherList()) {
         if (piece.len > 0)
-          pieces.push_back({const_cast<uint8_t*>(piece.buf), piece.len});
+          add(piece.buf, piece.len);
       }
     } else if (buffer->length() > 0) {
-      pieces.push_back(
-          {const_cast<uint8_t*>(buffer->data()), buffer->length()});
+      add(buffer->data(), buffer->length());
     }
   }
-  const int result = SendMessage(address, address_length, &pieces);
+  const int result = chained.empty()
+                         ? SendMessage(address, address_length, fixed, count)
+                         : SendMessage(address, address_length, chained.data(),
+                                       chained.size());
   if (packet != nullptr)
     packet->RestoreHeader();
   return result;

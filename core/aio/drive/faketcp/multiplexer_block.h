@@ -9,7 +9,6 @@
 #include <sys/uio.h>
 
 #include <atomic>
-#include <vector>
 
 #include "core/aio/drive/faketcp/multiplexer.h"
 
@@ -82,7 +81,8 @@ class MultiplexerBlock : public Multiplexer {
                  BufferData* buffer);
   int SendMessage(const struct sockaddr* address,
                   socklen_t address_length,
-                  std::vector<struct iovec>* pieces);
+                  const struct iovec* pieces,
+                  size_t count);
   void CloseSockets();
 
   const bool network_status_;
