@@ -29,6 +29,7 @@
 
 namespace {
 
+using bench::AppendFrames;
 using bench::BatchFor;
 using bench::kHeader;
 using bench::ReportBatch;
@@ -62,29 +63,6 @@ bool WriteAll(int fd, const char* buffer, size_t n) {
     n -= static_cast<size_t>(put);
   }
   return true;
-}
-
-// Appends the frames of one `size`-byte message `command` to `out`: pieces
-// of at most 65528 body bytes, each behind its checksummed 8-byte header,
-// as the engine frames it.
-void AppendFrames(uint16_t command, int size, std::string* out) {
-  const int pieces = bench::PiecesOf(size);
-  int left = size;
-  for (int i = 0; i < pieces; ++i) {
-    const int body = left < bench::kMaxPieceBody ? left : bench::kMaxPieceBody;
-    aio::PduHeader header;
-    header.cmd = command;
-    header.cmdlen = static_cast<uint16_t>(body);
-    header.pack_size = static_cast<uint8_t>(pieces);
-    header.mask =
-        static_cast<uint8_t>((i == 0 ? aio::kPduFlagFirst : 0) |
-                             (i + 1 == pieces ? aio::kPduFlagLast : 0));
-    uint8_t bytes[kHeader];
-    aio::WritePduHeader(bytes, header);
-    out->append(reinterpret_cast<const char*>(bytes), kHeader);
-    out->append(static_cast<size_t>(body), 'x');
-    left -= body;
-  }
 }
 
 // Reads framed messages from a blocking socket the way the engine does:

@@ -16,14 +16,24 @@
 //     round trip and one window per interval.
 //   - "fast": KCP's fast mode: preset 3 (no-delay on, 10-ms interval), a
 //     send flushed at once, acknowledgements sent as input arrives.
+// Beside them runs the plain work of the fast mode, "plain kcp": the same
+// KCP core with the same settings over two bare loopback UDP sockets, one
+// thread per end, without the engine's sessions, drive, multiplexers or
+// socket managers (bench/support/plain_kcp_pair.h).
 // Each reliable-UDP arm also reports its time over TCP's from the same run
-// (counter "x_tcp").
+// (counter "x_tcp"), and the engine's arms their time over plain KCP's
+// ("x_kcp"). Every arm reports the processor time of the whole process per
+// iteration ("cpu_ms": both ends, every thread), which a shared machine
+// disturbs far less than the wall time.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <utility>
 
 #include "bench/support/engine_pair.h"
+#include "bench/support/plain_kcp_pair.h"
 #include "benchmark/benchmark.h"
 #include "core/aio/drive/drive_base.h"
 
@@ -33,6 +43,7 @@ namespace {
 constexpr int kTcp = 0;
 constexpr int kRudpChannels = 1;
 constexpr int kRudpFast = 2;
+constexpr int kPlainKcp = 3;
 constexpr int kRudpStreamKind = 2;
 
 bench::Transport::RudpTuning ChannelTuning() {
@@ -52,6 +63,10 @@ const char* Label(int transport) {
     case kRudpChannels:
       return "reliable-udp channels: mode 1 (nodelay 0, interval 30 ms, "
              "resend 2, nc 1), flush on timer, acks on timer, stream";
+    case kPlainKcp:
+      return "plain kcp: nodelay 1, interval 10 ms, resend 2, nc 1, "
+             "window 512, mtu 1384, min rto 10 ms, flush on send and "
+             "input, stream";
     default:
       return "reliable-udp fast: mode 3 (nodelay 1, interval 10 ms, "
              "resend 2, nc 1), flush on send, acks at once, stream";
@@ -82,15 +97,44 @@ void Timing(benchmark::internal::Benchmark* b) {
   b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
 }
 
-// Seconds per iteration of TCP's last run, by benchmark and size: the TCP
-// arm of each size is registered, and so runs, before the reliable-UDP ones.
-std::map<std::pair<int, int>, double>& TcpSeconds() {
-  static std::map<std::pair<int, int>, double> seconds;
-  return seconds;
+// The plain KCP pair, made once, leaked as the engines are.
+bench::PlainKcpPair& Plain() {
+  static bench::PlainKcpPair* pair =
+      new bench::PlainKcpPair(bench::PlainKcpSettings());
+  return *pair;
 }
 
-// Runs `run`, then records TCP's time per iteration or reports the ratio to
-// it; answers whether the run went to the end.
+// Seconds per iteration of the last run of the TCP and plain KCP arms, by
+// transport, benchmark and size: those arms of each size are registered,
+// and so run, before the engine's reliable-UDP ones.
+std::map<std::pair<int, int>, double>& Seconds(int transport) {
+  static std::map<std::pair<int, int>, double> seconds[2];
+  return seconds[transport == kTcp ? 0 : 1];
+}
+
+// Reports seconds per iteration over the reference's from this run.
+void Ratio(benchmark::State& state,
+           const char* name,
+           int reference,
+           std::pair<int, int> key,
+           double seconds) {
+  auto& known = Seconds(reference);
+  if (known.count(key) && known[key] > 0)
+    state.counters[name] = seconds / known[key];
+}
+
+// User and system time of the whole process so far, in seconds.
+double ProcessSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs `run`, then records a reference's time per iteration or reports the
+// ratios to them; answers whether the run went to the end.
 template <typename Run>
 bool Timed(benchmark::State& state,
            int kind,
@@ -98,20 +142,41 @@ bool Timed(benchmark::State& state,
            int size,
            Run run) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = ProcessSeconds();
   if (!run())
     return false;
+  const double iterations = static_cast<double>(
+      std::max<benchmark::IterationCount>(1, state.iterations()));
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
           .count() /
-      static_cast<double>(
-          std::max<benchmark::IterationCount>(1, state.iterations()));
+      iterations;
+  state.counters["cpu_ms"] = (ProcessSeconds() - cpu_start) * 1e3 / iterations;
   const std::pair<int, int> key{kind, size};
-  if (transport == kTcp) {
-    TcpSeconds()[key] = seconds;
-  } else if (TcpSeconds().count(key) && TcpSeconds()[key] > 0) {
-    state.counters["x_tcp"] = seconds / TcpSeconds()[key];
-  }
+  if (transport == kTcp || transport == kPlainKcp)
+    Seconds(transport)[key] = seconds;
+  if (transport != kTcp)
+    Ratio(state, "x_tcp", kTcp, key, seconds);
+  if (transport != kTcp && transport != kPlainKcp)
+    Ratio(state, "x_kcp", kPlainKcp, key, seconds);
   state.SetLabel(Label(transport));
+  return true;
+}
+
+// The timed loop of the plain KCP arms; skips with the reason and answers
+// false when the pair did not start or an answer did not come.
+template <typename Exchange>
+bool RunPlain(benchmark::State& state, Exchange exchange) {
+  if (!Plain().ok()) {
+    state.SkipWithError("plain KCP sockets did not open");
+    return false;
+  }
+  for (auto _ : state) {
+    if (!exchange()) {
+      state.SkipWithError("no answer over plain KCP");
+      return false;
+    }
+  }
   return true;
 }
 
@@ -120,7 +185,9 @@ void BM_Throughput(benchmark::State& state) {
   const int size = static_cast<int>(state.range(1));
   const int count = size <= 4096 ? 256 : 32;
   if (Timed(state, 0, transport, size, [&] {
-        return bench::RunBatches(state, Pair(), transport, count, size);
+        if (transport != kPlainKcp)
+          return bench::RunBatches(state, Pair(), transport, count, size);
+        return RunPlain(state, [&] { return Plain().SendBatch(count, size); });
       })) {
     bench::ReportBatch(state, count, size);
   }
@@ -128,9 +195,11 @@ void BM_Throughput(benchmark::State& state) {
 BENCHMARK(BM_Throughput)
     ->ArgNames({"rudp", "bytes"})
     ->Args({kTcp, 4096})
+    ->Args({kPlainKcp, 4096})
     ->Args({kRudpChannels, 4096})
     ->Args({kRudpFast, 4096})
     ->Args({kTcp, 65536})
+    ->Args({kPlainKcp, 65536})
     ->Args({kRudpChannels, 65536})
     ->Args({kRudpFast, 65536})
     ->Apply(Timing)
@@ -138,12 +207,16 @@ BENCHMARK(BM_Throughput)
 
 void BM_RoundTrip(benchmark::State& state) {
   const int transport = static_cast<int>(state.range(0));
-  Timed(state, 1, transport, 64,
-        [&] { return bench::RunPings(state, Pair(), transport, 64); });
+  Timed(state, 1, transport, 64, [&] {
+    if (transport != kPlainKcp)
+      return bench::RunPings(state, Pair(), transport, 64);
+    return RunPlain(state, [] { return Plain().Ping(64); });
+  });
 }
 BENCHMARK(BM_RoundTrip)
     ->ArgName("rudp")
     ->Arg(kTcp)
+    ->Arg(kPlainKcp)
     ->Arg(kRudpChannels)
     ->Arg(kRudpFast)
     ->Apply(Timing)

@@ -56,6 +56,26 @@ int64_t WireBytes(int64_t size) {
   return size + int64_t{kHeader} * PiecesOf(size);
 }
 
+void AppendFrames(uint16_t command, int size, std::string* out) {
+  const int pieces = PiecesOf(size);
+  int left = size;
+  for (int i = 0; i < pieces; ++i) {
+    const int body = left < kMaxPieceBody ? left : kMaxPieceBody;
+    aio::PduHeader header;
+    header.cmd = command;
+    header.cmdlen = static_cast<uint16_t>(body);
+    header.pack_size = static_cast<uint8_t>(pieces);
+    header.mask =
+        static_cast<uint8_t>((i == 0 ? aio::kPduFlagFirst : 0) |
+                             (i + 1 == pieces ? aio::kPduFlagLast : 0));
+    uint8_t bytes[kHeader];
+    aio::WritePduHeader(bytes, header);
+    out->append(reinterpret_cast<const char*>(bytes), kHeader);
+    out->append(static_cast<size_t>(body), 'x');
+    left -= body;
+  }
+}
+
 void ReportBatch(benchmark::State& state, int count, int size) {
   state.SetBytesProcessed(state.iterations() * count * WireBytes(size));
   state.SetItemsProcessed(state.iterations() * count);

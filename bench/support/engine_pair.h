@@ -53,6 +53,11 @@ int BatchFor(int64_t size);
 int PiecesOf(int64_t size);
 int64_t WireBytes(int64_t size);
 
+// Appends the frames of one `size`-byte message `command` to `out`: pieces
+// of at most 65528 body bytes, each behind its checksummed 8-byte header,
+// as the engine frames it.
+void AppendFrames(uint16_t command, int size, std::string* out);
+
 // Bytes (headers included) and messages moved by `count` messages of `size`
 // bytes per iteration.
 void ReportBatch(benchmark::State& state, int count, int size);
