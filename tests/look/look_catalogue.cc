@@ -45,6 +45,8 @@ const std::vector<WindowEntry>& Catalogue() {
       {"MessagePromptWidget", kConf, nullptr},
       {"ToastWidget", kConf, nullptr},
       {"CustomInputDialog", kConf, nullptr},
+      {"CustomFileDialog", kConf, nullptr},
+      {"CustomFontDialog", kConf, nullptr},
       {"ConfLeaveWaitDialog", kConf, nullptr},
       {"ConfRoomAuthorityDialog", kConf, nullptr},
       {"ConfSubtitleSettingDialog", kConf, nullptr},

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -112,6 +113,7 @@
 #include "widgets/custom_input_dialog.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 #include "widgets/toast_widget.h"
 
 namespace look {
@@ -138,6 +140,14 @@ QWidget* TopLevelOf(const char* name) {
       return top;
   }
   return nullptr;
+}
+
+// The visible top-level window that shows a Qt dialog of that class: the
+// program's frame around it, or the dialog itself.
+template <typename Dialog>
+QWidget* WindowShowing() {
+  Dialog* dialog = widgets_testing::VisibleQtDialog<Dialog>();
+  return dialog ? dialog->window() : nullptr;
 }
 
 // A window made over the frame, as the frame's buttons make it; a dialog
@@ -171,9 +181,12 @@ const std::set<std::string> kWithoutButtons = {
 
 // Windows that must wear the program's own dialog frame, as their sibling
 // dialogs do, though they are no dialog a user answers.
-const std::set<std::string> kOwnFramed = {
-    "ConfPopupVideoContainerWindow", "ConfPopupVideoWindow",
-    "ConfMonitorWindow", "ConfSwitchServerWindow"};
+const std::set<std::string> kOwnFramed = {"ConfPopupVideoContainerWindow",
+                                          "ConfPopupVideoWindow",
+                                          "ConfMonitorWindow",
+                                          "ConfSwitchServerWindow",
+                                          "CustomFontDialog",
+                                          "CustomFileDialog"};
 
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.
@@ -702,20 +715,23 @@ TEST_P(ConferenceLook, EveryWindowReads) {
         delete window.data();
     }
   }
-  // Qt's font and file dialogs as the chat's font button and the file
-  // share's button open them: modal, so looked at from inside their loop.
+  // Qt's font and file dialogs in the program's frame, as the chat's font
+  // button and the file share's button open them: modal, so looked at
+  // from inside their loop.
   const struct {
     const char* qt_class;
+    // The top-level window showing it.
+    std::function<QWidget*()> find;
     std::function<void()> open;
   } kQtDialogs[] = {
-      {"QFontDialog",
+      {"CustomFontDialog", [] { return WindowShowing<QFontDialog>(); },
        [] {
          if (QPushButton* font =
                  conf::ConfTextMessageWindow::GetInstance(false)->button(
                      conf::ConfTextMessageWindow::kFontButton))
            font->click();
        }},
-      {"QFileDialog",
+      {"CustomFileDialog", [] { return WindowShowing<QFileDialog>(); },
        [] {
          auto* files = static_cast<conf::ConfFileShareWindow*>(
              ConfDataCenter::GetInstance(false)
@@ -732,14 +748,19 @@ TEST_P(ConferenceLook, EveryWindowReads) {
     QTimer::singleShot(0, [&] {
       QWidget* window = nullptr;
       WaitFor([&] {
-        window = TopLevelOf(dialog.qt_class);
+        window = dialog.find();
         return window != nullptr;
       });
       if (window) {
-        SaveForGallery(
-            look, screen, dialog.qt_class,
-            CheckWindow(window, std::string(dialog.qt_class) + " at " + size,
-                        options));
+        const std::string what = std::string(dialog.qt_class) + " at " + size;
+        opened.insert(dialog.qt_class);
+        SaveForGallery(look, screen, dialog.qt_class,
+                       CheckWindow(window, what, options));
+        if (dynamic_cast<CustomDialog*>(window))
+          CheckOwnFrame(window, what);
+        else
+          EXPECT_FALSE(kOwnFramed.count(dialog.qt_class))
+              << what << " does not wear the program's dialog frame";
         looked = true;
         static_cast<QDialog*>(window)->reject();
       }

@@ -1,14 +1,47 @@
-// Choosing a file in Qt's own (non-native) file dialog as its user does, for
-// any test that answers one. Header only, so that a test needs no library
-// for it.
+// Finding Qt's own (non-native) file and font dialogs and choosing a file in
+// one as its user does, for any test that answers one. Header only, so that a
+// test needs no library for it.
 #ifndef WIDGETS_TESTS_SUPPORT_FILE_DIALOG_CHOICE_H_
 #define WIDGETS_TESTS_SUPPORT_FILE_DIALOG_CHOICE_H_
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QString>
+#include <QWidget>
 
 namespace widgets_testing {
+
+// The Qt dialog of that class (QFileDialog, QFontDialog) that the window
+// `window` shows: the client shows Qt's dialogs inside its own dialog frame
+// (widgets/custom_file_dialog.h, custom_font_dialog.h), so the top-level
+// window is the frame and the dialog a child whose window it is; a Qt
+// dialog shown as a window of its own is that window. Null otherwise.
+template <typename Dialog>
+Dialog* QtDialogOf(QWidget* window) {
+  if (!window)
+    return nullptr;
+  if (auto* dialog = qobject_cast<Dialog*>(window))
+    return dialog;
+  // The frame's own child, not a dialog framed over one of its children.
+  for (auto* dialog : window->findChildren<Dialog*>()) {
+    if (dialog->window() == window)
+      return dialog;
+  }
+  return nullptr;
+}
+
+// The visible Qt dialog of that class, framed or a window of its own, or
+// null.
+template <typename Dialog>
+Dialog* VisibleQtDialog() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    Dialog* dialog = QtDialogOf<Dialog>(window);
+    if (dialog && dialog->isVisible())
+      return dialog;
+  }
+  return nullptr;
+}
 
 // Chooses `name` (a file of the dialog's folder, an absolute path, or
 // several quoted names) in the shown `dialog`, ready for its accept().

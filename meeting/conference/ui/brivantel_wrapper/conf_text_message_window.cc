@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
 #include "widgets/custom_combo_box.h"
+#include "widgets/custom_font_dialog.h"
 
 namespace conf {
 namespace {
@@ -200,9 +200,9 @@ void ConfTextMessageWindow::OnButtonClicked(int id) {
   switch (id) {
     case kFontButton: {
       bool accepted = false;
-      const QFont font =
-          QFontDialog::getFont(&accepted, DrawnFont(input_edit_->font()), this,
-                               QString(), QFontDialog::FontDialogOptions());
+      const QFont font = CustomFontDialog::GetFont(
+          &accepted, DrawnFont(input_edit_->font()), this, QString(),
+          QFontDialog::FontDialogOptions());
       if (accepted) {
         input_edit_->setFont(font);
         SetChatFont(font);

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -16,6 +15,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "meeting/whiteboard/views/ui_base/wb_views.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/custom_input_dialog.h"
 #include "widgets/desktop_helpers.h"
 #include "widgets/safe_file_name.h"
@@ -123,8 +123,8 @@ void WBMoreMenu::SaveDocument() {
   const QString proposed = ProposedFileName(name);
   const QString chosen =
       Chooser() ? Chooser()(this, proposed)
-                : QFileDialog::getSaveFileName(this, QString(), proposed,
-                                               WbTr(kSaveFilter));
+                : CustomFileDialog::GetSaveFileName(this, QString(), proposed,
+                                                    WbTr(kSaveFilter));
   if (chosen.isEmpty())
     return;
   // The dialog ran a loop: the current document may have changed.

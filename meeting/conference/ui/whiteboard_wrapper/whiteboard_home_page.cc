@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_targets.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_new_document_dialog.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
+#include "widgets/custom_file_dialog.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void WhiteboardHomePage::OpenDocument() {
   WbDataCenter* data_center = WbDataCenter::GetInstance(true);
   WbSettingData* setting = data_center->setting();
   QString selected = AllSupportedFilter();
-  const QString path = QFileDialog::getOpenFileName(
+  const QString path = CustomFileDialog::GetOpenFileName(
       this, QString(), setting ? setting->last_open_path : QString(),
       selected + ";;" + WbTr(kOpenFilter), &selected);
   if (path.isEmpty())

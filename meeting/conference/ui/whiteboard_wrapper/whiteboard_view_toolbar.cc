@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -26,6 +25,7 @@
 #include "meeting/conference/ui/whiteboard_wrapper/wb_text_sytle_menu.h"
 #include "meeting/conference/ui/whiteboard_wrapper/whiteboard_wrapper.h"
 #include "meeting/whiteboard/views/ui_base/wb_tool_bar_interface.h"
+#include "widgets/custom_file_dialog.h"
 
 namespace {
 
@@ -337,7 +337,7 @@ void WhiteboardViewToolbar::InsertPicture() {
   if (!target || !target->IsCurrentPageLoaded())
     return;
   QString filter = WbTr(kPngFilter);
-  const QString path = QFileDialog::getOpenFileName(
+  const QString path = CustomFileDialog::GetOpenFileName(
       this, QString(), QString(), WbTr(kImageFilter), &filter);
   if (path.isEmpty())
     return;

@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,6 +14,7 @@
 
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_qt_conversions.h"
+#include "widgets/custom_font_dialog.h"
 
 namespace wb {
 
@@ -278,8 +278,8 @@ QMenu* WBViewsOptionsToolbar::MakeOrderMenu() {
 void WBViewsOptionsToolbar::SelectFont() {
   bool accepted = false;
   const QFont chosen =
-      QFontDialog::getFont(&accepted, ToQFont(config_.font), this, QString(),
-                           QFontDialog::FontDialogOptions());
+      CustomFontDialog::GetFont(&accepted, ToQFont(config_.font), this,
+                                QString(), QFontDialog::FontDialogOptions());
   if (!accepted)
     return;
   const WBFontDesc font = FromQFont(chosen).desc();

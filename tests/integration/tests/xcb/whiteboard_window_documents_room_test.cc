@@ -142,7 +142,7 @@ class DialogAnswers {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (!widget->isVisible())
         continue;
-      if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+      if (auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget)) {
         // Qt's dialog answers a missing file with a box of its own and
         // stays open: the test would wait for good.
         if (!QFileInfo::exists(path_)) {

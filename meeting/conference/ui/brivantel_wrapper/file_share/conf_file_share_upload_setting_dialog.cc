@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -235,8 +235,8 @@ void ConfFileShareUploadSettingDialog::SelectFile() {
   const QString folder =
       settings ? settings->file_share.last_open_path : QString();
   QString filter = Translated(kFileFilter);
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, QString(), folder, filter, &filter);
+  const QString chosen = CustomFileDialog::GetOpenFileName(
+      this, QString(), folder, filter, &filter);
   if (chosen.isEmpty())
     return;
   // A file that cannot be measured counts as empty.

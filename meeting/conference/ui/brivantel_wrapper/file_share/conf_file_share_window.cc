@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
@@ -28,6 +27,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_task_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_view_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/file_share_table_support.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -239,7 +239,7 @@ void ConfFileShareWindow::ShareByDialog() {
   if (!MayShareFiles())
     return;
   QString filter = FileFilter();
-  const QString path = QFileDialog::getOpenFileName(
+  const QString path = CustomFileDialog::GetOpenFileName(
       this, QString(), RememberedUploadFolder(), filter, &filter);
   if (!path.isEmpty())
     UploadFile(path);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_look.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
+#include "widgets/custom_file_dialog.h"
 
 namespace conf {
 
@@ -115,7 +115,7 @@ void ConfMediaPlayerHomePage::RememberFolder(const QString& folder) {
 void ConfMediaPlayerHomePage::OpenFiles() {
   if (!MayPlay())
     return;
-  const QStringList files = QFileDialog::getOpenFileNames(
+  const QStringList files = CustomFileDialog::GetOpenFileNames(
       this, QString(), RememberedFolder(),
       QCoreApplication::translate("QObject", kFileFilter));
   if (files.isEmpty())
@@ -139,7 +139,7 @@ QStringList ConfMediaPlayerHomePage::FolderMediaFiles(const QString& folder) {
 void ConfMediaPlayerHomePage::OpenFolder() {
   if (!MayPlay())
     return;
-  const QString folder = QFileDialog::getExistingDirectory(
+  const QString folder = CustomFileDialog::GetExistingDirectory(
       this, QString(), RememberedFolder(), QFileDialog::ShowDirsOnly);
   if (folder.isEmpty() || !MayPlay() || !QDir(folder).exists())
     return;

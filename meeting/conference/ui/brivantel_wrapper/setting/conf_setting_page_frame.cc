@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "widgets/custom_combo_box.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/custom_scroll_area.h"
 
 namespace conf {
@@ -76,7 +76,7 @@ void UpdateAdvancedCheckText(QAbstractButton* box) {
 }
 
 QString ChooseSettingFolder(QWidget* parent, const QString& start) {
-  const QString folder = QFileDialog::getExistingDirectory(
+  const QString folder = CustomFileDialog::GetExistingDirectory(
       parent, QString(), start, QFileDialog::ShowDirsOnly);
   return folder.isEmpty() ? QString() : QDir::toNativeSeparators(folder);
 }

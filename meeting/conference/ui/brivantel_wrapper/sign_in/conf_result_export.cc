@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
@@ -12,6 +11,7 @@
 #include <cstring>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -267,7 +267,7 @@ void ExportResultRows(QWidget* parent,
   const QString name = Translate(kind.default_name) + QStringLiteral(".html");
   const QString proposal =
       folder.isEmpty() ? name : QDir(folder).filePath(name);
-  const QString chosen = QFileDialog::getSaveFileName(
+  const QString chosen = CustomFileDialog::GetSaveFileName(
       parent, QObject::tr("Export file"), proposal,
       QObject::tr("Html file(*.html);;Text file(*.txt)"));
   if (chosen.isEmpty())

@@ -50,6 +50,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/custom_combo_box.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -1481,7 +1482,7 @@ TEST_F(ChatTest, TheFontButtonChangesTheChatFontForTheRun) {
   QTimer::singleShot(0, [&opened_on] {
     ASSERT_TRUE(PumpUntil([&opened_on] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFontDialog*>(w);
+        if (auto* dialog = widgets_testing::QtDialogOf<QFontDialog>(w);
             dialog && dialog->isVisible()) {
           opened_on = dialog->currentFont();
           QFont chosen(QStringLiteral("DejaVu Serif"), 12);

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTableWidget>
@@ -15,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_workbook.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {
@@ -78,7 +78,7 @@ void ConfVotePage::ExportResult() {
   const QString name = QObject::tr("Voting result") + QStringLiteral(".xlsx");
   const QString default_file =
       folder.isEmpty() ? name : QDir(folder).filePath(name);
-  QString path = QFileDialog::getSaveFileName(
+  QString path = CustomFileDialog::GetSaveFileName(
       this, QObject::tr("Export file"), default_file,
       QObject::tr("Excel file(*.xlsx)"));
   if (path.isEmpty())

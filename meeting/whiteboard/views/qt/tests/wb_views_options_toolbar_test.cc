@@ -18,6 +18,7 @@
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_views_options_toolbar.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace wb {
 namespace {
@@ -96,7 +97,8 @@ class WbViewsOptionsToolbarTest : public ::testing::Test {
     QMetaObject::invokeMethod(
         qApp,
         [act, seen] {
-          auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+          auto* dialog =
+              widgets_testing::QtDialogOf<D>(QApplication::activeModalWidget());
           if (!dialog)
             return;
           *seen = true;

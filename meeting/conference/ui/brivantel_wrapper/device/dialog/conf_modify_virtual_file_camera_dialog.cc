@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
@@ -18,6 +17,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_device_entry_dialog_parts.h"
+#include "widgets/custom_file_dialog.h"
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
@@ -124,7 +124,7 @@ bool ConfModifyVirtualFileCameraDialog::ChooseFile() {
   const QString start =
       settings ? settings->video.virtual_device_path : QString();
   const QString chosen =
-      QFileDialog::getOpenFileName(this, QString(), start, FileFilter());
+      CustomFileDialog::GetOpenFileName(this, QString(), start, FileFilter());
   if (chosen.isEmpty())
     return false;
   auto* name = findChild<QLineEdit*>(QStringLiteral("name_edit"));

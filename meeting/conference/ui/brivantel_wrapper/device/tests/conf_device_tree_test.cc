@@ -44,6 +44,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/custom_input_dialog.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -142,7 +143,7 @@ std::string RejectDialogDuring(const std::function<void()>& call) {
       if (!dialog || !dialog->isVisible())
         continue;
       shown = typeid(*dialog).name();
-      if (qobject_cast<QFileDialog*>(dialog))
+      if (widgets_testing::QtDialogOf<QFileDialog>(dialog))
         shown = "QFileDialog";
       else if (dynamic_cast<ConfModifyWebCameraDialog*>(dialog))
         shown = "conf::ConfModifyWebCameraDialog";

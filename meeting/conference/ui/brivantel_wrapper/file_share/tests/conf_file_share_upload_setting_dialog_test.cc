@@ -41,6 +41,7 @@
 #include "tests/integration/tests/support/room_entry_step.h"
 #include "tests/server/wire.h"
 #include "widgets/message_box_widget.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -396,19 +397,21 @@ TEST_F(UploadSettingDialogTest, ANewUploadHandsTheChosenFileToTheTasks) {
   // Chooses `path` in the file dialog that "Select" opens.
   const auto choose = [&](const QString& path, QString* error) {
     UiScript script;
-    script.Then([] { return VisibleTopLevel<QFileDialog>() != nullptr; },
-                [&] {
-                  QFileDialog* dialog = VisibleTopLevel<QFileDialog>();
-                  // Typed as the user would: the folder's listing is
-                  // read in the background, so a selection may not hold
-                  // yet.
-                  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-                  ASSERT_NE(name, nullptr);
-                  name->setText(path);
-                  // accept() checks the choice as the "Open" button does.
-                  QMetaObject::invokeMethod(dialog, "accept",
-                                            Qt::QueuedConnection);
-                });
+    script.Then(
+        [] {
+          return widgets_testing::VisibleQtDialog<QFileDialog>() != nullptr;
+        },
+        [&] {
+          QFileDialog* dialog = widgets_testing::VisibleQtDialog<QFileDialog>();
+          // Typed as the user would: the folder's listing is
+          // read in the background, so a selection may not hold
+          // yet.
+          auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+          ASSERT_NE(name, nullptr);
+          name->setText(path);
+          // accept() checks the choice as the "Open" button does.
+          QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
     if (error)
       script.AnswerBox(error, MessageBoxWidget::kOk);
     Click(Action(Dialog::kSelect));

@@ -120,7 +120,7 @@ bool AnswerFileDialog(const std::function<void()>& call,
   QElapsedTimer since_shown;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (!dialog || !dialog->isVisible())
         continue;
       if (!since_shown.isValid())

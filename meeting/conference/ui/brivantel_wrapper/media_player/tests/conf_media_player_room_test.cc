@@ -123,7 +123,7 @@ void AnswerFileDialog(const std::function<void()>& call,
     if (answered)
       return;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (dialog && dialog->isVisible()) {
         answered = true;
         answer(dialog);

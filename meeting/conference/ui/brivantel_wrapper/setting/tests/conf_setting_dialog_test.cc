@@ -1026,7 +1026,7 @@ TEST_F(SettingPageTest, FolderChoosersTakeAcceptedFoldersOnly) {
     QTimer::singleShot(0, [&] {
       PumpUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-          auto* chooser = qobject_cast<QFileDialog*>(widget);
+          auto* chooser = widgets_testing::QtDialogOf<QFileDialog>(widget);
           if (!chooser || !chooser->isVisible())
             continue;
           if (c.accept) {

@@ -232,7 +232,7 @@ TEST_F(WhiteboardDropTest, TheOpenDialogRemembersTheFolderADropDoesNot) {
   QTimer::singleShot(0, [&] {
     // The open dialog is modal; it is answered from the loop it runs.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (!dialog || !dialog->isVisible())
         continue;
       dialog_folder = dialog->directory().absolutePath();
@@ -275,7 +275,7 @@ TEST_F(WhiteboardDropTest, AllSupportedFirstAndAFileOpenedAgainShowsItsTab) {
   QString first_selected;
   QTimer::singleShot(0, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (!dialog || !dialog->isVisible())
         continue;
       filters = dialog->nameFilters();

@@ -28,8 +28,11 @@ bool FileDialogWatcher::eventFilter(QObject* object, QEvent* event) {
     return false;
   ++shown;
   directory = dialog->directory().absolutePath();
-  modal = dialog->isModal();
-  parentless = dialog->parentWidget() == nullptr;
+  // The client's frame around the dialog is the window that is modal
+  // and has the parent (widgets/custom_file_dialog.h).
+  QWidget* window = dialog->window();
+  modal = window->isModal();
+  parentless = window->parentWidget() == nullptr;
   QPointer<QFileDialog> guarded(dialog);
   QMetaObject::invokeMethod(
       dialog,

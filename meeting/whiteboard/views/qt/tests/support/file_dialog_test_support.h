@@ -26,8 +26,9 @@ class FileDialogWatcher : public QObject {
   explicit FileDialogWatcher(std::function<void(QFileDialog*)> act = nullptr);
   ~FileDialogWatcher() override;
 
-  // Of the dialogs that showed: how many, and the last one's folder,
-  // modality and whether it had no parent.
+  // Of the dialogs that showed: how many, and the last one's folder and
+  // its window's (the client's frame around it, or the dialog itself)
+  // modality and whether that had no parent.
   int shown = 0;
   QString directory;
   bool modal = false;

@@ -108,7 +108,7 @@ class ConfModifyVirtualFileCameraDialogTest : public AvRoomEnteredTest {
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* files = qobject_cast<QFileDialog*>(widget);
+        auto* files = widgets_testing::QtDialogOf<QFileDialog>(widget);
         if (!files || !files->isVisible() || answered)
           continue;
         answered = true;

@@ -147,7 +147,7 @@ class MediaPlayerOpenboxTest : public testing::Test {
     bool answered = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
         if (answered || !dialog || !dialog->isVisible())
           continue;
         answered = true;

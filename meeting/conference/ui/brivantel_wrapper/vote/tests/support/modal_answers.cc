@@ -47,7 +47,7 @@ void ChooseFileDuring(const QString& path, const std::function<void()>& call) {
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (!dialog || !dialog->isVisible())
         continue;
       widgets_testing::ChooseInFileDialog(dialog, path);

@@ -1,0 +1,130 @@
+#include "widgets/custom_file_dialog.h"
+
+#include <QBoxLayout>
+#include <QSizeGrip>
+#include <QUrl>
+
+#include "widgets/heap_dialog.h"
+
+namespace {
+
+// Room for the folder list and the detail columns, as Qt's dialog opens
+// with no size of its own saved.
+constexpr QSize kInitialSize(640, 440);
+
+}  // namespace
+
+CustomFileDialog::CustomFileDialog(QWidget* parent,
+                                   const QString& caption,
+                                   const QString& directory,
+                                   const QString& filter)
+    : CustomDialog(parent),
+      caption_(caption),
+      directory_(directory),
+      filter_(filter) {
+  InitUI();
+  resize(sizeHint().expandedTo(kInitialSize));
+}
+
+CustomFileDialog::~CustomFileDialog() = default;
+
+void CustomFileDialog::SetupContent(QWidget* workspace) {
+  auto* column = new QVBoxLayout(workspace);
+  column->setSpacing(0);
+  column->setContentsMargins(0, 0, 0, 0);
+  files_ = new QFileDialog(workspace, caption_, directory_, filter_);
+  // A child widget, not a window of its own: the frame is its window.
+  files_->setWindowFlags(Qt::Widget);
+  files_->setOption(QFileDialog::DontUseNativeDialog, true);
+  // The frame's grip below resizes the whole window instead.
+  files_->setSizeGripEnabled(false);
+  column->addWidget(files_, 1);
+  // The frame has no border a window manager could resize it by.
+  auto* grip = new QSizeGrip(workspace);
+  grip->setObjectName(QStringLiteral("size_grip"));
+  column->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+
+  // Open, Save or Choose, Cancel and Escape end the embedded dialog; the
+  // frame ends with it.
+  connect(files_, &QDialog::finished, this,
+          [this](int result) { done(result); });
+  // Qt names the dialog after its mode once the mode is set.
+  connect(files_, &QWidget::windowTitleChanged, this,
+          [this] { FollowTitle(); });
+  FollowTitle();
+  // Shown explicitly, so that it puts the keyboard focus in its name field
+  // as it does as a window.
+  files_->show();
+}
+
+void CustomFileDialog::FollowTitle() {
+  const QString title = files_->windowTitle();
+  setWindowTitle(title);
+  SetTitle(title);
+}
+
+QStringList CustomFileDialog::Choose(QWidget* parent,
+                                     const QString& caption,
+                                     const QString& directory,
+                                     const QString& filter,
+                                     QString* selected_filter,
+                                     QFileDialog::Options options,
+                                     QFileDialog::FileMode mode,
+                                     QFileDialog::AcceptMode accept) {
+  auto* dialog = new CustomFileDialog(parent, caption, directory, filter);
+  QFileDialog* files = dialog->file_dialog();
+  files->setFileMode(mode);
+  files->setAcceptMode(accept);
+  files->setOptions(options | QFileDialog::DontUseNativeDialog);
+  if (selected_filter && !selected_filter->isEmpty())
+    files->selectNameFilter(*selected_filter);
+  QStringList chosen;
+  ExecOnHeap<CustomFileDialog>(dialog, [&](CustomFileDialog* done) {
+    if (selected_filter)
+      *selected_filter = done->file_dialog()->selectedNameFilter();
+    for (const QUrl& url : done->file_dialog()->selectedUrls())
+      chosen.append(url.toLocalFile());
+  });
+  return chosen;
+}
+
+QString CustomFileDialog::GetOpenFileName(QWidget* parent,
+                                          const QString& caption,
+                                          const QString& directory,
+                                          const QString& filter,
+                                          QString* selected_filter,
+                                          QFileDialog::Options options) {
+  return Choose(parent, caption, directory, filter, selected_filter, options,
+                QFileDialog::ExistingFile, QFileDialog::AcceptOpen)
+      .value(0);
+}
+
+QStringList CustomFileDialog::GetOpenFileNames(QWidget* parent,
+                                               const QString& caption,
+                                               const QString& directory,
+                                               const QString& filter,
+                                               QString* selected_filter,
+                                               QFileDialog::Options options) {
+  return Choose(parent, caption, directory, filter, selected_filter, options,
+                QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
+}
+
+QString CustomFileDialog::GetSaveFileName(QWidget* parent,
+                                          const QString& caption,
+                                          const QString& directory,
+                                          const QString& filter,
+                                          QString* selected_filter,
+                                          QFileDialog::Options options) {
+  return Choose(parent, caption, directory, filter, selected_filter, options,
+                QFileDialog::AnyFile, QFileDialog::AcceptSave)
+      .value(0);
+}
+
+QString CustomFileDialog::GetExistingDirectory(QWidget* parent,
+                                               const QString& caption,
+                                               const QString& directory,
+                                               QFileDialog::Options options) {
+  return Choose(parent, caption, directory, QString(), nullptr, options,
+                QFileDialog::Directory, QFileDialog::AcceptOpen)
+      .value(0);
+}

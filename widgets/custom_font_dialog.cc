@@ -1,0 +1,54 @@
+#include "widgets/custom_font_dialog.h"
+
+#include <QBoxLayout>
+
+#include "widgets/heap_dialog.h"
+
+CustomFontDialog::CustomFontDialog(const QFont& initial, QWidget* parent)
+    : CustomDialog(parent), initial_(initial) {
+  InitUI();
+}
+
+CustomFontDialog::~CustomFontDialog() = default;
+
+void CustomFontDialog::SetupContent(QWidget* workspace) {
+  auto* column = new QVBoxLayout(workspace);
+  column->setSpacing(0);
+  column->setContentsMargins(0, 0, 0, 0);
+  fonts_ = new QFontDialog(initial_, workspace);
+  // A child widget, not a window of its own: the frame is its window.
+  fonts_->setWindowFlags(Qt::Widget);
+  fonts_->setOption(QFontDialog::DontUseNativeDialog, true);
+  column->addWidget(fonts_, 1);
+  // OK, Cancel and Escape end the embedded dialog; the frame ends with it.
+  connect(fonts_, &QDialog::finished, this,
+          [this](int result) { done(result); });
+  connect(fonts_, &QWidget::windowTitleChanged, this, [this] {
+    setWindowTitle(fonts_->windowTitle());
+    SetTitle(fonts_->windowTitle());
+  });
+  setWindowTitle(fonts_->windowTitle());
+  SetTitle(fonts_->windowTitle());
+  fonts_->show();
+}
+
+QFont CustomFontDialog::GetFont(bool* ok,
+                                const QFont& initial,
+                                QWidget* parent,
+                                const QString& title,
+                                QFontDialog::FontDialogOptions options) {
+  auto* dialog = new CustomFontDialog(initial, parent);
+  QFontDialog* fonts = dialog->font_dialog();
+  fonts->setOptions(options | QFontDialog::DontUseNativeDialog);
+  fonts->setCurrentFont(initial);
+  if (!title.isEmpty())
+    fonts->setWindowTitle(title);
+  QFont chosen = initial;
+  const bool accepted =
+      ExecOnHeap<CustomFontDialog>(dialog, [&](CustomFontDialog* done) {
+        chosen = done->font_dialog()->selectedFont();
+      });
+  if (ok)
+    *ok = accepted;
+  return chosen;
+}

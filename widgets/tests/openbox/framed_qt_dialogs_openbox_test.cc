@@ -1,0 +1,453 @@
+// Qt's file and font dialogs in the program's own frame, on a real X server
+// under openbox, with pointer and key input played through XTest: each
+// opens frameless over its parent, modal, the window manager putting no
+// frame around it, with the frame's title bar (the caller's title) and
+// close button; it drags by the title bar; the close button and Escape
+// cancel; Open, Save, Choose and OK answer what QFileDialog's and
+// QFontDialog's static functions answer.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/input_injector.h"
+#include "tests/xvfb/xvfb_environment.h"
+#include "widgets/custom_dialog.h"
+#include "widgets/custom_file_dialog.h"
+#include "widgets/custom_font_dialog.h"
+#include "widgets/tests/support/file_dialog_choice.h"
+
+namespace {
+
+const conf::XvfbEnvironment* const kDisplay = conf::InstallXvfbEnvironment(
+    {.width = 1280, .height = 800, .window_manager = true});
+
+constexpr int kWaitMs = 20000;
+constexpr uint32_t kEscapeKeysym = 0xff1b;
+
+using widgets_testing::QtDialogOf;
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+// Where the X server has the window, in root coordinates: Qt takes a move
+// of its own at once, before the server (and the window manager) carried
+// it out.
+QRect ServerGeometry(QWidget* window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  QRect placed;
+  if (!xcb_connection_has_error(connection)) {
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id),
+                               nullptr));
+    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin;
+    if (geometry) {
+      origin.reset(xcb_translate_coordinates_reply(
+          connection,
+          xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
+          nullptr));
+    }
+    if (geometry && origin) {
+      placed = QRect(origin->dst_x, origin->dst_y, geometry->width,
+                     geometry->height);
+    }
+  }
+  xcb_disconnect(connection);
+  return placed;
+}
+
+class FramedQtDialogsOpenboxTest : public testing::Test {
+ protected:
+  // One application for the process, made once the X server runs; it lives
+  // as long as the process, as Qt's xcb platform expects.
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "widgets_openbox_tests";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr)
+      new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(kDisplay->window_manager_ready()) << "openbox did not start";
+    ASSERT_EQ("xcb", QGuiApplication::platformName().toStdString());
+    input_ = CreateXTestInputInjector();
+    ASSERT_TRUE(input_->IsAvailable());
+    ASSERT_TRUE(folder_.isValid());
+    parent_ = std::make_unique<QWidget>();
+    parent_->setWindowTitle(QStringLiteral("Parent"));
+    parent_->setGeometry(100, 100, 900, 600);
+    parent_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent_.get(), kWaitMs));
+  }
+
+  // Runs `open` (which blocks in the dialog's loop) and, inside that loop
+  // once the framed dialog is shown and active, `act` on its frame; a
+  // dialog still open afterwards is cancelled, so that the test ends.
+  void During(const std::function<void()>& open,
+              const std::function<void(CustomDialog*)>& act) {
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+      CustomDialog* frame = nullptr;
+      const bool shown = QTest::qWaitFor(
+          [&] {
+            frame = dynamic_cast<CustomDialog*>(QApplication::activeWindow());
+            return frame && frame->isVisible();
+          },
+          kWaitMs);
+      EXPECT_TRUE(shown) << "no framed dialog became the active window";
+      if (shown && QTest::qWaitForWindowExposed(frame, kWaitMs) &&
+          Settle(frame))
+        act(frame);
+      acted = true;
+      // Whatever is still open ends, so that the test does.
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* open = dynamic_cast<CustomDialog*>(window);
+            open && open->isVisible())
+          open->reject();
+      }
+    });
+    open();
+    EXPECT_TRUE(acted);
+  }
+
+  // Moves the frame by a pixel and back: until a window first moves, Qt
+  // may still hold frame margins it worked out while the window manager
+  // was taking the window in, and places its widgets on the screen by
+  // them. True once Qt has it where the X server does, with no frame of
+  // the window manager's.
+  bool Settle(QWidget* frame) {
+    const QPoint at = frame->pos();
+    for (const QPoint& to : {at + QPoint(0, 1), at}) {
+      frame->move(to);
+      const bool placed = QTest::qWaitFor(
+          [&] {
+            return frame->pos() == to &&
+                   frame->frameGeometry() == frame->geometry() &&
+                   ServerGeometry(frame) == frame->geometry();
+          },
+          kWaitMs);
+      EXPECT_TRUE(placed) << frame->frameGeometry().width() << "x"
+                          << frame->frameGeometry().height() << " around "
+                          << frame->width() << "x" << frame->height()
+                          << ", on the server at " << ServerGeometry(frame).x()
+                          << "," << ServerGeometry(frame).y();
+      if (!placed)
+        return false;
+    }
+    return true;
+  }
+
+  QPoint Centre(QWidget* widget) const {
+    return widget->mapToGlobal(widget->rect().center());
+  }
+  void Click(QWidget* widget) {
+    const QPoint at = Centre(widget);
+    input_->MoveTo(at.x(), at.y());
+    input_->Button(1, true);
+    input_->Button(1, false);
+  }
+  void Escape() {
+    ASSERT_TRUE(input_->Key(kEscapeKeysym, true));
+    input_->Key(kEscapeKeysym, false);
+  }
+  // Clicks the embedded dialog's button once it is enabled (the name typed
+  // is checked as the folder's listing arrives).
+  void ClickButton(QDialog* dialog, QDialogButtonBox::StandardButton which) {
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QPushButton* button = box->button(which);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, kWaitMs))
+        << button->text().toStdString() << " stays disabled";
+    Click(button);
+  }
+  QString Make(const QString& name) {
+    const QString path = QDir(folder_.path()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("text\n");
+    return path;
+  }
+
+  // The frame as a user sees it: frameless over its parent, modal, no frame
+  // of the window manager's, the title bar with `title` and a close button,
+  // a size grip, and dragged by its title bar.
+  void ExpectOwnFrame(CustomDialog* frame, const QString& title) {
+    EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(frame->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), frame);
+    EXPECT_EQ(frame->parentWidget(), parent_.get());
+    auto* bar = frame->findChild<QWidget*>(QStringLiteral("title_bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("title_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), title);
+    EXPECT_EQ(frame->windowTitle(), title);
+    auto* close = bar->findChild<QPushButton*>(QStringLiteral("close_btn"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    // The embedded dialog is a child whose window is the frame.
+    for (QDialog* inner : frame->findChildren<QDialog*>())
+      EXPECT_EQ(inner->window(), frame);
+    // The window manager has put no frame of its own around it.
+    EXPECT_EQ(frame->frameGeometry(), frame->geometry());
+    const QPoint at = frame->pos();
+    // Dragged by the left part of the bar, away from the close button: the
+    // frame follows the pointer.
+    const QPoint from = bar->mapToGlobal(QPoint(bar->width() / 5, 16));
+    const QPoint way(60, 40);
+    input_->MoveTo(from.x(), from.y());
+    input_->Button(1, true);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint part = way * step / 4;
+      input_->MoveTo(from.x() + part.x(), from.y() + part.y());
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return frame->pos() == at + part; }, kWaitMs))
+          << "step " << step << ": at " << frame->pos().x() << ","
+          << frame->pos().y();
+    }
+    input_->Button(1, false);
+    EXPECT_EQ(frame->frameGeometry(), frame->geometry());
+  }
+
+  std::unique_ptr<InputInjector> input_;
+  QTemporaryDir folder_;
+  std::unique_ptr<QWidget> parent_;
+};
+
+TEST_F(FramedQtDialogsOpenboxTest, EachWearsTheFrameAndItsCloseButtonCancels) {
+  const QFont initial(QStringLiteral("DejaVu Sans"), 11);
+  const struct {
+    const char* what;
+    QString title;
+    // Runs the dialog; true when it answered as a cancelled one does.
+    std::function<bool(QWidget* parent, const QString& title)> run;
+  } kCases[] = {
+      {"open file", QStringLiteral("Open document"),
+       [&](QWidget* parent, const QString& title) {
+         return CustomFileDialog::GetOpenFileName(parent, title, folder_.path())
+             .isEmpty();
+       }},
+      {"save file", QStringLiteral("Save the votes"),
+       [&](QWidget* parent, const QString& title) {
+         return CustomFileDialog::GetSaveFileName(
+                    parent, title, QDir(folder_.path()).filePath("votes.xlsx"))
+             .isEmpty();
+       }},
+      {"font", QStringLiteral("Chat font"),
+       [&](QWidget* parent, const QString& title) {
+         bool ok = true;
+         const QFont font =
+             CustomFontDialog::GetFont(&ok, initial, parent, title);
+         return !ok && font == initial;
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    bool cancelled = false;
+    bool grip = false;
+    During([&] { cancelled = c.run(parent_.get(), c.title); },
+           [&](CustomDialog* frame) {
+             ExpectOwnFrame(frame, c.title);
+             grip = frame->findChild<QSizeGrip*>(QStringLiteral("size_grip")) !=
+                    nullptr;
+             auto* close =
+                 frame->findChild<QPushButton*>(QStringLiteral("close_btn"));
+             ASSERT_NE(close, nullptr);
+             Click(close);
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
+                 << "the close button left the dialog open";
+           });
+    EXPECT_TRUE(cancelled);
+    // The file dialogs resize by a grip of the frame's.
+    EXPECT_EQ(grip, std::string(c.what) != "font");
+  }
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, FileDialogsAnswerAsQtsStaticFunctionsDo) {
+  const QString notes = Make(QStringLiteral("notes.txt"));
+  const QString plan = Make(QStringLiteral("plan.pdf"));
+  const QString saved = QDir(folder_.path()).filePath("tally.csv");
+  const std::function<QStringList()> open_one = [&] {
+    return QStringList{CustomFileDialog::GetOpenFileName(
+        parent_.get(), QString(), folder_.path())};
+  };
+  enum class End { kButton, kEscape, kCancel };
+  const struct {
+    const char* what;
+    End end;
+    QDialogButtonBox::StandardButton button;
+    // The name typed, empty for none.
+    QString typed;
+    // Runs the dialog and answers its chosen paths.
+    std::function<QStringList()> run;
+    QStringList expected;
+  } kCases[] = {
+      {"open: a file typed and Open",
+       End::kButton,
+       QDialogButtonBox::Open,
+       QStringLiteral("notes.txt"),
+       open_one,
+       {notes}},
+      {"open: Escape",
+       End::kEscape,
+       QDialogButtonBox::Open,
+       QStringLiteral("notes.txt"),
+       open_one,
+       {QString()}},
+      {"open: Cancel",
+       End::kCancel,
+       QDialogButtonBox::Open,
+       QStringLiteral("notes.txt"),
+       open_one,
+       {QString()}},
+      {"open several",
+       End::kButton,
+       QDialogButtonBox::Open,
+       QStringLiteral("\"notes.txt\" \"plan.pdf\""),
+       [&] {
+         return CustomFileDialog::GetOpenFileNames(parent_.get(), QString(),
+                                                   folder_.path());
+       },
+       {notes, plan}},
+      {"save: the proposed name",
+       End::kButton,
+       QDialogButtonBox::Save,
+       QString(),
+       [&] {
+         return QStringList{CustomFileDialog::GetSaveFileName(
+             parent_.get(), QString(), saved)};
+       },
+       {saved}},
+      {"folder: Choose",
+       End::kButton,
+       QDialogButtonBox::Open,
+       QString(),
+       [&] {
+         return QStringList{CustomFileDialog::GetExistingDirectory(
+             parent_.get(), QString(), folder_.path())};
+       },
+       {folder_.path()}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    QStringList chosen;
+    During([&] { chosen = c.run(); },
+           [&](CustomDialog* frame) {
+             auto* files = QtDialogOf<QFileDialog>(frame);
+             ASSERT_NE(files, nullptr);
+             // Qt's own widgets, never the desktop's dialog.
+             EXPECT_TRUE(files->testOption(QFileDialog::DontUseNativeDialog));
+             // Without a caption the frame wears Qt's title for the mode.
+             EXPECT_FALSE(frame->windowTitle().isEmpty());
+             if (!c.typed.isEmpty())
+               widgets_testing::ChooseInFileDialog(files, c.typed);
+             switch (c.end) {
+               case End::kButton:
+                 ClickButton(files, c.button);
+                 break;
+               case End::kEscape:
+                 Escape();
+                 break;
+               case End::kCancel:
+                 ClickButton(files, QDialogButtonBox::Cancel);
+                 break;
+             }
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
+                 << "the dialog stayed open";
+           });
+    EXPECT_EQ(chosen, c.expected);
+  }
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, TheFilterChosenIsAnsweredAsQtDoes) {
+  Make(QStringLiteral("notes.txt"));
+  const QString filters = QStringLiteral("Pictures (*.png);;Texts (*.txt)");
+  QString filter = QStringLiteral("Texts (*.txt)");
+  QString chosen;
+  During(
+      [&] {
+        chosen = CustomFileDialog::GetOpenFileName(
+            parent_.get(), QString(), folder_.path(), filters, &filter);
+      },
+      [&](CustomDialog* frame) {
+        auto* files = QtDialogOf<QFileDialog>(frame);
+        ASSERT_NE(files, nullptr);
+        // The caller's filter is the one the dialog opens with.
+        EXPECT_EQ(files->selectedNameFilter(), QStringLiteral("Texts (*.txt)"));
+        files->selectNameFilter(QStringLiteral("Pictures (*.png)"));
+        widgets_testing::ChooseInFileDialog(files, QStringLiteral("notes.txt"));
+        ClickButton(files, QDialogButtonBox::Open);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
+            << "the dialog stayed open";
+      });
+  EXPECT_EQ(chosen, QDir(folder_.path()).filePath("notes.txt"));
+  EXPECT_EQ(filter, QStringLiteral("Pictures (*.png)"));
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, TheFontDialogAnswersAsQtsGetFontDoes) {
+  const QFont initial(QStringLiteral("DejaVu Sans"), 11);
+  const struct {
+    const char* what;
+    bool ok_button;
+    bool ok;
+    const char* family;
+  } kCases[] = {
+      {"OK", true, true, "DejaVu Serif"},
+      {"Escape", false, false, "DejaVu Sans"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    bool ok = !c.ok;
+    QFont font;
+    During(
+        [&] { font = CustomFontDialog::GetFont(&ok, initial, parent_.get()); },
+        [&](CustomDialog* frame) {
+          auto* fonts = QtDialogOf<QFontDialog>(frame);
+          ASSERT_NE(fonts, nullptr);
+          EXPECT_TRUE(fonts->testOption(QFontDialog::DontUseNativeDialog));
+          // Without a title the frame wears Qt's own.
+          EXPECT_EQ(frame->windowTitle(), fonts->windowTitle());
+          EXPECT_EQ(QFontInfo(fonts->currentFont()).family(),
+                    QFontInfo(initial).family());
+          fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+          if (c.ok_button)
+            ClickButton(fonts, QDialogButtonBox::Ok);
+          else
+            Escape();
+          EXPECT_TRUE(
+              QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
+              << "the dialog stayed open";
+        });
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family);
+  }
+}
+
+}  // namespace
