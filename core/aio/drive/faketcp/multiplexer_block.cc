@@ -25,6 +25,8 @@ namespace {
 // keeps failing does not spin the thread.
 constexpr base::TimeDelta kReceiveRetryDelay =
     base::TimeDelta::FromMilliseconds(10);
+// Datagrams one receive task takes at most.
+constexpr int kReceiveBurst = 64;
 
 int LastError() {
   return net::MapSystemError(errno);
@@ -125,42 +127,54 @@ void MultiplexerBlock::RecvFrom() {
   const int fd = socket_.load();
   if (!running_.load() || fd < 0)
     return;
-  auto context = base::MakeRefCounted<IoEContext>();
-  context->service_id = kMultiplexerServiceId;
-  context->session_id = GetId();
-  context->session_serial = GetId();
-  context->operation = kOperRecvFrom;
-  context->socket = fd;
-  context->buffer = base::MakeRefCounted<PooledBlock>(kReceiveBlockSize);
-  context->address.addr_len = sizeof(context->address.addr_storage);
-  // MSG_TRUNC reports the datagram's real length, so that one larger than
-  // the block is recognised and dropped instead of cut short.
-  const ssize_t got =
-      recvfrom(fd, context->buffer->mutable_data(), kReceiveBlockSize,
-               MSG_TRUNC, context->address.addr, &context->address.addr_len);
-  const int error = got < 0 ? LastError() : net::OK;
-  if (!running_.load())
-    return;
   base::TimeDelta next_delay;
-  if (got > static_cast<ssize_t>(kReceiveBlockSize)) {
-    LOG(WARNING) << "recvfrom error=" << net::ERR_MSG_TOO_BIG;
-  } else if (got > 1) {
-    context->buffer->SetLength(static_cast<uint32_t>(got));
-    OnUdpDatagram(std::move(context));
-  } else if (got < 0) {
-    if (error == net::ERR_INVALID_HANDLE ||
-        error == net::ERR_SOCKET_NOT_CONNECTED) {
-      LOG(ERROR) << "recvfrom and multiplexer error=" << error;
-      if (network_status_) {
-        if (delegate())
-          delegate()->OnMultiplexerError(GetId());
-        return;
-      }
-      next_delay = kReceiveRetryDelay;
-    } else if (error != net::ERR_IO_PENDING) {
-      LOG(WARNING) << "recvfrom error=" << error;
-      next_delay = kReceiveRetryDelay;
+  // The first receive waits; the datagrams already queued behind it are
+  // taken in the same task, up to a burst, so that each costs no task of
+  // its own. A wake-up datagram or an error ends the burst: posted tasks
+  // still run right behind the wake-up that announced them.
+  for (int taken = 0; taken < kReceiveBurst; ++taken) {
+    auto context = base::MakeRefCounted<IoEContext>();
+    context->service_id = kMultiplexerServiceId;
+    context->session_id = GetId();
+    context->session_serial = GetId();
+    context->operation = kOperRecvFrom;
+    context->socket = fd;
+    context->buffer = base::MakeRefCounted<PooledBlock>(kReceiveBlockSize);
+    context->address.addr_len = sizeof(context->address.addr_storage);
+    // MSG_TRUNC reports the datagram's real length, so that one larger than
+    // the block is recognised and dropped instead of cut short.
+    const int flags = taken == 0 ? MSG_TRUNC : MSG_TRUNC | MSG_DONTWAIT;
+    const ssize_t got =
+        recvfrom(fd, context->buffer->mutable_data(), kReceiveBlockSize, flags,
+                 context->address.addr, &context->address.addr_len);
+    const int error = got < 0 ? LastError() : net::OK;
+    if (!running_.load())
+      return;
+    if (got > static_cast<ssize_t>(kReceiveBlockSize)) {
+      LOG(WARNING) << "recvfrom error=" << net::ERR_MSG_TOO_BIG;
+      continue;
     }
+    if (got > 1) {
+      context->buffer->SetLength(static_cast<uint32_t>(got));
+      OnUdpDatagram(std::move(context));
+      continue;
+    }
+    if (got < 0) {
+      if (error == net::ERR_INVALID_HANDLE ||
+          error == net::ERR_SOCKET_NOT_CONNECTED) {
+        LOG(ERROR) << "recvfrom and multiplexer error=" << error;
+        if (network_status_) {
+          if (delegate())
+            delegate()->OnMultiplexerError(GetId());
+          return;
+        }
+        next_delay = kReceiveRetryDelay;
+      } else if (error != net::ERR_IO_PENDING) {
+        LOG(WARNING) << "recvfrom error=" << error;
+        next_delay = kReceiveRetryDelay;
+      }
+    }
+    break;
   }
   scoped_refptr<base::SingleThreadTaskRunner> runner = thread()->task_runner();
   base::OnceClosure next = base::BindOnce(

@@ -1,5 +1,6 @@
 // The blocking multiplexer on its own native socket: binding, buffer sizes,
-// the wake-up datagram, gathered sends and their failures, delayed sends.
+// the wake-up datagram, queued datagrams, gathered sends and their
+// failures, delayed sends.
 #include "core/aio/drive/faketcp/multiplexer_block.h"
 
 #include <sys/socket.h>
@@ -103,6 +104,35 @@ TEST_F(MultiplexerBlockTest, IdleLinkArrivesWithTheWakeUpAndOneByteIsIgnored) {
   ASSERT_TRUE(sink_.WaitForPackets(1));
   ASSERT_EQ(1u, sink_.packets().size());
   EXPECT_EQ(MakeHeader(0, 42), sink_.packets()[0].bytes);
+  m->Terminate();
+}
+
+// Datagrams that queue up together are taken several to a receive task:
+// more than one task's worth, with one-byte wake-ups among them, all arrive
+// in order, and the receive goes back to waiting once the queue is empty.
+TEST_F(MultiplexerBlockTest, QueuedDatagramsAllArriveInOrder) {
+  scoped_refptr<MultiplexerBlock> m = MakeBlock(&delegate_, false);
+  ASSERT_TRUE(m->Initializ());
+  ASSERT_TRUE(m->InitKcpUnited(&sink_));
+  const net::IPEndPoint target = test::LoopbackOf(*m);
+  ASSERT_TRUE(peer_.SendTo(target, {0x80}));
+  ASSERT_TRUE(peer_.SendTo(target, MakeHeader(0, 1)));
+  ASSERT_TRUE(sink_.WaitForPackets(1));
+  constexpr uint32_t kQueued = 150;
+  for (uint32_t i = 2; i <= kQueued; ++i) {
+    ASSERT_TRUE(peer_.SendTo(target, MakeHeader(0, i)));
+    if (i % 50 == 0) {
+      ASSERT_TRUE(peer_.SendTo(target, {0x80}));
+    }
+  }
+  ASSERT_TRUE(sink_.WaitForPackets(kQueued));
+  ASSERT_EQ(kQueued, sink_.packets().size());
+  for (uint32_t i = 0; i < kQueued; ++i)
+    EXPECT_EQ(MakeHeader(0, i + 1), sink_.packets()[i].bytes) << i;
+  // Waiting again: a datagram sent once all were taken arrives too.
+  ASSERT_TRUE(peer_.SendTo(target, MakeHeader(0, kQueued + 1)));
+  ASSERT_TRUE(sink_.WaitForPackets(kQueued + 1));
+  EXPECT_EQ(MakeHeader(0, kQueued + 1), sink_.packets().back().bytes);
   m->Terminate();
 }
 
