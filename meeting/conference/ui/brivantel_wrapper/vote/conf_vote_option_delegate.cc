@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QRegion>
+#include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
@@ -17,6 +17,8 @@ namespace conf {
 namespace {
 
 constexpr int kButtonMargin = 10;
+// Room between a bar's count and the fill's edge or the bar's ends.
+constexpr int kBarTextPadding = 6;
 
 QStyle* StyleOf(const QWidget* widget) {
   return widget ? widget->style() : QApplication::style();
@@ -40,6 +42,15 @@ int ConfVoteOptionDelegate::ButtonColumnWidth(const QWidget* view) {
       style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view),
       style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, view));
   return indicator + 2 * kButtonMargin;
+}
+
+int ConfVoteOptionDelegate::BarColumnWidth(const QWidget* view,
+                                           const QString& widest_text) {
+  const int text = view->fontMetrics().horizontalAdvance(widest_text);
+  // Either side of any fill's edge is at least half the bar, which holds
+  // the count.
+  QProgressBar probe;
+  return std::max(probe.sizeHint().width(), 2 * (text + 2 * kBarTextPadding));
 }
 
 void ConfVoteOptionDelegate::paint(QPainter* painter,
@@ -105,15 +116,21 @@ void ConfVoteOptionDelegate::paint(QPainter* painter,
   const QRect area = option.rect;
   const int filled = static_cast<int>(static_cast<int64_t>(area.width()) *
                                       bar.progress / bar.maximum);
-  const QRect fill(area.right() - filled + 1, area.top(), filled,
-                   area.height());
+  // The count stands whole on one side of the fill's edge, centred in the
+  // empty part while it fits there and in the fill otherwise: a text split
+  // by the edge loses the letters under the style's border of the fill,
+  // which lies a few pixels off the proportion. The column is wide enough
+  // for one side to hold it.
+  const QRect empty(area.left(), area.top(), area.width() - filled,
+                    area.height());
+  const QRect fill(empty.right() + 1, area.top(), filled, area.height());
+  const int need =
+      option.fontMetrics.horizontalAdvance(text) + 2 * kBarTextPadding;
+  const bool in_empty = filled == 0 || empty.width() >= need;
   painter->save();
-  painter->setClipRegion(QRegion(area).subtracted(fill));
-  painter->setPen(option.palette.color(QPalette::Text));
-  painter->drawText(area, Qt::AlignCenter, text);
-  painter->setClipRect(fill);
-  painter->setPen(option.palette.color(QPalette::HighlightedText));
-  painter->drawText(area, Qt::AlignCenter, text);
+  painter->setPen(option.palette.color(in_empty ? QPalette::Text
+                                                : QPalette::HighlightedText));
+  painter->drawText(in_empty ? empty : fill, Qt::AlignCenter, text);
   painter->restore();
 }
 

@@ -46,6 +46,9 @@ class ConfVoteOptionDelegate : public QStyledItemDelegate {
 
   // The width the button column needs.
   static int ButtonColumnWidth(const QWidget* view);
+  // The width of the bar column whose longest count text is `widest_text`
+  // in the view's font: the count fits whole beside or inside any fill.
+  static int BarColumnWidth(const QWidget* view, const QString& widest_text);
 
   void paint(QPainter* painter,
              const QStyleOptionViewItem& option,

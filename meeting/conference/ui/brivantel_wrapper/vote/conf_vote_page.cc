@@ -1,15 +1,13 @@
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_page.h"
 
-#include <optional>
-
 #include <algorithm>
+#include <optional>
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -92,15 +90,11 @@ void ConfVotePage::InitUI() {
   delegate_ = new ConfVoteOptionDelegate(option_table_);
   option_table_->setItemDelegate(delegate_);
   // Fixed widths: measuring a column's contents would visit every row.
-  {
-    // A bar as wide as the style makes one, and wide enough for the count
-    // of a full room.
-    QProgressBar probe;
-    const int text = option_table_->fontMetrics().horizontalAdvance(
-        QObject::tr("%v votes")
-            .replace(QStringLiteral("%v"), QStringLiteral("00000")));
-    bar_width_ = std::max(probe.sizeHint().width(), text + 16);
-  }
+  // The count of a full room fits the bar.
+  bar_width_ = ConfVoteOptionDelegate::BarColumnWidth(
+      option_table_,
+      QObject::tr("%v votes")
+          .replace(QStringLiteral("%v"), QStringLiteral("00000")));
   QHeaderView* header = option_table_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->resizeSection(
