@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/bind.h"
 #include "base/logging.h"
@@ -15,12 +18,16 @@
 namespace vv {
 namespace {
 
-// The workers still running, abandoned or not. Never destroyed: an
-// abandoned worker may end after the statics.
+// The workers still running, abandoned or not, and the threads of the
+// abandoned ones, joined once they have ended so that their stacks and
+// thread-local state (a digest library's random generator) go with them.
+// Never destroyed: an abandoned worker may end after the statics.
 struct WorkerCount {
   std::mutex lock;
   std::condition_variable none;
   int running = 0;
+  // Each with whether its worker has passed its last step.
+  std::vector<std::pair<std::thread, std::shared_ptr<bool>>> abandoned;
 };
 
 WorkerCount& Workers() {
@@ -58,6 +65,26 @@ OnvifPluginInstance* TheInstance() {
   return shared.Get();
 }
 
+// Joins the abandoned workers that have ended: what is left of each is its
+// thread's own exit, so the join is short.
+void JoinEndedWorkers() {
+  std::vector<std::thread> ended;
+  {
+    std::lock_guard<std::mutex> hold(Workers().lock);
+    auto& abandoned = Workers().abandoned;
+    for (auto it = abandoned.begin(); it != abandoned.end();) {
+      if (*it->second) {
+        ended.push_back(std::move(it->first));
+        it = abandoned.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (std::thread& thread : ended)
+    thread.join();
+}
+
 }  // namespace
 
 struct IPCameraPTZ::Shared {
@@ -88,6 +115,8 @@ struct IPCameraPTZ::Shared {
   // Operations replaced by newer ones before they began, to be answered.
   size_t dropped = 0;
   bool abandoned = false;
+  // Set under the workers' lock as the worker's last step.
+  const std::shared_ptr<bool> ended = std::make_shared<bool>(false);
   const scoped_refptr<PTZObserverList> observers;
   // The reports' sender; never used after the controller is gone.
   PTZInterface* const source;
@@ -131,6 +160,7 @@ void IPCameraPTZ::Shared::Run(std::unique_ptr<IPCameraPTZParams> params) {
   if (instance)
     instance->operations->ptz_close(instance, handle);
   std::lock_guard<std::mutex> hold(Workers().lock);
+  *ended = true;
   if (--Workers().running == 0)
     Workers().none.notify_all();
 }
@@ -138,6 +168,7 @@ void IPCameraPTZ::Shared::Run(std::unique_ptr<IPCameraPTZParams> params) {
 IPCameraPTZ::IPCameraPTZ(const IPCameraPTZParams& params, Observer* observer)
     : PTZControllerBase(observer, /*on_ptz_thread=*/false),
       shared_(std::make_shared<Shared>(observers(), this)) {
+  JoinEndedWorkers();
   {
     std::lock_guard<std::mutex> hold(Workers().lock);
     ++Workers().running;
@@ -154,8 +185,13 @@ IPCameraPTZ::~IPCameraPTZ() {
     dropped.swap(shared_->pending);
   }
   shared_->wake.notify_one();
-  // The worker ends by itself once its call, if any, returns.
-  worker_.detach();
+  // The worker ends by itself once its call, if any, returns, and is
+  // joined by a later controller or by the wait for the workers.
+  {
+    std::lock_guard<std::mutex> hold(Workers().lock);
+    Workers().abandoned.emplace_back(std::move(worker_), shared_->ended);
+  }
+  JoinEndedWorkers();
 }
 
 void IPCameraPTZ::Post(bool motion, Call call) {
@@ -241,9 +277,17 @@ std::unique_ptr<PTZInterface> CreateIPCameraPTZ(
 }
 
 bool WaitForIPCameraPTZWorkers(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> hold(Workers().lock);
-  return Workers().none.wait_for(hold, timeout,
-                                 [] { return Workers().running == 0; });
+  {
+    std::unique_lock<std::mutex> hold(Workers().lock);
+    if (!Workers().none.wait_for(hold, timeout,
+                                 [] { return Workers().running == 0; })) {
+      return false;
+    }
+  }
+  // Every worker has passed its last step; with their threads joined
+  // nothing of them runs any more.
+  JoinEndedWorkers();
+  return true;
 }
 
 }  // namespace vv

@@ -79,7 +79,8 @@ class IPCameraPTZ : public PTZControllerBase {
 constexpr size_t kMaxPendingPresets = 4;
 
 // For tests: waits until every controller's worker, abandoned or not, has
-// ended, or `timeout` passed; true when they have.
+// ended and its thread has been joined, or `timeout` passed; true when they
+// have.
 bool WaitForIPCameraPTZWorkers(std::chrono::milliseconds timeout);
 
 std::unique_ptr<PTZInterface> CreateIPCameraPTZ(
