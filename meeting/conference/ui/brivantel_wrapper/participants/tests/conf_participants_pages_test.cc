@@ -188,6 +188,25 @@ class ParticipantsPagesTest : public testing::Test {
                        .value("flags", 0u)
                  : 0;
   }
+  // Waits until the peer's own record shows the floor chair just gave
+  // (`speaking`) or took back. Chair's answer and the push to the peer
+  // travel apart, and the peer may answer a step before that push reached
+  // its record: a peer given the floor and quiet again could still show
+  // the record from before both, apply on it, and be refused when the late
+  // pushes land. So every change chair makes to a peer's floor waits here,
+  // and the peer's record is current for the next step.
+  static bool PeerHearsFloor(const std::string& account, bool speaking) {
+    const uint32_t expected = speaking ? kSpeaking : 0;
+    if (PumpUntil([&] {
+          return (OwnFlagsOf(account) & (kSpeaking | kApplying)) == expected;
+        })) {
+      return true;
+    }
+    ADD_FAILURE() << account << " never heard that its floor is " << speaking
+                  << ": own flags " << OwnFlagsOf(account) << "\n"
+                  << peer(account)->Transcript();
+    return false;
+  }
   // The peer applies for speech or withdraws once its own record allows it
   // (neither speaking nor applying, or applying), and waits for its answer.
   static bool Apply(const std::string& account, bool apply) {
@@ -215,8 +234,10 @@ class ParticipantsPagesTest : public testing::Test {
   // Bob takes the floor back to neither speaking nor applying.
   static void QuietPeers() {
     for (const char* account : {"bob", "carl"}) {
-      if (FlagsOf(account) & kSpeaking)
+      if (FlagsOf(account) & kSpeaking) {
         cc()->AuthorizeSpeak(account, false);
+        PeerHearsFloor(account, false);
+      }
       if (FlagsOf(account) & kApplying)
         Apply(account, false);
       EXPECT_TRUE(PumpUntil([account] {
@@ -471,6 +492,7 @@ TEST_F(ParticipantsPagesTest, TheEndOfASpeechMovesTheFirstSeatByTheOption) {
              seats()->Seats()[0].state == ConfSpeakSeatsList::kSpeakingIcon;
     }));
     EXPECT_TRUE(FlagsOf("bob") & kSpeaking);
+    ASSERT_TRUE(PeerHearsFloor("bob", true));
     // And takes it back: the speech ends and the option applies.
     seats()->OnCellClicked(0, ConfSpeakSeatsList::kStateColumn);
     EXPECT_TRUE(PumpUntil([] {
@@ -480,6 +502,7 @@ TEST_F(ParticipantsPagesTest, TheEndOfASpeechMovesTheFirstSeatByTheOption) {
              (!bob ||
               now[bob->row()].state != ConfSpeakSeatsList::kSpeakingIcon);
     }));
+    ASSERT_TRUE(PeerHearsFloor("bob", false));
     EXPECT_EQ(c.after, SeatAccounts());
     EXPECT_EQ(c.selected_after, seats()->selected_row());
   }
@@ -492,8 +515,10 @@ TEST_F(ParticipantsPagesTest, OnlyTheFirstSeatReactsToTheEndOfASpeech) {
       SeatList{{"carl", "Carl"}, {"bob", "Bob"}});
   cc()->AuthorizeSpeak("bob", true);
   ASSERT_TRUE(PumpUntil([] { return FlagsOf("bob") & kSpeaking; }));
+  ASSERT_TRUE(PeerHearsFloor("bob", true));
   cc()->AuthorizeSpeak("bob", false);
   ASSERT_TRUE(PumpUntil([] { return (FlagsOf("bob") & kSpeaking) == 0; }));
+  ASSERT_TRUE(PeerHearsFloor("bob", false));
   EXPECT_EQ((std::vector<std::string>{"carl", "bob"}), SeatAccounts());
 }
 
@@ -794,6 +819,7 @@ TEST_F(ParticipantsPagesTest, ASeededScriptFollowsTheSeatRules) {
                  (FlagsOf(peer) & kApplying) == 0;
         })) << event
             << " " << what << " flags " << FlagsOf(peer);
+        ASSERT_TRUE(PeerHearsFloor(peer, grant)) << event << " " << what;
         state.speaking = grant;
         state.applying = false;
         model.Update(peer, true);
@@ -1183,10 +1209,12 @@ TEST_F(ParticipantsPagesTest, TheMenusBoxesReachTheServerAndFollowTheRoom) {
   EXPECT_FALSE(speak->isChecked());
   speak->click();
   EXPECT_TRUE(PumpUntil([] { return FlagsOf("bob") & kSpeaking; }));
+  EXPECT_TRUE(PeerHearsFloor("bob", true));
   // A change made elsewhere moves the box while the menu is open.
   cc()->AuthorizeSpeak("bob", false);
   EXPECT_TRUE(PumpUntil([&] { return !speak->isChecked(); }));
   EXPECT_EQ(0u, FlagsOf("bob") & kSpeaking);
+  EXPECT_TRUE(PeerHearsFloor("bob", false));
 
   // Screen share on a target without data operation grants that first.
   const size_t data_grants = Received(testserver::kDataOperationControlRequest);
