@@ -19,6 +19,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
 
@@ -73,12 +75,18 @@ void ShowInformation(const QString& text) {
   ShowTimedPrompt(QT_TRANSLATE_NOOP("QObject", "Prompt"), text);
 }
 
+// The room's vote session; null while the engine does not exist.
+VoteSession* RoomVotes() {
+  ConferenceSession* session =
+      ConfDataCenter::GetInstance(true)->conference_session();
+  return session ? session->votes() : nullptr;
+}
+
 // The vote's prompts close unless the own account has voted already.
 void CloseVotePromptsUnlessVoted(uint64_t vote_id) {
-  if (!ConfDataCenter::GetInstance(true)->vote_group_records().HasVoted(
-          vote_id)) {
+  VoteSession* votes = RoomVotes();
+  if (!votes || !votes->HasOwnAnswer(vote_id))
     MessagePromptWidget::CloseAll();
-  }
 }
 
 // A refused grant or withdrawal of another attendee's right.
@@ -503,9 +511,8 @@ void ConfMainframe::OnSigninAnswer(int button) {
 
 void ConfMainframe::CheckVoting() {
   // A running vote the own account has not answered asks for the answer.
-  if (ConfDataCenter::GetInstance(true)
-          ->vote_group_records()
-          .CountVotesAwaitingOwnAnswer() > 0)
+  VoteSession* votes = RoomVotes();
+  if (votes && votes->CountAwaitingOwnAnswer() > 0)
     PromptVoting();
 }
 

@@ -103,6 +103,29 @@ bool VoteSession::MaySeeVoters(uint64_t vote_id) const {
   return vote && (IsOwn(*vote) || (*vote)->anonymous() != 1);
 }
 
+bool VoteSession::HoldsOwnBallot(const QConfVote& vote) const {
+  const auto& ballots = vote->result_list();
+  return std::any_of(ballots.begin(), ballots.end(),
+                     [this](const ConfVote_Result& ballot) {
+                       return room_->IsOwnAccount(ballot.account());
+                     });
+}
+
+bool VoteSession::HasOwnAnswer(uint64_t vote_id) const {
+  const std::optional<QConfVote> vote = FindVote(vote_id);
+  return vote && HoldsOwnBallot(*vote);
+}
+
+int32_t VoteSession::CountAwaitingOwnAnswer() const {
+  int32_t count = 0;
+  for (const QConfVote& vote : votes()) {
+    if (vote->state() == kVoteRunning && !HoldsOwnBallot(vote) &&
+        !IsRefused(vote->vote_id()))
+      ++count;
+  }
+  return count;
+}
+
 VoteSession::DraftProblem VoteSession::CheckDraft(const Draft& draft) {
   if (draft.topic.empty())
     return DraftProblem::kNoTopic;

@@ -118,6 +118,10 @@ class VoteSession : public QObject, public ConfBusinessWrapper::Observer {
   // The own user may see who chose the option of a counted vote: its
   // creator, or anyone on a named vote.
   bool MaySeeVoters(uint64_t vote_id) const;
+  // The vote's ballots hold one of the own account.
+  bool HasOwnAnswer(uint64_t vote_id) const;
+  // The running votes, refused ones aside, that wait for the own answer.
+  int32_t CountAwaitingOwnAnswer() const;
 
   // --- Decisions. ---
   // A vote as the editing page writes it.
@@ -213,6 +217,7 @@ class VoteSession : public QObject, public ConfBusinessWrapper::Observer {
 
  private:
   int32_t Send(const std::function<int32_t(Business*)>& request) const;
+  bool HoldsOwnBallot(const QConfVote& vote) const;
 
   Business* const business_;
   ConfBusinessWrapper* const wrapper_;

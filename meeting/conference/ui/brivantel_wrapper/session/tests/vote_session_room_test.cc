@@ -277,6 +277,45 @@ TEST_F(VoteSessionRoomTest,
   EXPECT_FALSE(votes->FindVote(id));
 }
 
+// A running vote waits for chair's own answer, whoever else answered,
+// until chair gives it; a vote not started or stopped waits for none.
+TEST_F(VoteSessionRoomTest, ARunningVoteAwaitsTheOwnAnswerUntilGiven) {
+  VoteSession* votes = session();
+  SignalLog log(votes);
+  const int32_t before = votes->CountAwaitingOwnAnswer();
+  PeerStep({{"op", "create_vote"},
+            {"id", 0},
+            {"topic", "Break"},
+            {"options", {"now", "later"}}});
+  const uint64_t id = PeerCreatedVote();
+  ASSERT_NE(0u, id);
+  log.Name(id, "break");
+  log.Until("added break");
+  EXPECT_EQ(before, votes->CountAwaitingOwnAnswer());
+  EXPECT_FALSE(votes->HasOwnAnswer(id));
+
+  PeerStep({{"op", "start_vote"}, {"id", id}});
+  log.Until("state break 1");
+  EXPECT_EQ(before + 1, votes->CountAwaitingOwnAnswer());
+  PeerStep({{"op", "submit_vote"}, {"id", id}, {"choices", {1}}});
+  log.Until("answered by bob break");
+  EXPECT_FALSE(votes->HasOwnAnswer(id));
+  EXPECT_EQ(before + 1, votes->CountAwaitingOwnAnswer());
+
+  ASSERT_EQ(0, votes->Submit(id, {2}));
+  log.Until("answered submit 0 break");
+  EXPECT_TRUE(votes->HasOwnAnswer(id));
+  EXPECT_EQ(before, votes->CountAwaitingOwnAnswer());
+
+  PeerStep({{"op", "stop_vote"}, {"id", id}});
+  log.Until("state break 2");
+  EXPECT_TRUE(votes->HasOwnAnswer(id));
+  EXPECT_EQ(before, votes->CountAwaitingOwnAnswer());
+  PeerStep({{"op", "delete_vote"}, {"id", id}});
+  log.Until("removed break");
+  EXPECT_FALSE(votes->HasOwnAnswer(id));
+}
+
 // What is refused changes nothing: a draft without topic or options, a
 // ballot beyond the maximum, empty or for a vote that is gone, a step Run
 // does not send, and a start the server refuses, whose answer tells the
