@@ -4,6 +4,7 @@
 #include <QSizeGrip>
 #include <QUrl>
 
+#include "widgets/desktop_helpers.h"
 #include "widgets/heap_dialog.h"
 
 namespace {
@@ -79,6 +80,11 @@ QStringList CustomFileDialog::Choose(QWidget* parent,
   if (selected_filter && !selected_filter->isEmpty())
     files->selectNameFilter(*selected_filter);
   QStringList chosen;
+  // Placed by the program, not left to Qt's placement over the parent:
+  // Qt then takes the window manager's report of the place it chose
+  // relative to its frame for the place on the screen, and the title bar
+  // would drag nothing until the window first moved.
+  CenterOver(dialog, parent);
   ExecOnHeap<CustomFileDialog>(dialog, [&](CustomFileDialog* done) {
     if (selected_filter)
       *selected_filter = done->file_dialog()->selectedNameFilter();

@@ -2,11 +2,14 @@
 
 #include <QBoxLayout>
 
+#include "widgets/desktop_helpers.h"
 #include "widgets/heap_dialog.h"
 
 CustomFontDialog::CustomFontDialog(const QFont& initial, QWidget* parent)
     : CustomDialog(parent), initial_(initial) {
   InitUI();
+  // Its size before it shows, so that it is placed by it.
+  adjustSize();
 }
 
 CustomFontDialog::~CustomFontDialog() = default;
@@ -44,6 +47,11 @@ QFont CustomFontDialog::GetFont(bool* ok,
   if (!title.isEmpty())
     fonts->setWindowTitle(title);
   QFont chosen = initial;
+  // Placed by the program, not left to Qt's placement over the parent: Qt
+  // then takes the window manager's report of the place it chose relative
+  // to its frame for the place on the screen, and the title bar would drag
+  // nothing until the window first moved.
+  CenterOver(dialog, parent);
   const bool accepted =
       ExecOnHeap<CustomFontDialog>(dialog, [&](CustomFontDialog* done) {
         chosen = done->font_dialog()->selectedFont();

@@ -116,6 +116,13 @@ QPoint CalcPopupPosition(QWidget* screen_widget,
 void CenterWidget(QWidget* widget, QWidget* anchor) {
   if (widget == nullptr)
     return;
+  CenterOver(widget, anchor);
+  widget->show();
+}
+
+void CenterOver(QWidget* widget, QWidget* anchor) {
+  if (widget == nullptr)
+    return;
   QRect area;
   if (anchor != nullptr) {
     QWidget* top = anchor;
@@ -127,7 +134,6 @@ void CenterWidget(QWidget* widget, QWidget* anchor) {
   }
   widget->move(area.left() + (area.width() - widget->width()) / 2,
                area.top() + (area.height() - widget->height()) / 2);
-  widget->show();
 }
 
 QString ElideText(const QFont& font, const QString& text, int width) {

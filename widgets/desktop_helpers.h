@@ -36,6 +36,8 @@ QPoint CalcPopupPosition(QWidget* screen_widget,
 // Moves `widget` to the centre of the top-level window of `anchor`, or of
 // the available area of its own screen when `anchor` is null, and shows it.
 void CenterWidget(QWidget* widget, QWidget* anchor);
+// The same move, without showing it.
+void CenterOver(QWidget* widget, QWidget* anchor);
 
 // `text` cut at the right with an ellipsis to fit `width` pixels in `font`;
 // a text that fits (exactly as wide as `width` included) stays whole.

@@ -105,8 +105,11 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
   // Runs `open` (which blocks in the dialog's loop) and, inside that loop
   // once the framed dialog is shown and active, `act` on its frame; a
   // dialog still open afterwards is cancelled, so that the test ends.
+  // Unless `settled`, `act` has the frame as it first shows, before Qt and
+  // the window manager agree on its place (see Settle).
   void During(const std::function<void()>& open,
-              const std::function<void(CustomDialog*)>& act) {
+              const std::function<void(CustomDialog*)>& act,
+              bool settled = true) {
     bool acted = false;
     QTimer::singleShot(0, [&] {
       CustomDialog* frame = nullptr;
@@ -118,7 +121,7 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
           kWaitMs);
       EXPECT_TRUE(shown) << "no framed dialog became the active window";
       if (shown && QTest::qWaitForWindowExposed(frame, kWaitMs) &&
-          Settle(frame))
+          (!settled || Settle(frame)))
         act(frame);
       acted = true;
       // Whatever is still open ends, so that the test does.
@@ -212,11 +215,9 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
     // The embedded dialog is a child whose window is the frame.
     for (QDialog* inner : frame->findChildren<QDialog*>())
       EXPECT_EQ(inner->window(), frame);
-    // The window manager has put no frame of its own around it.
-    EXPECT_EQ(frame->frameGeometry(), frame->geometry());
-    const QPoint at = frame->pos();
-    // Dragged by the left part of the bar, away from the close button: the
-    // frame follows the pointer.
+    // Dragged by the left part of the bar, away from the close button, as
+    // it first shows: the frame follows the pointer.
+    const QPoint at = frame->geometry().topLeft();
     const QPoint from = bar->mapToGlobal(QPoint(bar->width() / 5, 16));
     const QPoint way(60, 40);
     input_->MoveTo(from.x(), from.y());
@@ -224,13 +225,16 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
     for (int step = 1; step <= 4; ++step) {
       const QPoint part = way * step / 4;
       input_->MoveTo(from.x() + part.x(), from.y() + part.y());
-      EXPECT_TRUE(
-          QTest::qWaitFor([&] { return frame->pos() == at + part; }, kWaitMs))
-          << "step " << step << ": at " << frame->pos().x() << ","
-          << frame->pos().y();
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return frame->geometry().topLeft() == at + part; }, kWaitMs))
+          << "step " << step << ": at " << frame->geometry().x() << ","
+          << frame->geometry().y() << " server " << ServerGeometry(frame).x()
+          << "," << ServerGeometry(frame).y() << " parent "
+          << parent_->geometry().x() << "," << parent_->geometry().y();
     }
     input_->Button(1, false);
-    EXPECT_EQ(frame->frameGeometry(), frame->geometry());
+    // The window manager has put no frame of its own around it.
+    EXPECT_TRUE(Settle(frame));
   }
 
   std::unique_ptr<InputInjector> input_;
@@ -280,8 +284,18 @@ TEST_F(FramedQtDialogsOpenboxTest, EachWearsTheFrameAndItsCloseButtonCancels) {
              Click(close);
              EXPECT_TRUE(
                  QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
-                 << "the close button left the dialog open";
-           });
+                 << "the close button left the dialog open; clicked at "
+                 << Centre(close).x() << "," << Centre(close).y() << " frame "
+                 << frame->geometry().x() << "," << frame->geometry().y()
+                 << " server " << ServerGeometry(frame).x() << ","
+                 << ServerGeometry(frame).y() << " under the pointer "
+                 << (QApplication::widgetAt(Centre(close))
+                         ? QApplication::widgetAt(Centre(close))
+                               ->objectName()
+                               .toStdString()
+                         : std::string("none"));
+           },
+           false);
     EXPECT_TRUE(cancelled);
     // The file dialogs resize by a grip of the frame's.
     EXPECT_EQ(grip, std::string(c.what) != "font");
