@@ -58,6 +58,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/cell_chroma.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/tests/support/video_area_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
+#include "tests/xvfb/x_server_geometry.h"
 #include "tests/xvfb/xvfb_environment.h"
 
 namespace conf {
@@ -673,8 +674,14 @@ TEST_F(ParticipantsScreenTest, TheAuthorityDialogIsAWindowOfItsOwn) {
   QAbstractButton* checked = group->checkedButton();
   ASSERT_NE(nullptr, checked);
   QAbstractButton* unchecked = group->button(group->checkedId() == 0 ? 1 : 0);
-  auto grab_of = [](QAbstractButton* button) {
-    return GrabScreen(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+  // Where the X server has the dialog: under load Qt can keep (0,0) for a
+  // newly shown frameless window that the server shows elsewhere.
+  auto grab_of = [&](QAbstractButton* button) {
+    const QRect server = XServerGeometry(dialog->windowHandle());
+    const QPoint at = server.isEmpty()
+                          ? button->mapToGlobal(QPoint(0, 0))
+                          : server.topLeft() + button->mapTo(dialog, QPoint());
+    return GrabScreen(QRect(at, button->size()));
   };
   // The mean colour of a strip inside the frame, above the text.
   auto strip_of = [&](QAbstractButton* button) {
@@ -704,11 +711,10 @@ TEST_F(ParticipantsScreenTest, TheAuthorityDialogIsAWindowOfItsOwn) {
       << checked_mean << ", unchecked " << unchecked_mean
       << (watch ? "" : " (the dialog closed)");
   // And it carries the tick, which the other one leaves blank.
-  const QImage tick =
-      QIcon(center()->theme().GetThemeImagePath(
-                QStringLiteral("participants/authority_checked.png")))
-          .pixmap(QSize(16, 16))
-          .toImage();
+  const QImage tick = QIcon(center()->theme().GetThemeImagePath(QStringLiteral(
+                                "participants/authority_checked.png")))
+                          .pixmap(QSize(16, 16))
+                          .toImage();
   ASSERT_FALSE(tick.isNull());
   EXPECT_EQ(tick, checked->icon()
                       .pixmap(QSize(16, 16), QIcon::Normal, QIcon::On)

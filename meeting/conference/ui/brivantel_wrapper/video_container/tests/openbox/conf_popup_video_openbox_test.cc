@@ -44,6 +44,7 @@
 #include "tests/server/access_server.h"
 #include "tests/server/server_events.h"
 #include "tests/xvfb/screen_grab.h"
+#include "tests/xvfb/x_server_geometry.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "tests/xvfb/xvfb_session.h"
 
@@ -94,34 +95,9 @@ std::set<xcb_atom_t> WindowState(QWidget* window,
   return atoms;
 }
 
-// Where the X server has the window, in root coordinates: Qt takes a
-// move of its own at once, before the server (and the window manager)
-// carried it out.
+// Where the X server has the window, in root coordinates.
 QRect ServerGeometry(QWidget* window) {
-  QRect placed;
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection)) {
-    xcb_disconnect(connection);
-    return placed;
-  }
-  const auto id = static_cast<xcb_window_t>(window->winId());
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-      connection, xcb_get_geometry(connection, id), nullptr);
-  xcb_translate_coordinates_reply_t* origin = nullptr;
-  if (geometry) {
-    origin = xcb_translate_coordinates_reply(
-        connection,
-        xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
-        nullptr);
-  }
-  if (geometry && origin) {
-    placed =
-        QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-  }
-  free(origin);
-  free(geometry);
-  xcb_disconnect(connection);
-  return placed;
+  return XServerGeometry(window->windowHandle());
 }
 
 // Whether no client (the window manager in a resize of its own, say)
