@@ -1,7 +1,9 @@
 #include "widgets/custom_file_dialog.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QSizeGrip>
+#include <QTreeView>
 #include <QUrl>
 
 #include "widgets/desktop_helpers.h"
@@ -39,6 +41,7 @@ void CustomFileDialog::SetupContent(QWidget* workspace) {
   files_->setOption(QFileDialog::DontUseNativeDialog, true);
   // The frame's grip below resizes the whole window instead.
   files_->setSizeGripEnabled(false);
+  FitDetailColumns();
   column->addWidget(files_, 1);
   // The frame has no border a window manager could resize it by.
   auto* grip = new QSizeGrip(workspace);
@@ -56,6 +59,20 @@ void CustomFileDialog::SetupContent(QWidget* workspace) {
   // Shown explicitly, so that it puts the keyboard focus in its name field
   // as it does as a window.
   files_->show();
+}
+
+void CustomFileDialog::FitDetailColumns() {
+  // Qt sizes the detail columns for short English texts ("128.88 GB",
+  // "10/29/81 02:02PM"), which cuts a byte count, a long date or a
+  // translation; these columns follow the widest text the view shows as the
+  // folder's listing fills it, and the name takes the width left.
+  auto* details = files_->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (details == nullptr)
+    return;
+  QHeaderView* header = details->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void CustomFileDialog::FollowTitle() {

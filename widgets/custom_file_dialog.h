@@ -73,6 +73,8 @@ class CustomFileDialog : public CustomDialog {
                             QFileDialog::FileMode mode,
                             QFileDialog::AcceptMode accept);
 
+  // The detail view's columns other than the name show their texts whole.
+  void FitDetailColumns();
   void FollowTitle();
 
   const QString caption_;

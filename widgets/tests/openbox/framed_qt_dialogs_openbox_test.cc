@@ -15,13 +15,16 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cstdint>
@@ -88,6 +91,12 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr)
       new QApplication(argc, argv);
+    // Qt's file dialog keeps its view mode and column widths in the user's
+    // settings; the tests neither read a user's nor leave theirs behind.
+    static QTemporaryDir settings;
+    for (const QSettings::Format format :
+         {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, settings.path());
   }
   void SetUp() override {
     ASSERT_TRUE(kDisplay->window_manager_ready()) << "openbox did not start";
@@ -186,11 +195,11 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
         << button->text().toStdString() << " stays disabled";
     Click(button);
   }
-  QString Make(const QString& name) {
+  QString Make(const QString& name, const QByteArray& content = "text\n") {
     const QString path = QDir(folder_.path()).filePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("text\n");
+    file.write(content);
     return path;
   }
 
@@ -423,6 +432,80 @@ TEST_F(FramedQtDialogsOpenboxTest, TheFilterChosenIsAnsweredAsQtDoes) {
       });
   EXPECT_EQ(chosen, QDir(folder_.path()).filePath("notes.txt"));
   EXPECT_EQ(filter, QStringLiteral("Pictures (*.png)"));
+}
+
+// The first cell of the detail view's size, type and date columns shown
+// with its text cut, described; empty when each shows its text whole.
+std::string FirstCutCell(QTreeView* details) {
+  const QAbstractItemModel* model = details->model();
+  const QModelIndex root = details->rootIndex();
+  // The delegate keeps this margin either side of a cell's text.
+  const int margin = 2 * (details->style()->pixelMetric(
+                              QStyle::PM_FocusFrameHMargin, nullptr, details) +
+                          1);
+  const QFontMetrics metrics = details->fontMetrics();
+  for (int row = 0; row < model->rowCount(root); ++row) {
+    for (int column = 1; column < model->columnCount(root); ++column) {
+      const QModelIndex cell = model->index(row, column, root);
+      if (details->isColumnHidden(column) ||
+          !details->visualRect(cell).intersects(details->viewport()->rect()))
+        continue;
+      const QString text = cell.data(Qt::DisplayRole).toString();
+      const int wanted = metrics.horizontalAdvance(text) + margin;
+      const int width = details->header()->sectionSize(column);
+      if (wanted > width) {
+        return "\"" + text.toStdString() + "\" needs " +
+               std::to_string(wanted) + " of its column's " +
+               std::to_string(width);
+      }
+    }
+  }
+  return std::string();
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, TheDetailColumnsShowTheirTextsWhole) {
+  // A size in bytes and one in KiB, and today's date, each wider than the
+  // text Qt sizes its column by.
+  Make(QStringLiteral("minutes.txt"), QByteArray(858, 'm'));
+  Make(QStringLiteral("recording.webm"), QByteArray(109568, 'r'));
+  During(
+      [&] {
+        CustomFileDialog::GetOpenFileName(parent_.get(), QString(),
+                                          folder_.path());
+      },
+      [&](CustomDialog* frame) {
+        auto* files = QtDialogOf<QFileDialog>(frame);
+        ASSERT_NE(files, nullptr);
+        files->setViewMode(QFileDialog::Detail);
+        auto* details =
+            files->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              const QModelIndex root = details->rootIndex();
+              const QAbstractItemModel* model = details->model();
+              if (!details->isVisible() || model->rowCount(root) != 2)
+                return false;
+              for (int row = 0; row < 2; ++row) {
+                if (model->index(row, 1, root).data().toString().isEmpty())
+                  return false;
+              }
+              return true;
+            },
+            kWaitMs))
+            << "the folder's two files were not listed";
+        std::string cut;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+              cut = FirstCutCell(details);
+              return cut.empty();
+            },
+            kWaitMs))
+            << cut;
+        // The name takes the width left, and is not squeezed out by them.
+        const int name = details->header()->sectionSize(0);
+        EXPECT_GE(name, details->viewport()->width() / 4);
+      });
 }
 
 TEST_F(FramedQtDialogsOpenboxTest, TheFontDialogAnswersAsQtsGetFontDoes) {
