@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "widgets/desktop_helpers.h"
+#include "widgets/embedded_qt_dialog.h"
 #include "widgets/heap_dialog.h"
 
 namespace {
@@ -32,30 +33,16 @@ CustomFileDialog::CustomFileDialog(QWidget* parent,
 CustomFileDialog::~CustomFileDialog() = default;
 
 void CustomFileDialog::SetupContent(QWidget* workspace) {
-  auto* column = new QVBoxLayout(workspace);
-  column->setSpacing(0);
-  column->setContentsMargins(0, 0, 0, 0);
   files_ = new QFileDialog(workspace, caption_, directory_, filter_);
-  // A child widget, not a window of its own: the frame is its window.
-  files_->setWindowFlags(Qt::Widget);
   files_->setOption(QFileDialog::DontUseNativeDialog, true);
   // The frame's grip below resizes the whole window instead.
   files_->setSizeGripEnabled(false);
   FitDetailColumns();
-  column->addWidget(files_, 1);
+  QVBoxLayout* column = EmbedQtDialog(this, workspace, files_);
   // The frame has no border a window manager could resize it by.
   auto* grip = new QSizeGrip(workspace);
   grip->setObjectName(QStringLiteral("size_grip"));
   column->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
-
-  // Open, Save or Choose, Cancel and Escape end the embedded dialog; the
-  // frame ends with it.
-  connect(files_, &QDialog::finished, this,
-          [this](int result) { done(result); });
-  // Qt names the dialog after its mode once the mode is set.
-  connect(files_, &QWidget::windowTitleChanged, this,
-          [this] { FollowTitle(); });
-  FollowTitle();
   // Shown explicitly, so that it puts the keyboard focus in its name field
   // as it does as a window.
   files_->show();
@@ -73,12 +60,6 @@ void CustomFileDialog::FitDetailColumns() {
   header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setSectionResizeMode(0, QHeaderView::Stretch);
-}
-
-void CustomFileDialog::FollowTitle() {
-  const QString title = files_->windowTitle();
-  setWindowTitle(title);
-  SetTitle(title);
 }
 
 QStringList CustomFileDialog::Choose(QWidget* parent,

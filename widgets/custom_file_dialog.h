@@ -75,7 +75,6 @@ class CustomFileDialog : public CustomDialog {
 
   // The detail view's columns other than the name show their texts whole.
   void FitDetailColumns();
-  void FollowTitle();
 
   const QString caption_;
   const QString directory_;

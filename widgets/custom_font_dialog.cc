@@ -1,8 +1,7 @@
 #include "widgets/custom_font_dialog.h"
 
-#include <QBoxLayout>
-
 #include "widgets/desktop_helpers.h"
+#include "widgets/embedded_qt_dialog.h"
 #include "widgets/heap_dialog.h"
 
 CustomFontDialog::CustomFontDialog(const QFont& initial, QWidget* parent)
@@ -15,23 +14,9 @@ CustomFontDialog::CustomFontDialog(const QFont& initial, QWidget* parent)
 CustomFontDialog::~CustomFontDialog() = default;
 
 void CustomFontDialog::SetupContent(QWidget* workspace) {
-  auto* column = new QVBoxLayout(workspace);
-  column->setSpacing(0);
-  column->setContentsMargins(0, 0, 0, 0);
   fonts_ = new QFontDialog(initial_, workspace);
-  // A child widget, not a window of its own: the frame is its window.
-  fonts_->setWindowFlags(Qt::Widget);
   fonts_->setOption(QFontDialog::DontUseNativeDialog, true);
-  column->addWidget(fonts_, 1);
-  // OK, Cancel and Escape end the embedded dialog; the frame ends with it.
-  connect(fonts_, &QDialog::finished, this,
-          [this](int result) { done(result); });
-  connect(fonts_, &QWidget::windowTitleChanged, this, [this] {
-    setWindowTitle(fonts_->windowTitle());
-    SetTitle(fonts_->windowTitle());
-  });
-  setWindowTitle(fonts_->windowTitle());
-  SetTitle(fonts_->windowTitle());
+  EmbedQtDialog(this, workspace, fonts_);
   fonts_->show();
 }
 

@@ -47,6 +47,7 @@ const std::vector<WindowEntry>& Catalogue() {
       {"CustomInputDialog", kConf, nullptr},
       {"CustomFileDialog", kConf, nullptr},
       {"CustomFontDialog", kConf, nullptr},
+      {"CustomColorDialog", kConf, nullptr},
       {"ConfLeaveWaitDialog", kConf, nullptr},
       {"ConfRoomAuthorityDialog", kConf, nullptr},
       {"ConfSubtitleSettingDialog", kConf, nullptr},

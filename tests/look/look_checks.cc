@@ -280,7 +280,9 @@ void CheckLabels(QWidget* window,
                  const std::string& what,
                  const Options& options) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (!label->isVisible() || label->text().isEmpty() ||
+    // A label of white space alone has no ink to read: Qt's colour dialog
+    // keeps one for what its screen picker reports.
+    if (!label->isVisible() || label->text().trimmed().isEmpty() ||
         label->window() != window ||
         !label->pixmap(Qt::ReturnByValue).isNull() || !ShownWhole(label))
       continue;

@@ -7,6 +7,7 @@
 // and screen size, a program run of its own.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFontDialog>
 #include <QMenu>
@@ -186,7 +187,8 @@ const std::set<std::string> kOwnFramed = {"ConfPopupVideoContainerWindow",
                                           "ConfMonitorWindow",
                                           "ConfSwitchServerWindow",
                                           "CustomFontDialog",
-                                          "CustomFileDialog"};
+                                          "CustomFileDialog",
+                                          "CustomColorDialog"};
 
 // A window the case opens: made (and shown, unless a menu, which pops up
 // over the frame) by `open`; closed and deleted after its checks.
@@ -715,9 +717,10 @@ TEST_P(ConferenceLook, EveryWindowReads) {
         delete window.data();
     }
   }
-  // Qt's font and file dialogs in the program's frame, as the chat's font
-  // button and the file share's button open them: modal, so looked at
-  // from inside their loop.
+  // Qt's font, file and colour dialogs in the program's frame, as the
+  // chat's font button, the file share's button and the subtitle settings'
+  // text colour button open them: modal, so looked at from inside their
+  // loop.
   const struct {
     const char* qt_class;
     // The top-level window showing it.
@@ -740,6 +743,19 @@ TEST_P(ConferenceLook, EveryWindowReads) {
          if (QAbstractButton* share =
                  files->button(conf::ConfFileShareWindow::kShareButton))
            share->click();
+       }},
+      {"CustomColorDialog", [] { return WindowShowing<QColorDialog>(); },
+       [frame] {
+         QPointer<QWidget> settings =
+             new conf::ConfSubtitleSettingDialog(frame);
+         settings->show();
+         for (QPushButton* button : settings->findChildren<QPushButton*>()) {
+           if (button->text() == QObject::tr("Text")) {
+             button->click();
+             break;
+           }
+         }
+         delete settings.data();
        }},
   };
   for (const auto& dialog : kQtDialogs) {

@@ -1,14 +1,15 @@
-// Qt's file and font dialogs in the program's own frame, on a real X server
-// under openbox, with pointer and key input played through XTest: each
+// Qt's file, font and colour dialogs in the program's own frame, on a real X
+// server under openbox, with pointer and key input played through XTest: each
 // opens frameless over its parent, modal, the window manager putting no
 // frame around it, with the frame's title bar (the caller's title) and
 // close button; it drags by the title bar; the close button and Escape
-// cancel; Open, Save, Choose and OK answer what QFileDialog's and
-// QFontDialog's static functions answer.
+// cancel; Open, Save, Choose and OK answer what the static functions of
+// QFileDialog, QFontDialog and QColorDialog answer.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@
 
 #include "input/input_injector.h"
 #include "tests/xvfb/xvfb_environment.h"
+#include "widgets/custom_color_dialog.h"
 #include "widgets/custom_dialog.h"
 #include "widgets/custom_file_dialog.h"
 #include "widgets/custom_font_dialog.h"
@@ -256,26 +258,32 @@ TEST_F(FramedQtDialogsOpenboxTest, EachWearsTheFrameAndItsCloseButtonCancels) {
   const struct {
     const char* what;
     QString title;
+    // Whether the frame has a size grip: the file dialogs resize.
+    bool grip;
     // Runs the dialog; true when it answered as a cancelled one does.
     std::function<bool(QWidget* parent, const QString& title)> run;
   } kCases[] = {
-      {"open file", QStringLiteral("Open document"),
+      {"open file", QStringLiteral("Open document"), true,
        [&](QWidget* parent, const QString& title) {
          return CustomFileDialog::GetOpenFileName(parent, title, folder_.path())
              .isEmpty();
        }},
-      {"save file", QStringLiteral("Save the votes"),
+      {"save file", QStringLiteral("Save the votes"), true,
        [&](QWidget* parent, const QString& title) {
          return CustomFileDialog::GetSaveFileName(
                     parent, title, QDir(folder_.path()).filePath("votes.xlsx"))
              .isEmpty();
        }},
-      {"font", QStringLiteral("Chat font"),
+      {"font", QStringLiteral("Chat font"), false,
        [&](QWidget* parent, const QString& title) {
          bool ok = true;
          const QFont font =
              CustomFontDialog::GetFont(&ok, initial, parent, title);
          return !ok && font == initial;
+       }},
+      {"colour", QStringLiteral("Pen colour"), false,
+       [&](QWidget* parent, const QString& title) {
+         return !CustomColorDialog::GetColor(Qt::red, parent, title).isValid();
        }},
   };
   for (const auto& c : kCases) {
@@ -306,8 +314,7 @@ TEST_F(FramedQtDialogsOpenboxTest, EachWearsTheFrameAndItsCloseButtonCancels) {
            },
            false);
     EXPECT_TRUE(cancelled);
-    // The file dialogs resize by a grip of the frame's.
-    EXPECT_EQ(grip, std::string(c.what) != "font");
+    EXPECT_EQ(grip, c.grip);
   }
 }
 
@@ -544,6 +551,46 @@ TEST_F(FramedQtDialogsOpenboxTest, TheFontDialogAnswersAsQtsGetFontDoes) {
         });
     EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(QFontInfo(font).family().toStdString(), c.family);
+  }
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, TheColorDialogAnswersAsQtsGetColorDoes) {
+  const QColor initial(0x20, 0x60, 0xa0);
+  const QColor picked(0xc0, 0x30, 0x10);
+  const struct {
+    const char* what;
+    bool ok_button;
+    // What GetColor answers: invalid when cancelled.
+    QColor expected;
+  } kCases[] = {
+      {"OK", true, picked},
+      {"Escape", false, QColor()},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    QColor color = Qt::green;
+    During([&] { color = CustomColorDialog::GetColor(initial, parent_.get()); },
+           [&](CustomDialog* frame) {
+             auto* colors = QtDialogOf<QColorDialog>(frame);
+             ASSERT_NE(colors, nullptr);
+             EXPECT_TRUE(colors->testOption(QColorDialog::DontUseNativeDialog));
+             // Without a title the frame wears Qt's own.
+             EXPECT_EQ(frame->windowTitle(), colors->windowTitle());
+             EXPECT_FALSE(frame->windowTitle().isEmpty());
+             EXPECT_EQ(colors->currentColor(), initial);
+             colors->setCurrentColor(picked);
+             if (c.ok_button)
+               ClickButton(colors, QDialogButtonBox::Ok);
+             else
+               Escape();
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return !frame->isVisible(); }, kWaitMs))
+                 << "the dialog stayed open";
+           });
+    EXPECT_EQ(color.isValid(), c.expected.isValid());
+    if (c.expected.isValid()) {
+      EXPECT_EQ(color.rgba(), c.expected.rgba());
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// Finding Qt's own (non-native) file and font dialogs and choosing a file in
-// one as its user does, for any test that answers one. Header only, so that a
-// test needs no library for it.
+// Finding Qt's own (non-native) file, font and colour dialogs and choosing a
+// file in one as its user does, for any test that answers one. Header only, so
+// that a test needs no library for it.
 #ifndef WIDGETS_TESTS_SUPPORT_FILE_DIALOG_CHOICE_H_
 #define WIDGETS_TESTS_SUPPORT_FILE_DIALOG_CHOICE_H_
 
@@ -12,11 +12,12 @@
 
 namespace widgets_testing {
 
-// The Qt dialog of that class (QFileDialog, QFontDialog) that the window
-// `window` shows: the client shows Qt's dialogs inside its own dialog frame
-// (widgets/custom_file_dialog.h, custom_font_dialog.h), so the top-level
-// window is the frame and the dialog a child whose window it is; a Qt
-// dialog shown as a window of its own is that window. Null otherwise.
+// The Qt dialog of that class (QFileDialog, QFontDialog, QColorDialog) that the
+// window `window` shows: the client shows Qt's dialogs inside its own dialog
+// frame (widgets/custom_file_dialog.h, custom_font_dialog.h,
+// custom_color_dialog.h), so the top-level window is the frame and the dialog a
+// child whose window it is; a Qt dialog shown as a window of its own is that
+// window. Null otherwise.
 template <typename Dialog>
 Dialog* QtDialogOf(QWidget* window) {
   if (!window)

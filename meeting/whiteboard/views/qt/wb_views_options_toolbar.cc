@@ -14,6 +14,7 @@
 
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_qt_conversions.h"
+#include "widgets/custom_color_dialog.h"
 #include "widgets/custom_font_dialog.h"
 
 namespace wb {
@@ -290,9 +291,9 @@ void WBViewsOptionsToolbar::SelectFont() {
 }
 
 void WBViewsOptionsToolbar::SelectColor(int32_t* argb, int32_t flag) {
-  const QColor chosen =
-      QColorDialog::getColor(ToQColor(static_cast<uint32_t>(*argb)), this,
-                             QString(), QColorDialog::ColorDialogOptions());
+  const QColor chosen = CustomColorDialog::GetColor(
+      ToQColor(static_cast<uint32_t>(*argb)), this, QString(),
+      QColorDialog::ColorDialogOptions());
   if (!chosen.isValid())
     return;
   const auto value = static_cast<int32_t>(chosen.rgba());

@@ -20,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_window.h"
 #include "widgets/clicked_slider.h"
+#include "widgets/custom_color_dialog.h"
 #include "widgets/custom_combo_box.h"
 
 namespace conf {
@@ -335,7 +336,7 @@ void ConfSubtitleSettingDialog::OnFontSizeChanged(int value) {
 
 bool ConfSubtitleSettingDialog::PickColor(uint32_t* color) {
   const QColor picked =
-      QColorDialog::getColor(QColor::fromRgb(*color & 0x00FFFFFFu), this);
+      CustomColorDialog::GetColor(QColor::fromRgb(*color & 0x00FFFFFFu), this);
   if (!picked.isValid())
     return false;
   *color = (*color & 0xFF000000u) | (picked.rgb() & 0x00FFFFFFu);

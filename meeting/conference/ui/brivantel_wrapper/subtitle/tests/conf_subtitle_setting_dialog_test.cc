@@ -31,6 +31,7 @@
 #include "tests/server/test_server.h"
 #include "widgets/clicked_slider.h"
 #include "widgets/custom_combo_box.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace conf {
 namespace {
@@ -294,7 +295,7 @@ void AnswerColorDialog(std::optional<QRgb> rgb,
                        const std::function<void()>& call) {
   QTimer::singleShot(0, [rgb] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* picker = qobject_cast<QColorDialog*>(widget);
+      auto* picker = widgets_testing::QtDialogOf<QColorDialog>(widget);
       if (!picker || !picker->isVisible())
         continue;
       if (rgb) {
