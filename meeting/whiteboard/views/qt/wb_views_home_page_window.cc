@@ -1,16 +1,16 @@
 #include "meeting/whiteboard/views/qt/wb_views_home_page_window.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
-#include <QStringList>
 #include <string>
 
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_qt_conversions.h"
+#include "widgets/custom_file_dialog.h"
 
 namespace wb {
 
@@ -81,14 +81,13 @@ void WBViewsHomePageWindow::OnOpenDoc() {
   if (!tabBarTarget_ ||
       (analysisTarget_ && analysisTarget_->HasAnalysisTasks()))
     return;
-  QFileDialog dialog;
-  dialog.setDirectory(QStringLiteral("."));
-  if (dialog.exec() != QDialog::Accepted)
+  // The dialog runs its own loop, in which the window may lose its target.
+  QPointer<WBViewsHomePageWindow> alive(this);
+  const QString chosen = CustomFileDialog::GetOpenFileName(nullptr, QString(),
+                                                           QStringLiteral("."));
+  if (chosen.isEmpty() || !alive || !tabBarTarget_)
     return;
-  const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty())
-    return;
-  const QByteArray path = files.first().toUtf8();
+  const QByteArray path = chosen.toUtf8();
   tabBarTarget_->OpenDocument(std::string(path.constData(), path.size()),
                               std::string(), nullptr);
 }

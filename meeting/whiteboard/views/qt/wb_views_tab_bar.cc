@@ -2,15 +2,14 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QStringList>
 #include <algorithm>
 #include <utility>
 
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar_button.h"
+#include "widgets/custom_file_dialog.h"
 
 namespace wb {
 namespace {
@@ -223,18 +222,14 @@ void WBViewsTabBar::OnClose(WBViewsTabBarButton* button) {
 void WBViewsTabBar::OnOpenDoc() {
   if (analysis_ && analysis_->HasAnalysisTasks())
     return;
-  QFileDialog dialog(nullptr, QString(), QStringLiteral("."), QString());
-  dialog.setFileMode(QFileDialog::ExistingFile);
   // The dialog runs its own loop, in which the bar may go or lose its
   // target.
   QPointer<WBViewsTabBar> alive(this);
-  if (dialog.exec() != QDialog::Accepted || !alive || !target_)
+  const QString chosen = CustomFileDialog::GetOpenFileName(nullptr, QString(),
+                                                           QStringLiteral("."));
+  if (chosen.isEmpty() || !alive || !target_)
     return;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty())
-    return;
-  target_->OpenDocument(chosen.first().toUtf8().toStdString(), std::string(),
-                        nullptr);
+  target_->OpenDocument(chosen.toUtf8().toStdString(), std::string(), nullptr);
 }
 
 }  // namespace wb

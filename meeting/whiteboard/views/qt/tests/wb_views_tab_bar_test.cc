@@ -22,6 +22,7 @@
 #include "meeting/whiteboard/views/qt/tests/support/qt_views_test_support.h"
 #include "meeting/whiteboard/views/qt/wb_image_resource_cache.h"
 #include "meeting/whiteboard/views/qt/wb_views_tab_bar_button.h"
+#include "widgets/tests/support/file_dialog_choice.h"
 
 namespace wb {
 namespace {
@@ -632,7 +633,7 @@ void OnDialog(const std::function<void(QFileDialog*)>& act, bool* seen) {
   *seen = false;
   QTimer::singleShot(0, [act, seen] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      auto* dialog = widgets_testing::QtDialogOf<QFileDialog>(widget);
       if (dialog && dialog->isVisible()) {
         *seen = true;
         act(dialog);
