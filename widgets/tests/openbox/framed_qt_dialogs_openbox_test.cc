@@ -6,7 +6,6 @@
 // cancel; Open, Save, Choose and OK answer what the static functions of
 // QFileDialog, QFontDialog and QColorDialog answer.
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -27,14 +26,15 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "input/input_injector.h"
+#include "tests/xvfb/x_server_geometry.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/custom_color_dialog.h"
 #include "widgets/custom_dialog.h"
@@ -51,37 +51,6 @@ constexpr int kWaitMs = 20000;
 constexpr uint32_t kEscapeKeysym = 0xff1b;
 
 using widgets_testing::QtDialogOf;
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-// Where the X server has the window, in root coordinates: Qt takes a move
-// of its own at once, before the server (and the window manager) carried
-// it out.
-QRect ServerGeometry(QWidget* window) {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  QRect placed;
-  if (!xcb_connection_has_error(connection)) {
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id),
-                               nullptr));
-    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin;
-    if (geometry) {
-      origin.reset(xcb_translate_coordinates_reply(
-          connection,
-          xcb_translate_coordinates(connection, id, geometry->root, 0, 0),
-          nullptr));
-    }
-    if (geometry && origin) {
-      placed = QRect(origin->dst_x, origin->dst_y, geometry->width,
-                     geometry->height);
-    }
-  }
-  xcb_disconnect(connection);
-  return placed;
-}
 
 class FramedQtDialogsOpenboxTest : public testing::Test {
  protected:
@@ -159,14 +128,17 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
           [&] {
             return frame->pos() == to &&
                    frame->frameGeometry() == frame->geometry() &&
-                   ServerGeometry(frame) == frame->geometry();
+                   conf::XServerGeometry(frame->windowHandle()) ==
+                       frame->geometry();
           },
           kWaitMs);
       EXPECT_TRUE(placed) << frame->frameGeometry().width() << "x"
                           << frame->frameGeometry().height() << " around "
                           << frame->width() << "x" << frame->height()
-                          << ", on the server at " << ServerGeometry(frame).x()
-                          << "," << ServerGeometry(frame).y();
+                          << ", on the server at "
+                          << conf::XServerGeometry(frame->windowHandle()).x()
+                          << ","
+                          << conf::XServerGeometry(frame->windowHandle()).y();
       if (!placed)
         return false;
     }
@@ -239,8 +211,9 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
       EXPECT_TRUE(QTest::qWaitFor(
           [&] { return frame->geometry().topLeft() == at + part; }, kWaitMs))
           << "step " << step << ": at " << frame->geometry().x() << ","
-          << frame->geometry().y() << " server " << ServerGeometry(frame).x()
-          << "," << ServerGeometry(frame).y() << " parent "
+          << frame->geometry().y() << " server "
+          << conf::XServerGeometry(frame->windowHandle()).x() << ","
+          << conf::XServerGeometry(frame->windowHandle()).y() << " parent "
           << parent_->geometry().x() << "," << parent_->geometry().y();
     }
     input_->Button(1, false);
@@ -304,8 +277,10 @@ TEST_F(FramedQtDialogsOpenboxTest, EachWearsTheFrameAndItsCloseButtonCancels) {
                  << "the close button left the dialog open; clicked at "
                  << Centre(close).x() << "," << Centre(close).y() << " frame "
                  << frame->geometry().x() << "," << frame->geometry().y()
-                 << " server " << ServerGeometry(frame).x() << ","
-                 << ServerGeometry(frame).y() << " under the pointer "
+                 << " server "
+                 << conf::XServerGeometry(frame->windowHandle()).x() << ","
+                 << conf::XServerGeometry(frame->windowHandle()).y()
+                 << " under the pointer "
                  << (QApplication::widgetAt(Centre(close))
                          ? QApplication::widgetAt(Centre(close))
                                ->objectName()
