@@ -4,12 +4,14 @@
 // name the rectangles drawn, as the screen capturer's do where the X server
 // tells it what was drawn; "WithoutDrawnRegion" is the same coding of
 // images that name nothing (window capture, a server without DAMAGE), so
-// that the whole image is compared. Goals: the encoder (change detection
+// that the whole image is compared, beside the direct compression after one
+// reading of both pictures. Goals: the encoder (change detection
 // and tiles) within 1.3 x the direct compression, decoding and painting
 // within 1.3 x direct decompression plus the copy, and a full frame within 1.15
 // x one compression of the whole.
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -134,6 +136,35 @@ void BM_DirectCompressChangedTiles(benchmark::State& state) {
   tjDestroy(handle);
 }
 BENCHMARK(BM_DirectCompressChangedTiles)->Unit(benchmark::kMillisecond);
+
+// The fair reference for images that name nothing: the same compression
+// after one reading of both whole pictures in the encoder's 32-pixel
+// blocks, which finding what changed cannot do without.
+void BM_DirectCompressChangedTilesAfterReadingBoth(benchmark::State& state) {
+  const std::unique_ptr<ss::DesktopFrame> update = Update();
+  const std::vector<const ss::DesktopFrameBuffer*> buffers = Buffers(*update);
+  const jrtc::DesktopFrame& a = *TestDesktops().plain_a;
+  const jrtc::DesktopFrame& b = *TestDesktops().plain_b;
+  constexpr size_t kBlockBytes = jrtc::DesktopFrame::kBlockSize * 4;
+  const size_t row_bytes = static_cast<size_t>(kWidth) * 4;
+  tjhandle handle = tjInitCompress();
+  for (auto _ : state) {
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const size_t row = static_cast<size_t>(y) * a.stride();
+      for (size_t x = 0; x < row_bytes; x += kBlockBytes) {
+        differing += std::memcmp(a.data() + row + x, b.data() + row + x,
+                                 std::min(kBlockBytes, row_bytes - x)) != 0;
+      }
+    }
+    benchmark::DoNotOptimize(differing);
+    for (const ss::DesktopFrameBuffer* buffer : buffers)
+      Compress(handle, b, buffer->rect());
+  }
+  tjDestroy(handle);
+}
+BENCHMARK(BM_DirectCompressChangedTilesAfterReadingBoth)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DecoderPaintChangedTiles(benchmark::State& state) {
   const std::unique_ptr<ss::DesktopFrame> update = Update();
