@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 
 namespace conf {
 
@@ -197,11 +198,7 @@ void ConfControlCenter::RemoveFileShare(const conf::QFileStore& file,
 
 int ConfControlCenter::SendTextMessage(const QConfTextMessage& message) {
   Business* business = EngineBusiness();
-  if (!business)
-    return common::FAILED;
-  if (message.Get().private_chat())
-    return business->SendPrivateTextMessage(message.Get().receiver(), message);
-  return business->SendTextMessage(message);
+  return business ? ChatSession::Deliver(business, message) : common::FAILED;
 }
 
 }  // namespace conf

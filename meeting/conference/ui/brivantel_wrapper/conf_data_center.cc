@@ -226,6 +226,8 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
         return MakeRecordFileName(kind, ext, base::Time::Now());
       },
       ConferenceSession::VoteParts{e->business(), business_wrapper_.get(),
+                                   this},
+      ConferenceSession::ChatParts{e->business(), business_wrapper_.get(),
                                    this});
   control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get(),
                                                         session_->recording());

@@ -53,6 +53,7 @@ class QWidget;
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -88,6 +89,7 @@ class ConfDataCenter : public ConfWrapperHost,
                        public ConfSettingDataDelegate,
                        public ConfVoteGroupRecords::Context,
                        public VoteSession::Room,
+                       public ChatSession::Room,
                        private ConfVideoWrapper::Observer {
  public:
   // The instance; made (uninitialised) when there is none and |create|.
@@ -460,6 +462,14 @@ class ConfDataCenter : public ConfWrapperHost,
   std::string OwnAccount() override;
   bool IsOwnAccount(const std::string& account) override;
   bool MayManageVotes() override;
+
+  // ChatSession::Room (with OwnAccount above): the attendee records, the
+  // engine's attendees and the run state.
+  std::optional<QConfAttendee> FindRoomAttendee(
+      const std::string& account) override;
+  bool IsAttendeeOnline(const std::string& account) override;
+  std::optional<QConfRunState> RoomRunState() override;
+  bool IsOwnSpeechUnrestricted() override;
 
   // The chat's emoji table: made and filled by Init, deleted by Uninit;
   // null outside them.

@@ -65,6 +65,25 @@ bool ConfDataCenter::MayManageVotes() {
   return IsSelfSpeechUnrestricted();
 }
 
+std::optional<QConfAttendee> ConfDataCenter::FindRoomAttendee(
+    const std::string& account) {
+  return FindAttendee(account);
+}
+
+bool ConfDataCenter::IsAttendeeOnline(const std::string& account) {
+  Base* engine = GetEngine();
+  return engine && engine->GetBusinessState() != 0 &&
+         engine->FindAttendee(account);
+}
+
+std::optional<QConfRunState> ConfDataCenter::RoomRunState() {
+  return GetRunState();
+}
+
+bool ConfDataCenter::IsOwnSpeechUnrestricted() {
+  return IsSelfSpeechUnrestricted();
+}
+
 void ConfDataCenter::ClearVotes() {
   vote_group_records_.InitVotes({});
 }

@@ -20,6 +20,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
 #include "widgets/custom_combo_box.h"
 #include "widgets/custom_font_dialog.h"
@@ -67,6 +69,11 @@ ConfTextMessageWindow::ConfTextMessageWindow() : BaseWidget(nullptr) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
   if (ConfBusinessWrapper* business = center->business_wrapper())
     business->AddObserver(this);
+  if (ConferenceSession* session = center->conference_session()) {
+    chat_ = session->chat();
+    connect(chat_, &ChatSession::messageReceived, this,
+            &ConfTextMessageWindow::ReceiveMessage);
+  }
   center->SetDockableWindow(ConfDockableKind::kTextMessage, this);
 }
 
@@ -329,12 +336,7 @@ std::string ConfTextMessageWindow::GetReceiverAccount() const {
 
 bool ConfTextMessageWindow::CheckReceiverOnline() {
   const std::string account = GetReceiverAccount();
-  if (account.empty())
-    return true;
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  Base* engine = center->GetEngine();
-  if (engine && engine->GetBusinessState() != 0 &&
-      engine->FindAttendee(account))
+  if (account.empty() || (chat_ && chat_->IsReceiverOnline(account)))
     return true;
   ShowToast(QObject::tr("The user is not online."), nullptr, kToastMs);
   return false;
@@ -375,24 +377,6 @@ void ConfTextMessageWindow::OnNicknameChanged(
     const std::string& /*old_nickname*/,
     const std::string& new_nickname) {
   UpdateReceiverName(account, new_nickname);
-}
-
-void ConfTextMessageWindow::OnPrivateTextMessage(
-    const std::string& /*sender*/,
-    const std::string& /*receiver*/,
-    const QConfTextMessage& message) {
-  ReceiveMessage(message);
-}
-
-void ConfTextMessageWindow::OnTextMessage(const std::string& sender,
-                                          const QConfTextMessage& message) {
-  // The room hands a text to all back to its sender too; the window showed
-  // its own message when it sent it.
-  if (!sender.empty() &&
-      sender == ConfDataCenter::GetInstance(true)->GetSelfAccount()) {
-    return;
-  }
-  ReceiveMessage(message);
 }
 
 void ConfTextMessageWindow::ReceiveMessage(const QConfTextMessage& message) {

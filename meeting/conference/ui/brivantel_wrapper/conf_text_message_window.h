@@ -15,7 +15,9 @@
 // within bounds of characters and paragraphs; one message from a peer
 // shows at most 1,000 pieces and 4,000 characters, cut with a mark.
 // Whatever came from a peer (names, pieces, font families) is shown as
-// plain text.
+// plain text. What may be sent, the header, the send and the messages of
+// others are the conference session's chat (ChatSession); the window shows
+// them.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_TEXT_MESSAGE_WINDOW_H_
@@ -23,6 +25,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -44,6 +47,7 @@ class QPushButton;
 
 namespace conf {
 
+class ChatSession;
 class MessageTextEdit;
 
 class ConfTextMessageWindow : public BaseWidget,
@@ -98,11 +102,6 @@ class ConfTextMessageWindow : public BaseWidget,
   void OnNicknameChanged(const std::string& account,
                          const std::string& old_nickname,
                          const std::string& new_nickname) override;
-  void OnPrivateTextMessage(const std::string& sender,
-                            const std::string& receiver,
-                            const QConfTextMessage& message) override;
-  void OnTextMessage(const std::string& sender,
-                     const QConfTextMessage& message) override;
 
   // Handlers of the window's buttons, receiver list and input, and of
   // the control center's group-discussion signal.
@@ -161,10 +160,11 @@ class ConfTextMessageWindow : public BaseWidget,
   std::string GetReceiverAccount() const;
   bool CheckReceiverOnline();
 
-  void FillMessageHeader(QConfTextMessage* message);
   // The input's paragraphs as pieces.
   void FillMessagePieces(QConfTextMessage* message);
-  bool SendTextMessage(const QConfTextMessage& message);
+  // Sends the pieces through the chat session, which adds the header; the
+  // sent message is shown, a refusal told.
+  bool SendTextMessage(QConfTextMessage* message);
 
   // The view's header text of a message, and its body pieces.
   QString MessageHeader(const ConfTextMessage& message) const;
@@ -173,6 +173,9 @@ class ConfTextMessageWindow : public BaseWidget,
   void TrimConversation();
 
   SEQUENCE_CHECKER(sequence_checker_);
+  // The data center's chat session when the window was made; null without
+  // an engine (nothing is sent, nothing received).
+  QPointer<ChatSession> chat_;
   int frame_index_ = -1;
   QButtonGroup* button_group_ = nullptr;
   QByteArray saved_geometry_;

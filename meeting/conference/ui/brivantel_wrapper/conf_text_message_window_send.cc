@@ -1,5 +1,5 @@
-// The text chat's sending: the input or an emoji as a message, its header
-// and the room's permission.
+// The text chat's sending: the input or an emoji as a message, handed to
+// the chat session, and what its answer shows.
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -8,20 +8,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/time.h"
 #include "meeting/common/error_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "widgets/custom_combo_box.h"
 
 namespace conf {
 namespace {
 
-// Run-state flag bit 2: the room prohibits text messages.
-constexpr uint32_t kTextProhibitedFlag = 1u << 2;
 // Above this weight a font counts as bold.
 constexpr int kBoldFontWeight = 57;
 // The object replacement character that stands for a picture.
@@ -49,7 +47,6 @@ void ConfTextMessageWindow::SendMessage() {
   if (input_edit_->toPlainText().isEmpty())
     return;
   QConfTextMessage message;
-  FillMessageHeader(&message);
   ConfTextMessage* record = message.Mutable();
   const QFont font = input_edit_->currentCharFormat().font().resolve(
       input_edit_->document()->defaultFont());
@@ -65,7 +62,7 @@ void ConfTextMessageWindow::SendMessage() {
   // Only unreadable pictures: nothing to send.
   if (record->message_list_size() == 0)
     return;
-  if (SendTextMessage(message))
+  if (SendTextMessage(&message))
     input_edit_->clear();
 }
 
@@ -101,57 +98,29 @@ void ConfTextMessageWindow::FillMessagePieces(QConfTextMessage* message) {
 
 void ConfTextMessageWindow::SendEmoji(const std::string& id) {
   QConfTextMessage message;
-  FillMessageHeader(&message);
   AddPiece(message.Mutable(), kEmojiPiece, id);
-  SendTextMessage(message);
+  SendTextMessage(&message);
 }
 
-void ConfTextMessageWindow::FillMessageHeader(QConfTextMessage* message) {
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  ConfTextMessage* record = message->Mutable();
-  const std::string self = center->GetSelfAccount();
-  if (!self.empty()) {
-    if (const std::optional<QConfAttendee> own = center->FindAttendee(self)) {
-      record->set_sender(self);
-      record->set_sender_nickname(
-          own->Get().name().empty() ? self : own->Get().name());
-    }
+bool ConfTextMessageWindow::SendTextMessage(QConfTextMessage* message) {
+  const int32_t result =
+      chat_ ? chat_->Send(message, GetReceiverAccount()) : common::FAILED;
+  if (result == ChatSession::kReceiverOffline) {
+    ShowToast(QObject::tr("The user is not online."), nullptr, kToastMs);
+    return false;
   }
-  const std::string receiver = GetReceiverAccount();
-  const std::optional<QConfAttendee> found =
-      receiver.empty() ? std::nullopt : center->FindAttendee(receiver);
-  if (found) {
-    const std::string& account = found->Get().base().account();
-    record->set_receiver(account);
-    record->set_receiver_nickname(
-        found->Get().name().empty() ? account : found->Get().name());
-  }
-  record->set_send_time(static_cast<uint64_t>(
-      base::Time::Now().ToDeltaSinceWindowsEpoch().InMicroseconds()));
-  if (found)
-    record->set_private_chat(true);
-}
-
-bool ConfTextMessageWindow::SendTextMessage(const QConfTextMessage& message) {
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  const std::optional<QConfRunState> run_state = center->GetRunState();
-  if ((!run_state ||
-       (run_state->Get().mode_flags() & kTextProhibitedFlag) != 0) &&
-      !center->IsSelfSpeechUnrestricted()) {
+  if (result == ChatSession::kProhibited) {
     ShowToast(QObject::tr("Current conference room prohibit text message."),
               nullptr, kToastMs);
     return false;
   }
-  ConfControlCenter* control = center->control_center();
-  const int result =
-      control ? control->SendTextMessage(message) : common::FAILED;
   if (result != 0) {
     ShowToast(
         ErrorCodeText("Send text message failure! %1(Error code %2)", result),
         this, kToastMs);
     return false;
   }
-  ShowMessage(message);
+  ShowMessage(*message);
   return true;
 }
 

@@ -6,13 +6,15 @@ namespace conf {
 
 ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer,
-                                     VoteParts votes)
+                                     VoteParts votes,
+                                     ChatParts chat)
     : recording_(modules, std::move(namer)),
-      votes_(votes.business, votes.wrapper, votes.room) {}
+      votes_(votes.business, votes.wrapper, votes.room),
+      chat_(chat.business, chat.wrapper, chat.room) {}
 
 ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer)
-    : ConferenceSession(modules, std::move(namer), VoteParts()) {}
+    : ConferenceSession(modules, std::move(namer), VoteParts(), ChatParts()) {}
 
 ConferenceSession::~ConferenceSession() = default;
 

@@ -1,12 +1,14 @@
 // The conference's concern objects, owned together for one conference
 // client: made by the data center with the engine's interfaces once they
 // exist, handed to the frames and windows that show them, and destroyed
-// before those interfaces go. So far the local recordings and the votes.
+// before those interfaces go. So far the local recordings, the votes and
+// the text chat.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
 
+#include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
@@ -20,12 +22,19 @@ class ConferenceSession {
     ConfBusinessWrapper* wrapper = nullptr;
     VoteSession::Room* room = nullptr;
   };
+  // What the chat session follows and asks; each may be null.
+  struct ChatParts {
+    Business* business = nullptr;
+    ConfBusinessWrapper* wrapper = nullptr;
+    ChatSession::Room* room = nullptr;
+  };
 
   // Each of the modules may be null; `namer` names the record files.
   ConferenceSession(RecordingSession::Modules modules,
                     RecordingSession::FileNamer namer,
-                    VoteParts votes);
-  // Without votes.
+                    VoteParts votes,
+                    ChatParts chat);
+  // Without votes and chat.
   ConferenceSession(RecordingSession::Modules modules,
                     RecordingSession::FileNamer namer);
   ConferenceSession(const ConferenceSession&) = delete;
@@ -34,10 +43,12 @@ class ConferenceSession {
 
   RecordingSession* recording() { return &recording_; }
   VoteSession* votes() { return &votes_; }
+  ChatSession* chat() { return &chat_; }
 
  private:
   RecordingSession recording_;
   VoteSession votes_;
+  ChatSession chat_;
 };
 
 }  // namespace conf
