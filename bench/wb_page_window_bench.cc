@@ -13,7 +13,12 @@
 //   the window repainted only what changed. The added top item is a text,
 //   the changed one a stroke, which costs Qt several times as much to
 //   draw, so the changes are also set against an add of a stroke like the
-//   changed one (counter "x_add_like");
+//   changed one (counter "x_add_like"). Where the items showing in the
+//   changed area are what costs, the change is also set against drawing
+//   just those items (counter "x_shown", and "shown" their count): the
+//   items of the area that the opaque fills above them do not wholly hide
+//   there, through their own UI items, into a picture of the area, cut to
+//   it, in the same iteration as the change;
 // - twelve pages exported as JPEG pictures, beside encoding the same twelve
 //   pictures with base::JpegCodec directly (goal: at most 1.3 times), and
 //   beside what an export cannot leave out, done on one thread without
@@ -29,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -46,7 +52,11 @@
 #include "meeting/whiteboard/common/wb_item_impl.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/page_window_fixtures.h"
 #include "meeting/whiteboard/views/ui_base/tests/support/skia_backend_scope.h"
+#include "meeting/whiteboard/views/ui_base/wb_canvas.h"
+#include "meeting/whiteboard/views/ui_base/wb_image.h"
+#include "meeting/whiteboard/views/ui_base/wb_paint_state.h"
 #include "meeting/whiteboard/views/ui_base/wb_ui_doc.h"
+#include "meeting/whiteboard/views/ui_base/wb_ui_item.h"
 
 namespace {
 
@@ -220,13 +230,45 @@ QImage PaintPicture(const std::vector<wb::IWBItem*>& items) {
   return picture;
 }
 
+// A page window that keeps the area the UI document reports for the last
+// move, restyle or deletion it heard of.
+class AreaWindow : public TestWindow {
+ public:
+  using TestWindow::TestWindow;
+  void OnItemsMoved(int32_t page,
+                    wb::IWBItem* const* items,
+                    size_t count) override {
+    Keep(page);
+    TestWindow::OnItemsMoved(page, items, count);
+  }
+  void OnItemsDeleted(int32_t page,
+                      wb::IWBItem* const* items,
+                      size_t count) override {
+    Keep(page);
+    TestWindow::OnItemsDeleted(page, items, count);
+  }
+  void OnItemsUpdated(int32_t page,
+                      wb::IWBItem* const* items,
+                      size_t count,
+                      uint32_t mask) override {
+    Keep(page);
+    TestWindow::OnItemsUpdated(page, items, count, mask);
+  }
+  gfx::Rect area;
+
+ private:
+  void Keep(int32_t page) {
+    area = GetDocument() ? GetDocument()->GetChangedArea(page) : gfx::Rect();
+  }
+};
+
 // A one-page board of `items` items shown in a page window of the main
 // window's configuration.
 struct SizedPage {
   wb::IWBDoc* doc = nullptr;
   std::unique_ptr<WbDoc> ui;
   TestScrollView view;
-  std::unique_ptr<TestWindow> window;
+  std::unique_ptr<AreaWindow> window;
 };
 
 // One room, one engine and four documents, made once: the three sized
@@ -282,7 +324,7 @@ struct Board {
     room.Pump();
 
     for (SizedPage& sized : pages) {
-      sized.window = std::make_unique<TestWindow>(
+      sized.window = std::make_unique<AreaWindow>(
           std::make_unique<PaintingPainter>(),
           wb::uibase::testing::kMainWindowConfig, gfx::Insets());
       sized.view.viewport = {kPageWidth + 10, kPageHeight + 14};
@@ -362,30 +404,71 @@ std::map<int64_t, double>& AddSeconds(Arm arm) {
   return seconds[arm == Arm::kAdd ? 0 : 1];
 }
 
+// Draws the items that show in the area `sized`'s window last rendered
+// again, as the window found them, into a picture of that area cut to it;
+// times only the drawing; gives their count.
+size_t DrawShownItems(SizedPage& sized,
+                      std::chrono::steady_clock::duration* spent) {
+  const gfx::Rect area = sized.window->area;
+  if (area.IsEmpty())
+    return 0;
+  // The window's cell shows the page at its own size.
+  const std::vector<const wb::uibase::WbItem*> shown =
+      sized.ui->GetItemsShownIn(0, area, true, true, 1.0f);
+  wb::uibase::WbImage picture(area.size());
+  wb::uibase::WbPaintState paint;
+  paint.set_render_hint(wb::uibase::kRenderHintAntialiasing);
+  const gfx::Rect whole(area.size());
+  const auto start = std::chrono::steady_clock::now();
+  {
+    wb::uibase::WbCanvas canvas(picture);
+    canvas.SetDeviceClip(&whole);
+    canvas.Translate(static_cast<float>(-area.x()),
+                     static_cast<float>(-area.y()));
+    for (const wb::uibase::WbItem* item : shown)
+      item->Draw(canvas, gfx::Point(), paint);
+  }
+  *spent += std::chrono::steady_clock::now() - start;
+  benchmark::DoNotOptimize(picture.GetConstPixels());
+  return shown.size();
+}
+
 // Times `change` (the part of each iteration the arm names), after which
 // `restore`, untimed, may put the page back; reports seconds per iteration
 // and, beside the adds', "x_add" (the top item's) and "x_add_like" (an
-// item like the changed one).
+// item like the changed one); with `shown` (the changed page), also
+// "x_shown" against drawing the items that show in the changed area, and
+// "shown", their count.
 template <typename Change, typename Restore>
 void TimeChanges(benchmark::State& state,
                  Arm arm,
                  Change change,
-                 Restore restore) {
+                 Restore restore,
+                 SizedPage* shown = nullptr) {
   using Clock = std::chrono::steady_clock;
   Clock::duration spent{};
+  Clock::duration drawing{};
+  size_t drawn = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     change();
     spent += Clock::now() - start;
     state.PauseTiming();
+    if (shown)
+      drawn += DrawShownItems(*shown, &drawing);
     restore();
     state.ResumeTiming();
   }
+  const double iterations = static_cast<double>(
+      std::max<benchmark::IterationCount>(1, state.iterations()));
   const double seconds =
-      std::chrono::duration<double>(spent).count() /
-      static_cast<double>(
-          std::max<benchmark::IterationCount>(1, state.iterations()));
+      std::chrono::duration<double>(spent).count() / iterations;
   state.counters["us_each"] = seconds * 1e6;
+  if (shown && drawing.count() > 0) {
+    state.counters["x_shown"] = std::chrono::duration<double>(spent).count() /
+                                std::chrono::duration<double>(drawing).count();
+    state.counters["shown"] = static_cast<double>(drawn) / iterations;
+  }
   if (arm != Arm::kChange) {
     AddSeconds(arm)[state.range(0)] = seconds;
     return;
@@ -475,7 +558,7 @@ void BM_MovedItemToItsBounds(benchmark::State& state) {
         sized.ui->OnItemsMoved(page, {item});
         step = -step;
       },
-      [&] { sized.window->widget()->repaints.clear(); });
+      [&] { sized.window->widget()->repaints.clear(); }, &sized);
   // After an odd number of moves the item goes back, so that the arms
   // after this one find it where it was, whatever the count.
   if (step < 0) {
@@ -508,7 +591,7 @@ void BM_RestyledItemToItsBounds(benchmark::State& state) {
         sized.ui->OnItemsUpdated(page, {item}, kPenColorAndWidth);
         flip = !flip;
       },
-      [&] { sized.window->widget()->repaints.clear(); });
+      [&] { sized.window->widget()->repaints.clear(); }, &sized);
   // The item gets its own pen back for the arms after this one.
   item->SetDrawConfig(kPenColorAndWidth, original);
   sized.ui->OnItemsUpdated(page, {item}, kPenColorAndWidth);
@@ -533,7 +616,8 @@ void BM_DeletedItemToItsBounds(benchmark::State& state) {
         sized.ui->RemoveObserver(sized.window.get());
         sized.ui->OnItemsAdded(page, anchor, item);
         sized.ui->AddObserver(sized.window.get());
-      });
+      },
+      &sized);
 }
 BENCHMARK(BM_DeletedItemToItsBounds)->Apply(Sizes);
 

@@ -302,6 +302,8 @@ void WbDoc::EraseEntry(WbDocPageRecord& record,
                        IWBItem* item) {
   // The last bounds take the place of the erased entry's.
   const size_t index = it->boundsIndex;
+  record.grid.Remove(&*it, record.bounds[index].inkBounds,
+                     record.bounds[index].editing);
   if (index + 1 != record.bounds.size()) {
     record.bounds[index] = record.bounds.back();
     record.bounds[index].entry->boundsIndex = index;
@@ -314,6 +316,7 @@ void WbDoc::EraseEntry(WbDocPageRecord& record,
 }
 
 void WbDoc::ClearEntries(WbDocPageRecord& record) {
+  record.grid.Clear();
   record.bounds.clear();
   record.index.clear();
   record.entries.clear();
@@ -328,6 +331,7 @@ void WbDoc::Mark(WbDocPageRecord& record,
 
 void WbDoc::KeepBounds(WbDocPageRecord& record, WbDocItemEntry& entry) {
   WbDocEntryBounds& bounds = record.bounds[entry.boundsIndex];
+  record.grid.Remove(&entry, bounds.inkBounds, bounds.editing);
   bounds.paintBounds = entry.item->GetPaintBounds();
   bounds.editing = entry.editing;
   const std::optional<WbHitReach> reach =
@@ -356,6 +360,7 @@ void WbDoc::KeepBounds(WbDocPageRecord& record, WbDocItemEntry& entry) {
   else
     bounds.wholeHit = kWholeHitUntrusted;
   bounds.inkBounds = InkOfItem(*entry.item);
+  record.grid.Insert(&entry, bounds.inkBounds, bounds.editing);
 }
 
 gfx::Rect WbDoc::InkOf(const WbDocEntryBounds& bounds) {
@@ -1103,17 +1108,15 @@ void WbDoc::DrawItem(int32_t page,
     found->second->item->Draw(canvas, gfx::Point(), base_state);
 }
 
-void WbDoc::DrawItemsIn(int32_t page,
-                        const gfx::Rect& area,
-                        WbCanvas& canvas,
-                        bool include_editing,
-                        const WbPaintState& base_state,
-                        const gfx::Rect* wide_clip,
-                        float thin_width,
-                        float pixel) const {
+std::vector<const WbItem*> WbDoc::GetItemsShownIn(int32_t page,
+                                                  const gfx::Rect& area,
+                                                  bool include_editing,
+                                                  bool plain,
+                                                  float pixel) const {
+  std::vector<const WbItem*> shown;
   const WbDocPageRecord* record = RecordAt(page);
   if (!record || area.IsEmpty())
-    return;
+    return shown;
   struct Met {
     uint64_t order;
     const WbDocItemEntry* entry;
@@ -1132,7 +1135,7 @@ void WbDoc::DrawItemsIn(int32_t page,
   // same whatever lies below, so the picture does too. Only plain drawing
   // over what lies below keeps that true.
   std::vector<bool> hidden(met.size(), false);
-  if (pixel > 0.0f && !base_state.composition_mode()) {
+  if (pixel > 0.0f && plain) {
     CoverGrid cover(area, pixel);
     for (size_t i = met.size(); i-- > 0;) {
       if (cover.Full()) {
@@ -1149,18 +1152,33 @@ void WbDoc::DrawItemsIn(int32_t page,
         cover.AddFill(OpaqueFillOf(*item));
     }
   }
-  bool clipped = false;
+  shown.reserve(met.size());
   for (size_t i = 0; i < met.size(); ++i) {
-    if (hidden[i])
-      continue;
-    const WbDocItemEntry* e = met[i].entry;
+    if (!hidden[i])
+      shown.push_back(met[i].entry->item.get());
+  }
+  return shown;
+}
+
+void WbDoc::DrawItemsIn(int32_t page,
+                        const gfx::Rect& area,
+                        WbCanvas& canvas,
+                        bool include_editing,
+                        const WbPaintState& base_state,
+                        const gfx::Rect* wide_clip,
+                        float thin_width,
+                        float pixel) const {
+  bool clipped = false;
+  for (const WbItem* item :
+       GetItemsShownIn(page, area, include_editing,
+                       !base_state.composition_mode(), pixel)) {
     if (wide_clip) {
-      const bool clip = !IsThin(*e->item, thin_width);
+      const bool clip = !IsThin(*item, thin_width);
       if (clip != clipped)
         canvas.SetDeviceClip(clip ? wide_clip : nullptr);
       clipped = clip;
     }
-    e->item->Draw(canvas, gfx::Point(), base_state);
+    item->Draw(canvas, gfx::Point(), base_state);
   }
   if (clipped)
     canvas.SetDeviceClip(nullptr);
@@ -1187,18 +1205,18 @@ void WbDoc::ForItemsIn(const WbDocPageRecord& record,
                        const gfx::Rect& area,
                        bool include_editing,
                        Visit visit) {
-  // The bounds lie one after another in memory.
-  for (const WbDocEntryBounds& b : record.bounds) {
+  record.grid.ForEachMeeting(area, [&](const WbDocItemEntry* entry) {
+    const WbDocEntryBounds& b = record.bounds[entry->boundsIndex];
     if (b.editing) {
       if (!include_editing)
-        continue;
+        return;
       const gfx::Rect ink = InkOf(b);
       if (ink.Intersects(area))
         visit(b, ink);
     } else if (b.inkBounds.Intersects(area)) {
       visit(b, b.inkBounds);
     }
-  }
+  });
 }
 
 }  // namespace uibase

@@ -25,6 +25,7 @@
 #include "meeting/whiteboard/common/wb_client_observer.h"
 #include "meeting/whiteboard/common/wb_doc_interface.h"
 #include "meeting/whiteboard/renderer/wb_renderer.h"
+#include "meeting/whiteboard/views/ui_base/wb_ink_grid.h"
 #include "meeting/whiteboard/views/ui_base/wb_paint_state.h"
 
 namespace base {
@@ -105,6 +106,9 @@ struct WbDocPageRecord {
   std::vector<WbDocEntryBounds> bounds;
   // Each entry by its engine item.
   std::unordered_map<IWBItem*, std::list<WbDocItemEntry>::iterator> index;
+  // The entries by their bounds' ink (an edited one everywhere): an area
+  // finds the entries near it without a walk of them all.
+  InkGrid<WbDocItemEntry> grid;
   // While a move, an update, a deletion, a text edit or an order is told:
   // where the changed items' pixels were before it and are after it.
   gfx::Rect changedArea;
@@ -304,6 +308,14 @@ class WbDoc {
                    const gfx::Rect* wide_clip = nullptr,
                    float thin_width = 0.0f,
                    float pixel = 0.0f) const;
+  // The items DrawItemsIn draws for `area`, `pixel` and `plain` (drawing
+  // over what lies below, as the paint state's default composition does;
+  // otherwise no item counts as hidden), bottom first.
+  std::vector<const WbItem*> GetItemsShownIn(int32_t page,
+                                             const gfx::Rect& area,
+                                             bool include_editing,
+                                             bool plain,
+                                             float pixel) const;
   // Where all the pixels may lie (page coordinates) of those items
   // DrawItemsIn draws for `area` that are not texts and whose pen is at
   // most `pen_width` wide.

@@ -599,6 +599,89 @@ TEST_F(WbDocTest, SelectionAndHitTests) {
   EXPECT_EQ(alice_->Digest(), bob_->Digest());
 }
 
+// The items an area shows follow received adds, moves and deletions, far
+// apart on the page and off it; an item wholly under an opaque fill above
+// it there is not among them, and is again once the fill goes.
+TEST_F(WbDocTest, ItemsShownInAnAreaFollowChangesAndLeaveOutHiddenOnes) {
+  const auto add = [&](uint32_t type, WBPoint a, WBPoint b, uint32_t brush) {
+    IWBItem* item = bob_->engine.CreateItem(type);
+    WBItemDrawConfig config;
+    config.penColor = static_cast<int32_t>(0xFF000000u);
+    config.penWidth = 2;
+    config.penStyle = 1;
+    config.brushColor = static_cast<int32_t>(brush);
+    config.brushStyle = brush ? 1 : 0;
+    item->SetDrawConfig(0x1F, config);
+    item->SetCorners(a, b);
+    ASSERT_EQ(0, BobPage(0)->AddItem(item));
+    room_.Pump();
+  };
+  // Alice's item of Bob's.
+  const auto mine = [&](IWBItem* bobs) -> IWBItem* {
+    for (int n = 0; n < BobPage(0)->GetItemCount(); ++n) {
+      if (BobItemAt(0, n) == bobs)
+        return AlicePage(0)->GetItemAt(n);
+    }
+    return nullptr;
+  };
+  const auto top = [&] { return BobItemAt(0, BobPage(0)->GetItemCount() - 1); };
+  add(kItemRectangle, {100, 100}, {140, 140}, 0);
+  IWBItem* outline = top();
+  add(kItemEllipse, {400, 400}, {460, 460}, 0x80FF0000u);
+  IWBItem* ellipse = top();
+  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u);
+  IWBItem* box = top();
+  // Bottom first, as drawn.
+  const auto shown = [&](const gfx::Rect& area, float pixel) {
+    std::vector<IWBItem*> items;
+    for (const WbItem* item : ui_->GetItemsShownIn(0, area, true, true, pixel))
+      items.push_back(item->engine_item());
+    return items;
+  };
+  const gfx::Rect kUnderBox(110, 110, 20, 20);
+  const gfx::Rect kEllipse(410, 410, 40, 40);
+  const gfx::Rect kFar(3000, -2000, 100, 100);
+  EXPECT_EQ((std::vector<IWBItem*>{mine(box)}), shown(kUnderBox, 1.0f));
+  // Without a pixel size, or drawn other than plainly, nothing is hidden.
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline), mine(box)}),
+            shown(kUnderBox, 0.0f));
+  std::vector<IWBItem*> all;
+  for (const WbItem* item :
+       ui_->GetItemsShownIn(0, kUnderBox, true, false, 1.0f))
+    all.push_back(item->engine_item());
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline), mine(box)}), all);
+  EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
+
+  // The box moves over the ellipse, which it now hides.
+  ASSERT_EQ(0, BobPage(0)->MoveItems({box}, 300, 300));
+  room_.Pump();
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline)}), shown(kUnderBox, 1.0f));
+  EXPECT_EQ((std::vector<IWBItem*>{mine(box)}), shown(kEllipse, 1.0f));
+  // The outline moves far off the page and back.
+  ASSERT_EQ(0, BobPage(0)->MoveItems({outline}, 2900, -2100));
+  room_.Pump();
+  EXPECT_TRUE(shown(kUnderBox, 1.0f).empty());
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline)}), shown(kFar, 1.0f));
+  ASSERT_EQ(0, BobPage(0)->MoveItems({outline}, -2900, 2100));
+  room_.Pump();
+  EXPECT_TRUE(shown(kFar, 1.0f).empty());
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline)}), shown(kUnderBox, 1.0f));
+  // The box goes: the ellipse shows again; a box like it comes back where
+  // it first was and hides the outline again.
+  ASSERT_EQ(0, BobPage(0)->DeleteItems({box}));
+  room_.Pump();
+  EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
+  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u);
+  box = top();
+  EXPECT_EQ((std::vector<IWBItem*>{mine(box)}), shown(kUnderBox, 1.0f));
+  EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
+  // The whole page holds every item once, in order.
+  EXPECT_EQ((std::vector<IWBItem*>{mine(outline), mine(ellipse), mine(box)}),
+            shown({0, 0, 1600, 1200}, 0.0f));
+  EXPECT_TRUE(shown(gfx::Rect(), 1.0f).empty());
+  EXPECT_TRUE(ui_->GetItemsShownIn(7, kUnderBox, true, true, 1.0f).empty());
+}
+
 TEST_F(WbDocTest, AddCommandsRefuseWhatCannotBeMade) {
   WBItemDrawConfig config;
   EXPECT_EQ(nullptr, ui_->AddCurveItem(0, kItemCurve, {{1, 1}}, config));
