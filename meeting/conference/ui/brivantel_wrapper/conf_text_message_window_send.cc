@@ -9,9 +9,7 @@
 #include <utility>
 
 #include "meeting/common/error_codes.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
