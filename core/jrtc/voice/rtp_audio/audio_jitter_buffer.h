@@ -8,8 +8,9 @@
 // Playout starts the start-up delay after the first packet; from then on
 // the delay adapts (playout_delay_controller.h): it stretches when packets
 // come with too little audio left before their turn and shrinks when they
-// keep coming with more than they need, so it follows the arrivals' jitter
-// and drains what a sender's faster clock adds. A step adds or removes
+// keep coming with more than they need (steady arrivals within their first
+// second), so it follows the arrivals' jitter and drains what a sender's
+// faster clock adds. A step adds or removes
 // 10 ms: in silence or concealment by skipping or adding made-up audio,
 // within decoded audio by cross-fading two 10 ms stretches into one (or
 // one into two). The first packet after a silence moves the playout at once

@@ -64,13 +64,29 @@ PlayoutDelayController::Step PlayoutDelayController::NextStep() {
     stretching_ = true;
     return Step::kStretch;
   }
-  const bool watched_window =
-      watched_since_ && clock_->NowTicks() - *watched_since_ >= kWindow;
-  if (*low >= kCeilingMs && watched_window &&
-      frames_since_shrink_ >= kShrinkSpacingFrames) {
+  if (*low >= kCeilingMs && frames_since_shrink_ >= kShrinkSpacingFrames &&
+      MayShrink()) {
     return Step::kShrink;
   }
   return Step::kNone;
+}
+
+bool PlayoutDelayController::MayShrink() {
+  if (!watched_since_)
+    return false;
+  const base::TimeDelta watched = clock_->NowTicks() - *watched_since_;
+  if (watched >= kWindow)
+    return true;
+  if (watched < kSteadyWindow || arrivals_.size() < kSteadyArrivals)
+    return false;
+  // Every arrival since the watch began is still in the window: one that
+  // came close or late, even a single one, shows as a spread.
+  const auto [lowest, highest] =
+      std::minmax_element(arrivals_.begin(), arrivals_.end(),
+                          [](const Arrival& a, const Arrival& b) {
+                            return a.headroom_ms < b.headroom_ms;
+                          });
+  return highest->headroom_ms - lowest->headroom_ms <= kSteadySpreadMs;
 }
 
 int PlayoutDelayController::TalkSpurtMoveMs() {

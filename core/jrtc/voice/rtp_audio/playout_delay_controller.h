@@ -12,7 +12,13 @@
 // below the floor the playout stretches by 10 ms every frame until the
 // margin is back at the target; above the ceiling, once a whole window has
 // been watched, it shrinks by 10 ms at most every few frames, so that what
-// drift or a passed burst of jitter added drains away again. At the start
+// drift or a passed burst of jitter added drains away again. A stream
+// starts at the safe start-up delay, which steady arrivals do not need:
+// when the headrooms of all arrivals since the watch began lie within a few
+// milliseconds of one another over a short window, the shrinking starts
+// after that short window already, so such a stream reaches its low delay
+// within its first second; arrivals that scatter more, come in bursts or
+// came too close or late even once wait for the whole window. At the start
 // of a talk spurt, where silence can be cut or lengthened unheard, the
 // playout moves at once to where the low end is at the target. What the
 // window holds is judged from the new spurt's first packet then: the
@@ -52,6 +58,13 @@ class PlayoutDelayController {
   static constexpr int kShrinkSpacingFrames = 4;
   // The arrivals looked at.
   static constexpr base::TimeDelta kWindow = base::TimeDelta::FromSeconds(2);
+  // Steady arrivals may shrink after this much of a window, with at least
+  // kSteadyArrivals watched whose headrooms are at most kSteadySpreadMs
+  // apart (within one 10 ms pull of one another).
+  static constexpr base::TimeDelta kSteadyWindow =
+      base::TimeDelta::FromMilliseconds(400);
+  static constexpr size_t kSteadyArrivals = 10;
+  static constexpr int kSteadySpreadMs = 10;
   // At most this many arrivals are kept (10 ms packets over the window).
   static constexpr size_t kMaxArrivals = 256;
 
@@ -85,6 +98,9 @@ class PlayoutDelayController {
   };
 
   void Expire(base::TimeTicks now);
+  // Whether a margin above the ceiling may be shrunk now: a whole window
+  // was watched, or a short one of steady arrivals.
+  bool MayShrink();
 
   const base::TickClock* const clock_;
   std::deque<Arrival> arrivals_;

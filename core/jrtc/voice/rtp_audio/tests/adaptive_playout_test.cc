@@ -5,6 +5,7 @@
 // sender's audio time less the audio time played: what a listener waits.
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -216,6 +217,32 @@ TEST(AdaptivePlayoutTest, SettlesAtWhatTheArrivalsNeed) {
   }
 }
 
+// A stream starts at the safe start-up delay, but steady arrivals do not
+// wait for a whole window to leave it: in the stream's second second the
+// latency is already where it settles, nothing came late, and the tone
+// came through the shrink steps with its level and pitch.
+TEST(AdaptivePlayoutTest, SteadyArrivalsLeaveTheStartUpDelaySoon) {
+  for (const char* codec : {"PCMU", "opus"}) {
+    SCOPED_TRACE(codec);
+    PlayoutSimulation sim(codec, 1, 5);
+    const auto results = sim.Run({{2, 2, 0}});
+    EXPECT_LE(results[0].latency_max_ms,
+              20 + 5 + 2 + PlayoutDelayController::kCeilingMs + 10);
+    EXPECT_EQ(0u, results[0].late);
+    EXPECT_EQ(0u, sim.buffer().stats().delay_stretches);
+    EXPECT_GE(sim.buffer().stats().delay_shrinks, 2u);
+    const std::vector<int16_t>& audio = results[0].audio;
+    // From the first played frame on (the start-up delay is silence).
+    const size_t start =
+        static_cast<size_t>(sim.sample_rate()) / 10 * sim.channels();
+    const std::vector<int16_t> played(audio.begin() + start, audio.end());
+    EXPECT_NEAR(-20.0, test::LevelDbfs(played, sim.channels()), 1.0);
+    EXPECT_NEAR(1000.0,
+                test::ToneFrequency(played, sim.channels(), sim.sample_rate()),
+                10.0);
+  }
+}
+
 // The delay follows the jitter up (few packets come late once it has
 // grown) and back down when the jitter goes.
 TEST(AdaptivePlayoutTest, FollowsJitterUpAndDown) {
@@ -319,9 +346,9 @@ TEST(AdaptivePlayoutTest, LostAggregatesAreNoTalkSpurts) {
 }
 
 // The controller alone: a dip below the floor stretches every frame until
-// the margin is back at the target; a margin above the ceiling shrinks only
-// after a whole window and a step at most every few frames; an empty window
-// does nothing.
+// the margin is back at the target; a margin above the ceiling shrinks a
+// step at most every few frames, after a short window of steady arrivals
+// and after a whole one otherwise; an empty window does nothing.
 TEST(AdaptivePlayoutTest, ControllerSteps) {
   using Step = PlayoutDelayController::Step;
   base::SimpleTestTickClock clock;
@@ -351,24 +378,51 @@ TEST(AdaptivePlayoutTest, ControllerSteps) {
   controller.OnArrival(PlayoutDelayController::kTargetMs - 30);
   EXPECT_EQ(30, controller.TalkSpurtMoveMs());
 
-  controller.Reset();
-  controller.OnArrival(80);
-  EXPECT_EQ(Step::kNone, controller.NextStep()) << "not a whole window yet";
-  int shrinks = 0;
-  for (int frame = 0; frame < 400; ++frame) {
-    clock.Advance(base::TimeDelta::FromMilliseconds(10));
-    controller.OnArrival(80 - 10 * shrinks);
-    const Step step = controller.NextStep();
-    if (step == Step::kShrink) {
-      EXPECT_GE(frame, 190) << "before the window was watched";
-      controller.Applied(step);
-      ++shrinks;
+  // A margin above the ceiling shrinks a step at most every few frames,
+  // until the low end is below the ceiling: after the short window when
+  // every headroom since the watch began lies within the steady spread,
+  // after the whole window when they scatter more or one of them came
+  // closer than the rest.
+  using Controller = PlayoutDelayController;
+  struct Case {
+    const char* what;
+    int scatter_ms;  // every other arrival this much later
+    int odd_ms;      // the fifth arrival this much sooner
+    base::TimeDelta first_shrink;
+  } const kCases[] = {
+      {"steady", 0, 0, Controller::kSteadyWindow},
+      {"steady within a pull", Controller::kSteadySpreadMs, 0,
+       Controller::kSteadyWindow},
+      {"scattered", Controller::kSteadySpreadMs + 1, 0, Controller::kWindow},
+      {"one came closer", 0, Controller::kSteadySpreadMs + 1,
+       Controller::kWindow},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    controller.Reset();
+    const base::TimeTicks start = clock.NowTicks();
+    controller.OnArrival(80);
+    EXPECT_EQ(Step::kNone, controller.NextStep()) << "nothing watched yet";
+    int shrinks = 0;
+    std::optional<base::TimeDelta> first_shrink;
+    for (int frame = 0; frame < 400; ++frame) {
+      clock.Advance(base::TimeDelta::FromMilliseconds(10));
+      controller.OnArrival(80 - 10 * shrinks + (frame % 2 ? c.scatter_ms : 0) -
+                           (frame == 4 ? c.odd_ms : 0));
+      const Step step = controller.NextStep();
+      EXPECT_NE(Step::kStretch, step) << frame;
+      if (step == Step::kShrink) {
+        if (!first_shrink)
+          first_shrink = clock.NowTicks() - start;
+        controller.Applied(step);
+        ++shrinks;
+      }
     }
+    EXPECT_EQ(c.first_shrink, first_shrink);
+    EXPECT_LT(*controller.LowHeadroomMs(), Controller::kCeilingMs);
+    EXPECT_GE(*controller.LowHeadroomMs(),
+              Controller::kCeilingMs - Controller::kStepMs);
   }
-  // Shrunk until the low end was below the ceiling.
-  EXPECT_LT(*controller.LowHeadroomMs(), PlayoutDelayController::kCeilingMs);
-  EXPECT_GE(*controller.LowHeadroomMs(), PlayoutDelayController::kCeilingMs -
-                                             PlayoutDelayController::kStepMs);
 
   clock.Advance(base::TimeDelta::FromSeconds(3));
   EXPECT_FALSE(controller.LowHeadroomMs());
