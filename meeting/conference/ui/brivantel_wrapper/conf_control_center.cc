@@ -14,10 +14,15 @@ void ConfControlCenter::SetScreenShareNotepadsFollower(
 }
 
 ConfControlCenter::ConfControlCenter(ConfAudioWrapper* audio,
-                                     RecordingSession* recording)
+                                     RecordingSession* recording,
+                                     RosterModel* roster)
     : audio_(audio), recording_(recording) {
   if (audio_)
     audio_->AddObserver(this);
+  if (roster) {
+    connect(this, &ConfControlCenter::sig_LoadOnlineAccountList, roster,
+            &RosterModel::AppendAccounts);
+  }
   if (g_notepads_follower)
     g_notepads_follower(this);
 }

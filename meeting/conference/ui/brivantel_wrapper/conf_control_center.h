@@ -42,6 +42,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/roster_model.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 
 class QWidget;
@@ -58,9 +59,13 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   // Joins the observers of `audio` (the data center's audio wrapper, which
   // outlives the control center), unless it is null. The recording
   // operations forward to `recording` (the data center's session, which
-  // outlives the control center); without one nothing records.
+  // outlives the control center); without one nothing records. The
+  // question for the room's accounts (sig_LoadOnlineAccountList) is
+  // answered from `roster` (the data center's session's, which outlives
+  // the control center) when there is one.
   explicit ConfControlCenter(ConfAudioWrapper* audio = nullptr,
-                             RecordingSession* recording = nullptr);
+                             RecordingSession* recording = nullptr,
+                             RosterModel* roster = nullptr);
   ConfControlCenter(const ConfControlCenter&) = delete;
   ConfControlCenter& operator=(const ConfControlCenter&) = delete;
   ~ConfControlCenter() override;
@@ -630,6 +635,8 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void sig_PopupTextMessage(int frame_index, bool popup);
 
   // Accounts.
+  // Appends the accounts in the room, ordered by account, the own one
+  // only with `include_owner`; the roster answers it.
   void sig_LoadOnlineAccountList(std::list<std::string>& account_list,
                                  bool include_owner);
   void sig_UpdateNickname(std::string old_name, std::string new_name);
@@ -777,6 +784,9 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void sig_StopPlayback();
 
   // Speaker seats.
+  // The seats the user placed in the seats list (account and shown name;
+  // the automatic seats of applicants left out). The seats list answers
+  // it: the placed seats are the user's arrangement, not the room's.
   void sig_GetSpeakSeatsAccountList(
       std::list<std::pair<std::string, std::string>>& account_list);
   void sig_SetSpeakSeatsAccountList(
@@ -787,6 +797,9 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void sig_AddApplySpeakerToSeat(bool add);
 
   // Discussion groups.
+  // The group the plan in the discussion group list puts the account in
+  // (0 for none). The list answers it: the user edits the plan there
+  // before it goes to the room.
   void sig_GetAccountGroupID(std::string account, uint32_t& group_id);
   void sig_MoveAccountToGroup(std::string account, uint32_t group_id);
   void sig_CheckNeedJoinGroupDiscussion(uint32_t current_group_id,

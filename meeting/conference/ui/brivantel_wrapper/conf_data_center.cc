@@ -127,6 +127,9 @@ void ConfDataCenter::ResetConferenceState() {
   remote_control_account_.clear();
   remembered_preview_mode_ = 0;
   account_infos_.clear();
+  // The engine forgets the room's attendees with the leave, untold.
+  if (session_)
+    session_->roster()->Clear();
   if (file_share_tasks_)
     file_share_tasks_->Clear();
   next_playlist_id_ = 0;
@@ -228,9 +231,10 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
       ConferenceSession::VoteParts{e->business(), business_wrapper_.get(),
                                    this},
       ConferenceSession::ChatParts{e->business(), business_wrapper_.get(),
-                                   this});
-  control_center_ = std::make_unique<ConfControlCenter>(audio_wrapper_.get(),
-                                                        session_->recording());
+                                   this},
+      RosterModel::Parts{business_wrapper_.get(), e->base()});
+  control_center_ = std::make_unique<ConfControlCenter>(
+      audio_wrapper_.get(), session_->recording(), session_->roster());
   return true;
 }
 

@@ -82,8 +82,6 @@ void ConfParticipantsBaseTree::InitTree() {
       ConfDataCenter::GetInstance(true)->control_center();
   if (!control)
     return;
-  connect(control, &ConfControlCenter::sig_LoadOnlineAccountList, this,
-          &ConfParticipantsBaseTree::OnLoadOnlineAccountList);
   connect(control, &ConfControlCenter::sig_UpdateNickname, this,
           &ConfParticipantsBaseTree::OnSelfNicknameUpdated);
   connect(control, &ConfControlCenter::sig_UpdateVoiceSignalLevel, this,

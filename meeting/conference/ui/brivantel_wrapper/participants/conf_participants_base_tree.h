@@ -16,7 +16,6 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_PARTICIPANTS_CONF_PARTICIPANTS_BASE_TREE_H_
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,9 +141,8 @@ class ConfParticipantsBaseTree : public CustomTreeView,
                             vv::DeviceIdentity previous_main,
                             vv::DeviceIdentity main) override;
 
-  // Control-center signal handlers.
-  void OnLoadOnlineAccountList(std::list<std::string>& account_list,
-                               bool include_owner);
+  // Control-center signal handlers. The question for the room's accounts
+  // is the roster's (session/roster_model.h), not the tree's.
   void OnSelfNicknameUpdated(std::string old_name, std::string new_name);
   void OnVoiceSignalLevel(std::string account, uint32_t level);
   void OnVideoDeviceOpened(std::string account,

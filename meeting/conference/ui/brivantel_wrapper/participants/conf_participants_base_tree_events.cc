@@ -179,17 +179,6 @@ void ConfParticipantsBaseTree::OnVideoDeviceChanged(
 
 // --- Control-center signals.
 
-void ConfParticipantsBaseTree::OnLoadOnlineAccountList(
-    std::list<std::string>& account_list,
-    bool include_owner) {
-  const std::string self = SelfAccount();
-  for (const auto& [account, item] : account_map()) {
-    if (!include_owner && account == self)
-      continue;
-    account_list.push_back(account);
-  }
-}
-
 void ConfParticipantsBaseTree::OnSelfNicknameUpdated(std::string /*old_name*/,
                                                      std::string new_name) {
   SetName(SelfAccount(), new_name);

@@ -7,8 +7,10 @@ namespace conf {
 ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer,
                                      VoteParts votes,
-                                     ChatParts chat)
+                                     ChatParts chat,
+                                     RosterModel::Parts roster)
     : recording_(modules, std::move(namer)),
+      roster_(roster.wrapper, roster.engine),
       votes_(votes.business, votes.wrapper, votes.room),
       chat_(chat.business, chat.wrapper, chat.room) {}
 

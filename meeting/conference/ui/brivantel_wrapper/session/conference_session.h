@@ -1,8 +1,8 @@
 // The conference's concern objects, owned together for one conference
 // client: made by the data center with the engine's interfaces once they
 // exist, handed to the frames and windows that show them, and destroyed
-// before those interfaces go. So far the local recordings, the votes and
-// the text chat.
+// before those interfaces go. So far the local recordings, the room's
+// attendees, the votes and the text chat.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SESSION_CONFERENCE_SESSION_H_
@@ -10,6 +10,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/roster_model.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 
 namespace conf {
@@ -33,8 +34,9 @@ class ConferenceSession {
   ConferenceSession(RecordingSession::Modules modules,
                     RecordingSession::FileNamer namer,
                     VoteParts votes,
-                    ChatParts chat);
-  // Without votes and chat.
+                    ChatParts chat,
+                    RosterModel::Parts roster = RosterModel::Parts());
+  // Without votes, chat and attendees.
   ConferenceSession(RecordingSession::Modules modules,
                     RecordingSession::FileNamer namer);
   ConferenceSession(const ConferenceSession&) = delete;
@@ -42,11 +44,15 @@ class ConferenceSession {
   ~ConferenceSession();
 
   RecordingSession* recording() { return &recording_; }
+  RosterModel* roster() { return &roster_; }
   VoteSession* votes() { return &votes_; }
   ChatSession* chat() { return &chat_; }
 
  private:
   RecordingSession recording_;
+  // Before the sessions that follow the same wrapper, so that it hears of
+  // an attendee change first.
+  RosterModel roster_;
   VoteSession votes_;
   ChatSession chat_;
 };
