@@ -1112,8 +1112,12 @@ std::vector<const WbItem*> WbDoc::GetItemsShownIn(int32_t page,
                                                   const gfx::Rect& area,
                                                   bool include_editing,
                                                   bool plain,
-                                                  float pixel) const {
+                                                  float pixel,
+                                                  float thin_width,
+                                                  gfx::Rect* thin_ink) const {
   std::vector<const WbItem*> shown;
+  if (thin_ink)
+    *thin_ink = gfx::Rect();
   const WbDocPageRecord* record = RecordAt(page);
   if (!record || area.IsEmpty())
     return shown;
@@ -1152,26 +1156,29 @@ std::vector<const WbItem*> WbDoc::GetItemsShownIn(int32_t page,
         cover.AddFill(OpaqueFillOf(*item));
     }
   }
+  // Only the items drawn need room for their thin lines whole.
+  BoundsUnion ink;
   shown.reserve(met.size());
   for (size_t i = 0; i < met.size(); ++i) {
-    if (!hidden[i])
-      shown.push_back(met[i].entry->item.get());
+    if (hidden[i])
+      continue;
+    const WbItem* item = met[i].entry->item.get();
+    shown.push_back(item);
+    if (thin_ink)
+      ink.AddIf(IsThin(*item, thin_width), met[i].ink);
   }
+  if (thin_ink)
+    *thin_ink = ink.Get();
   return shown;
 }
 
-void WbDoc::DrawItemsIn(int32_t page,
-                        const gfx::Rect& area,
-                        WbCanvas& canvas,
-                        bool include_editing,
-                        const WbPaintState& base_state,
-                        const gfx::Rect* wide_clip,
-                        float thin_width,
-                        float pixel) const {
+void WbDoc::DrawShownItems(const std::vector<const WbItem*>& items,
+                           WbCanvas& canvas,
+                           const WbPaintState& base_state,
+                           const gfx::Rect* wide_clip,
+                           float thin_width) {
   bool clipped = false;
-  for (const WbItem* item :
-       GetItemsShownIn(page, area, include_editing,
-                       !base_state.composition_mode(), pixel)) {
+  for (const WbItem* item : items) {
     if (wide_clip) {
       const bool clip = !IsThin(*item, thin_width);
       if (clip != clipped)
@@ -1182,22 +1189,6 @@ void WbDoc::DrawItemsIn(int32_t page,
   }
   if (clipped)
     canvas.SetDeviceClip(nullptr);
-}
-
-gfx::Rect WbDoc::GetThinItemsInkIn(int32_t page,
-                                   const gfx::Rect& area,
-                                   bool include_editing,
-                                   float pen_width) const {
-  const WbDocPageRecord* record = RecordAt(page);
-  if (!record || area.IsEmpty())
-    return gfx::Rect();
-  BoundsUnion ink;
-  ForItemsIn(
-      *record, area, include_editing,
-      [&ink, pen_width](const WbDocEntryBounds& b, const gfx::Rect& bounds) {
-        ink.AddIf(IsThin(*b.entry->item, pen_width), bounds);
-      });
-  return ink.Get();
 }
 
 template <typename Visit>

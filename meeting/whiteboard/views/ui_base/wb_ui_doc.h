@@ -293,36 +293,30 @@ class WbDoc {
                 IWBItem* item,
                 WbCanvas& canvas,
                 const WbPaintState& base_state) const;
-  // As DrawItems, but only the items whose pixels may meet `area` (page
-  // coordinates), in their stacking order: what a repaint of that area
-  // needs. With `wide_clip`, the items GetThinItemsInkIn leaves out for
-  // `thin_width` are drawn cut to it (the canvas's device pixels), and the
-  // others whole. With `pixel`, the size of a device pixel in page units,
-  // the items that opaque fills drawn after them paint over wholly within
-  // `area` are not drawn: the area's pixels come out the same.
-  void DrawItemsIn(int32_t page,
-                   const gfx::Rect& area,
-                   WbCanvas& canvas,
-                   bool include_editing,
-                   const WbPaintState& base_state,
-                   const gfx::Rect* wide_clip = nullptr,
-                   float thin_width = 0.0f,
-                   float pixel = 0.0f) const;
-  // The items DrawItemsIn draws for `area`, `pixel` and `plain` (drawing
-  // over what lies below, as the paint state's default composition does;
-  // otherwise no item counts as hidden), bottom first.
-  std::vector<const WbItem*> GetItemsShownIn(int32_t page,
-                                             const gfx::Rect& area,
-                                             bool include_editing,
-                                             bool plain,
-                                             float pixel) const;
-  // Where all the pixels may lie (page coordinates) of those items
-  // DrawItemsIn draws for `area` that are not texts and whose pen is at
-  // most `pen_width` wide.
-  gfx::Rect GetThinItemsInkIn(int32_t page,
-                              const gfx::Rect& area,
-                              bool include_editing,
-                              float pen_width) const;
+  // The items whose pixels may meet `area` (page coordinates), in their
+  // stacking order: what a repaint of that area draws. With `pixel`, the
+  // size of a device pixel in page units, and `plain` (drawing over what
+  // lies below, as the paint state's default composition does), the items
+  // that opaque fills drawn after them paint over wholly within `area` are
+  // left out: the area's pixels come out the same. With `thin_ink`, where
+  // all the pixels may lie (page coordinates) of those of the items that
+  // are not texts and whose pen is at most `thin_width` wide.
+  std::vector<const WbItem*> GetItemsShownIn(
+      int32_t page,
+      const gfx::Rect& area,
+      bool include_editing,
+      bool plain,
+      float pixel,
+      float thin_width = 0.0f,
+      gfx::Rect* thin_ink = nullptr) const;
+  // Draws `items` in their order. With `wide_clip`, those that the thin ink
+  // of GetItemsShownIn leaves out for `thin_width` are drawn cut to it (the
+  // canvas's device pixels), and the others whole.
+  static void DrawShownItems(const std::vector<const WbItem*>& items,
+                             WbCanvas& canvas,
+                             const WbPaintState& base_state,
+                             const gfx::Rect* wide_clip = nullptr,
+                             float thin_width = 0.0f);
 
   // Page rendering through the renderer.
   void LoadPageIntoRenderer(IWBPage* page);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "base/bind.h"
 #include "core/jbase/image_buffer.h"
@@ -245,9 +246,13 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
   gfx::Rect drawn = part;
   // A little more than the back end's own bound for its thin-line path.
   const float thin = 1.01f / std::min(sx, sy);
+  const WbPaintState paint = ItemPaintState();
+  std::vector<const WbItem*> items;
   if (with_items) {
-    const gfx::Rect ink =
-        doc_->GetThinItemsInkIn(page, reach, GetWindowType() == 1, thin);
+    gfx::Rect ink;
+    items = doc_->GetItemsShownIn(page, reach, GetWindowType() == 1,
+                                  !paint.composition_mode(),
+                                  1.0f / std::min(sx, sy), thin, &ink);
     if (!IsEmptyRect(ink)) {
       drawn.Union(OutwardRect(
           in_cell.x() + ink.x() * fx - kPartMargin,
@@ -276,13 +281,12 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
     }
     gfx::Rect from = part;
     from.Offset(-drawn.x(), -drawn.y());
-    if (with_items) {
+    if (!items.empty()) {
       WbCanvas canvas(picture);
       canvas.Translate(static_cast<float>(in_cell.x() - drawn.x()),
                        static_cast<float>(in_cell.y() - drawn.y()));
       canvas.Scale(sx, sy);
-      doc_->DrawItemsIn(page, reach, canvas, GetWindowType() == 1,
-                        ItemPaintState(), &from, thin, 1.0f / std::min(sx, sy));
+      WbDoc::DrawShownItems(items, canvas, paint, &from, thin);
     }
     const WbImage source = WbImage::MakeView(picture, from);
     WbImage target = WbImage::MakeView(image, part);

@@ -601,13 +601,15 @@ TEST_F(WbDocTest, SelectionAndHitTests) {
 
 // The items an area shows follow received adds, moves and deletions, far
 // apart on the page and off it; an item wholly under an opaque fill above
-// it there is not among them, and is again once the fill goes.
+// it there is not among them, and is again once the fill goes. Only the
+// thin lines of items shown need room.
 TEST_F(WbDocTest, ItemsShownInAnAreaFollowChangesAndLeaveOutHiddenOnes) {
-  const auto add = [&](uint32_t type, WBPoint a, WBPoint b, uint32_t brush) {
+  const auto add = [&](uint32_t type, WBPoint a, WBPoint b, uint32_t brush,
+                       float width) {
     IWBItem* item = bob_->engine.CreateItem(type);
     WBItemDrawConfig config;
     config.penColor = static_cast<int32_t>(0xFF000000u);
-    config.penWidth = 2;
+    config.penWidth = width;
     config.penStyle = 1;
     config.brushColor = static_cast<int32_t>(brush);
     config.brushStyle = brush ? 1 : 0;
@@ -625,11 +627,11 @@ TEST_F(WbDocTest, ItemsShownInAnAreaFollowChangesAndLeaveOutHiddenOnes) {
     return nullptr;
   };
   const auto top = [&] { return BobItemAt(0, BobPage(0)->GetItemCount() - 1); };
-  add(kItemRectangle, {100, 100}, {140, 140}, 0);
+  add(kItemRectangle, {100, 100}, {140, 140}, 0, 1);
   IWBItem* outline = top();
-  add(kItemEllipse, {400, 400}, {460, 460}, 0x80FF0000u);
+  add(kItemEllipse, {400, 400}, {460, 460}, 0x80FF0000u, 3);
   IWBItem* ellipse = top();
-  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u);
+  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u, 3);
   IWBItem* box = top();
   // Bottom first, as drawn.
   const auto shown = [&](const gfx::Rect& area, float pixel) {
@@ -651,11 +653,24 @@ TEST_F(WbDocTest, ItemsShownInAnAreaFollowChangesAndLeaveOutHiddenOnes) {
     all.push_back(item->engine_item());
   EXPECT_EQ((std::vector<IWBItem*>{mine(outline), mine(box)}), all);
   EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
+  // The outline's pen is the thin one; its pixels lie a little past it.
+  const auto thin_ink = [&](float pixel) {
+    gfx::Rect ink(1, 2, 3, 4);
+    ui_->GetItemsShownIn(0, kUnderBox, true, true, pixel, 1.01f, &ink);
+    return ink;
+  };
+  EXPECT_EQ(gfx::Rect(), thin_ink(1.0f));
+  const gfx::Rect outline_ink = thin_ink(0.0f);
+  EXPECT_TRUE(outline_ink.Contains(gfx::Rect(100, 100, 40, 40)))
+      << outline_ink.ToString();
+  EXPECT_FALSE(outline_ink.Contains(gfx::Rect(90, 90, 110, 110)))
+      << outline_ink.ToString();
 
   // The box moves over the ellipse, which it now hides.
   ASSERT_EQ(0, BobPage(0)->MoveItems({box}, 300, 300));
   room_.Pump();
   EXPECT_EQ((std::vector<IWBItem*>{mine(outline)}), shown(kUnderBox, 1.0f));
+  EXPECT_EQ(outline_ink, thin_ink(1.0f));
   EXPECT_EQ((std::vector<IWBItem*>{mine(box)}), shown(kEllipse, 1.0f));
   // The outline moves far off the page and back.
   ASSERT_EQ(0, BobPage(0)->MoveItems({outline}, 2900, -2100));
@@ -671,7 +686,7 @@ TEST_F(WbDocTest, ItemsShownInAnAreaFollowChangesAndLeaveOutHiddenOnes) {
   ASSERT_EQ(0, BobPage(0)->DeleteItems({box}));
   room_.Pump();
   EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
-  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u);
+  add(kItemRectangle, {90, 90}, {200, 200}, 0xFF3060A0u, 3);
   box = top();
   EXPECT_EQ((std::vector<IWBItem*>{mine(box)}), shown(kUnderBox, 1.0f));
   EXPECT_EQ((std::vector<IWBItem*>{mine(ellipse)}), shown(kEllipse, 1.0f));
