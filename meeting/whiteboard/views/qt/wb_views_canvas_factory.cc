@@ -29,12 +29,19 @@ std::unique_ptr<uibase::WbCanvasPump> WBViewsCanvasFactory::CreateCanvasOnImage(
   if (image.GetKind() == uibase::kPumpKindQt) {
     std::unique_ptr<uibase::WbNativeHandle> handle(image.GetNativeHandle());
     if (handle && handle->kind == uibase::kPumpKindQt && handle->object) {
-      auto canvas = std::make_unique<QPainterWrapper>(
-          static_cast<QImage*>(handle->object), false);
-      const gfx::Point origin = image.GetOffset();
-      canvas->Translate(gfx::PointF(static_cast<float>(origin.x()),
-                                    static_cast<float>(origin.y())));
-      return canvas;
+      auto* whole = static_cast<QImage*>(handle->object);
+      const gfx::Size size = image.GetSize();
+      if (image.GetOffset() == gfx::Point() &&
+          size == gfx::Size(whole->width(), whole->height())) {
+        return std::make_unique<QPainterWrapper>(whole, false);
+      }
+      // A view of a part is drawn into as an image of its own over the same
+      // pixels, in the same format: nothing goes past it, and the back end
+      // need not work over the rest of the image.
+      return std::make_unique<QPainterWrapper>(
+          new QImage(image.GetPixels(), size.width(), size.height(),
+                     image.GetRowBytes(), whole->format()),
+          true);
     }
   }
   // Drawing goes straight into the other image's pixels.

@@ -1173,22 +1173,13 @@ std::vector<const WbItem*> WbDoc::GetItemsShownIn(int32_t page,
 }
 
 void WbDoc::DrawShownItems(const std::vector<const WbItem*>& items,
-                           WbCanvas& canvas,
+                           WbCanvas& whole,
+                           WbCanvas& part,
                            const WbPaintState& base_state,
-                           const gfx::Rect* wide_clip,
                            float thin_width) {
-  bool clipped = false;
-  for (const WbItem* item : items) {
-    if (wide_clip) {
-      const bool clip = !IsThin(*item, thin_width);
-      if (clip != clipped)
-        canvas.SetDeviceClip(clip ? wide_clip : nullptr);
-      clipped = clip;
-    }
-    item->Draw(canvas, gfx::Point(), base_state);
-  }
-  if (clipped)
-    canvas.SetDeviceClip(nullptr);
+  for (const WbItem* item : items)
+    item->Draw(IsThin(*item, thin_width) ? whole : part, gfx::Point(),
+               base_state);
 }
 
 template <typename Visit>

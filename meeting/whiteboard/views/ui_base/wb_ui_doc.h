@@ -309,14 +309,15 @@ class WbDoc {
       float pixel,
       float thin_width = 0.0f,
       gfx::Rect* thin_ink = nullptr) const;
-  // Draws `items` in their order. With `wide_clip`, those that the thin ink
-  // of GetItemsShownIn leaves out for `thin_width` are drawn cut to it (the
-  // canvas's device pixels), and the others whole.
+  // Draws `items` in their order: those that the thin ink of
+  // GetItemsShownIn takes for `thin_width` on `whole`, which holds them
+  // whole, and the others on `part`, a canvas on the part of the same
+  // pixels that is wanted, where they are cut to it.
   static void DrawShownItems(const std::vector<const WbItem*>& items,
-                             WbCanvas& canvas,
+                             WbCanvas& whole,
+                             WbCanvas& part,
                              const WbPaintState& base_state,
-                             const gfx::Rect* wide_clip = nullptr,
-                             float thin_width = 0.0f);
+                             float thin_width);
 
   // Page rendering through the renderer.
   void LoadPageIntoRenderer(IWBPage* page);

@@ -236,7 +236,8 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
   // cut at the edge of its target or of a clip with other edge pixels than
   // the same line drawn whole, so none may be cut where the image would not
   // cut it. Wider pens, fills and texts come out the same cut or not: they
-  // are cut to the part, which saves drawing what would not be kept. The
+  // are drawn into the part alone, as a target of its own, so that the back
+  // end works over no more than what is kept. The
   // picture goes through what the image went through when it was rendered:
   // white, the renderer's page, the items; then the part of it comes back
   // into the image, and the cell's background and the shadow go over it.
@@ -282,11 +283,16 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
     gfx::Rect from = part;
     from.Offset(-drawn.x(), -drawn.y());
     if (!items.empty()) {
-      WbCanvas canvas(picture);
-      canvas.Translate(static_cast<float>(in_cell.x() - drawn.x()),
-                       static_cast<float>(in_cell.y() - drawn.y()));
-      canvas.Scale(sx, sy);
-      WbDoc::DrawShownItems(items, canvas, paint, &from, thin);
+      WbCanvas whole(picture);
+      whole.Translate(static_cast<float>(in_cell.x() - drawn.x()),
+                      static_cast<float>(in_cell.y() - drawn.y()));
+      whole.Scale(sx, sy);
+      WbImage part_view = WbImage::MakeView(picture, from);
+      WbCanvas cut(part_view);
+      cut.Translate(static_cast<float>(in_cell.x() - part.x()),
+                    static_cast<float>(in_cell.y() - part.y()));
+      cut.Scale(sx, sy);
+      WbDoc::DrawShownItems(items, whole, cut, paint, thin);
     }
     const WbImage source = WbImage::MakeView(picture, from);
     WbImage target = WbImage::MakeView(image, part);
