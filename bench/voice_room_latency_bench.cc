@@ -91,10 +91,16 @@ constexpr base::TimeDelta kGiveUp = base::TimeDelta::FromMilliseconds(1000);
 // steady noise to learn and remove.
 class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
  public:
+  // Fundamentals taken in turn.
+  static constexpr int64_t kVowels = 7;
+
   // `continuous`: one long burst after another with no silence between, at
   // `peak`.
   explicit BurstTalker(bool continuous = false, float peak = kBurstPeak)
-      : continuous_(continuous), peak_(peak) {}
+      : continuous_(continuous), peak_(peak) {
+    for (int64_t number = 0; number < kVowels; ++number)
+      vowels_.push_back(MakeBurst(number));
+  }
 
   int OnMoreData(base::TimeDelta,
                  base::TimeTicks,
@@ -109,12 +115,9 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
       if (position_ >= first) {
         const int64_t burst = (position_ - first) / period;
         const auto at = static_cast<size_t>((position_ - first) % period);
-        if (burst != burst_number_) {
-          burst_number_ = burst;
-          MakeBurst(burst);
-        }
-        if (at < burst_.size())
-          v = burst_[at];
+        const std::vector<float>& vowel = vowels_[burst % kVowels];
+        if (at < vowel.size())
+          v = vowel[at];
       }
       for (int c = 0; c < dest->channels(); ++c)
         dest->channel(c)[f] = v;
@@ -129,11 +132,14 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
            1000;
   }
 
-  void MakeBurst(int64_t number) {
+  // The burst of each fundamental, made before the sound starts: made in
+  // the output stream's callback, it held up the process's other sound
+  // streams (both engines' microphones) for tens of milliseconds a burst.
+  std::vector<float> MakeBurst(int64_t number) const {
     const auto kLength = static_cast<size_t>(Length());
     constexpr size_t kEdge = kRoomRate / 200;  // 5 ms fades
-    const double f0 = 110.0 + 20.0 * static_cast<double>(number % 7);
-    burst_.assign(kLength, 0.0f);
+    const double f0 = 110.0 + 20.0 * static_cast<double>(number);
+    std::vector<float> burst(kLength, 0.0f);
     double phase = 0;
     float peak = 0;
     for (size_t i = 0; i < kLength; ++i) {
@@ -143,8 +149,8 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
       double sum = 0;
       for (int k = 1; k * f0 < 3500; ++k)
         sum += std::sin(k * phase + k * k) / k;
-      burst_[i] = static_cast<float>(sum);
-      peak = std::max(peak, std::fabs(burst_[i]));
+      burst[i] = static_cast<float>(sum);
+      peak = std::max(peak, std::fabs(burst[i]));
     }
     for (size_t i = 0; i < kLength; ++i) {
       const size_t edge = std::min(i, kLength - 1 - i);
@@ -152,15 +158,15 @@ class BurstTalker : public media::AudioOutputStream::AudioSourceCallback {
           edge < kEdge
               ? static_cast<float>(0.5 - 0.5 * std::cos(M_PI * edge / kEdge))
               : 1.0f;
-      burst_[i] *= peak_ / peak * fade;
+      burst[i] *= peak_ / peak * fade;
     }
+    return burst;
   }
 
   const bool continuous_;
   const float peak_;
   int64_t position_ = 0;
-  int64_t burst_number_ = -1;
-  std::vector<float> burst_;
+  std::vector<std::vector<float>> vowels_;  // by fundamental
 };
 
 // Records a sink's monitor and hands each onset to the matcher.
