@@ -1,6 +1,5 @@
 #include "widgets/custom_color_dialog.h"
 
-#include "widgets/desktop_helpers.h"
 #include "widgets/embedded_qt_dialog.h"
 #include "widgets/heap_dialog.h"
 
@@ -31,11 +30,6 @@ QColor CustomColorDialog::GetColor(const QColor& initial,
   if (!title.isEmpty())
     colors->setWindowTitle(title);
   QColor chosen;
-  // Placed by the program, not left to Qt's placement over the parent: Qt
-  // then takes the window manager's report of the place it chose relative
-  // to its frame for the place on the screen, and the title bar would drag
-  // nothing until the window first moved.
-  CenterOver(dialog, parent);
   ExecOnHeap<CustomColorDialog>(dialog, [&](CustomColorDialog* done) {
     chosen = done->color_dialog()->selectedColor();
   });

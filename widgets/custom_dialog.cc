@@ -1,16 +1,23 @@
 #include "widgets/custom_dialog.h"
 
+#include <QApplication>
+#include <QDesktopWidget>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRect>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QX11Info>
+
+#include <algorithm>
+
+#include "widgets/desktop_helpers.h"
 
 namespace {
 
@@ -175,6 +182,61 @@ bool CustomDialog::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void CustomDialog::setVisible(bool visible) {
+  // Qt's own placement of a dialog (QDialog::showEvent) does not count as
+  // a move, so Qt makes the window with its size only and leaves its place
+  // to the window manager; for a frameless window Qt then takes the place
+  // the manager reports for its frame's, and holds the dialog elsewhere
+  // than the X server shows it until it first moves: its title bar drags
+  // nothing. Placed here, the window is made where it shows.
+  const bool place =
+      visible && isWindow() && !isVisible() && !testAttribute(Qt::WA_Moved);
+  if (place)
+    PlaceBeforeShow();
+  QDialog::setVisible(visible);
+  // As with Qt's placement, a dialog shown again is centred again unless it
+  // was moved (dragged) meanwhile.
+  if (place) {
+    setAttribute(Qt::WA_Moved, false);
+    placed_at_ = pos();
+  }
+  if (!visible)
+    placed_at_.reset();
+}
+
+void CustomDialog::moveEvent(QMoveEvent* event) {
+  // A window mapped again is taken in by the window manager anew, and Qt
+  // may take the place the manager reports relative to its frame for the
+  // one on the screen: the dialog is put back where it shows, which Qt
+  // then believes, once. A move of the program's own ends the watch.
+  if (placed_at_ && !event->spontaneous()) {
+    placed_at_.reset();
+  } else if (placed_at_ && isVisible() && event->pos() != *placed_at_) {
+    const QPoint at = *placed_at_;
+    placed_at_.reset();
+    move(at);
+    return;
+  }
+  QDialog::moveEvent(event);
+}
+
+void CustomDialog::PlaceBeforeShow() {
+  // Its size as showing would give it, so that it is centred by it.
+  if (!testAttribute(Qt::WA_Resized)) {
+    adjustSize();
+    setAttribute(Qt::WA_Resized, false);
+  }
+  CenterOver(this, parentWidget());
+  const QRect area = QApplication::desktop()->availableGeometry(this);
+  // Inside the area where it fits; at its left or top edge where it does
+  // not.
+  const int left = std::max(
+      area.left(), std::min(x(), area.left() + area.width() - width()));
+  const int top = std::max(
+      area.top(), std::min(y(), area.top() + area.height() - height()));
+  move(left, top);
+}
+
 void CustomDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && !AllowEscapeClose())
     return;
@@ -183,6 +245,7 @@ void CustomDialog::keyPressEvent(QKeyEvent* event) {
 
 void CustomDialog::mousePressEvent(QMouseEvent* event) {
   if (draggable_ && event->button() == Qt::LeftButton) {
+    placed_at_.reset();
     const QPoint global = GlobalPoint(event);
     // The band is the dialog's own top strip. Qt's frame geometry is no
     // measure of it: while the window manager is still taking a new window

@@ -8,6 +8,8 @@
 // of its constructor (SetupContent must already dispatch to it). The close
 // button and Escape both ask AllowEscapeClose() first. The dialog is dragged
 // by the top 32 pixels of its frame (anywhere, with the title bar hidden).
+// Unless the program moved it, it shows centred over its parent's window
+// (the screen's available area without one), kept inside that area.
 // UI thread only.
 #ifndef WIDGETS_CUSTOM_DIALOG_H_
 #define WIDGETS_CUSTOM_DIALOG_H_
@@ -17,9 +19,12 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 class QEvent;
 class QKeyEvent;
 class QMouseEvent;
+class QMoveEvent;
 class QObject;
 class QWidget;
 
@@ -34,6 +39,7 @@ class CustomDialog : public QDialog {
   ~CustomDialog() override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void setVisible(bool visible) override;
 
   // Sets the text of "title_label"; nothing before the frame is built.
   void SetTitle(const QString& title);
@@ -52,6 +58,7 @@ class CustomDialog : public QDialog {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
   // Builds the frame, has the subclass fill the workspace, adds the shadow.
   void InitUI();
@@ -69,11 +76,16 @@ class CustomDialog : public QDialog {
 
  private:
   void OnCloseClicked();
+  // Centres the dialog as it is about to show, as Qt's own placement does.
+  void PlaceBeforeShow();
 
   bool draggable_ = true;
   bool close_on_deactivate_ = false;
   // Press position minus the frame's top-left; (0, 0) while no drag runs.
   QPoint drag_offset_;
+  // Where the frame put the dialog as it showed, until the window system
+  // has first reported its place.
+  std::optional<QPoint> placed_at_;
   QWidget* title_bar_ = nullptr;
 };
 

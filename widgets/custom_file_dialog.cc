@@ -1,20 +1,30 @@
 #include "widgets/custom_file_dialog.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QDesktopWidget>
 #include <QHeaderView>
+#include <QRect>
 #include <QSizeGrip>
 #include <QTreeView>
 #include <QUrl>
 
-#include "widgets/desktop_helpers.h"
+#include "widgets/elided_combo_text.h"
 #include "widgets/embedded_qt_dialog.h"
 #include "widgets/heap_dialog.h"
+#include "widgets/localized_file_model.h"
 
 namespace {
 
 // Room for the folder list and the detail columns, as Qt's dialog opens
 // with no size of its own saved.
 constexpr QSize kInitialSize(640, 440);
+// The characters a name filter's box asks room for; a longer filter
+// ("All supported files(*.ewb;*.txt;...)") is elided.
+constexpr int kFilterChars = 24;
+// Of the screen's available area, what the dialog opens in at most.
+constexpr double kMostOfScreen = 0.9;
 
 }  // namespace
 
@@ -27,7 +37,11 @@ CustomFileDialog::CustomFileDialog(QWidget* parent,
       directory_(directory),
       filter_(filter) {
   InitUI();
-  resize(sizeHint().expandedTo(kInitialSize));
+  const QRect screen = QApplication::desktop()->availableGeometry(
+      parent != nullptr ? parent : this);
+  resize(sizeHint()
+             .expandedTo(kInitialSize)
+             .boundedTo(screen.size() * kMostOfScreen));
 }
 
 CustomFileDialog::~CustomFileDialog() = default;
@@ -37,7 +51,12 @@ void CustomFileDialog::SetupContent(QWidget* workspace) {
   files_->setOption(QFileDialog::DontUseNativeDialog, true);
   // The frame's grip below resizes the whole window instead.
   files_->setSizeGripEnabled(false);
+  // Sizes and dates in the program's locale, before the views are sized.
+  files_->setProxyModel(new LocalizedFileModel(files_->locale(), files_));
   FitDetailColumns();
+  if (auto* filters =
+          files_->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    ElideComboText(filters, kFilterChars);
   QVBoxLayout* column = EmbedQtDialog(this, workspace, files_);
   // The frame has no border a window manager could resize it by.
   auto* grip = new QSizeGrip(workspace);
@@ -78,11 +97,6 @@ QStringList CustomFileDialog::Choose(QWidget* parent,
   if (selected_filter && !selected_filter->isEmpty())
     files->selectNameFilter(*selected_filter);
   QStringList chosen;
-  // Placed by the program, not left to Qt's placement over the parent:
-  // Qt then takes the window manager's report of the place it chose
-  // relative to its frame for the place on the screen, and the title bar
-  // would drag nothing until the window first moved.
-  CenterOver(dialog, parent);
   ExecOnHeap<CustomFileDialog>(dialog, [&](CustomFileDialog* done) {
     if (selected_filter)
       *selected_filter = done->file_dialog()->selectedNameFilter();

@@ -1,6 +1,5 @@
 #include "widgets/custom_font_dialog.h"
 
-#include "widgets/desktop_helpers.h"
 #include "widgets/embedded_qt_dialog.h"
 #include "widgets/heap_dialog.h"
 
@@ -32,11 +31,6 @@ QFont CustomFontDialog::GetFont(bool* ok,
   if (!title.isEmpty())
     fonts->setWindowTitle(title);
   QFont chosen = initial;
-  // Placed by the program, not left to Qt's placement over the parent: Qt
-  // then takes the window manager's report of the place it chose relative
-  // to its frame for the place on the screen, and the title bar would drag
-  // nothing until the window first moved.
-  CenterOver(dialog, parent);
   const bool accepted =
       ExecOnHeap<CustomFontDialog>(dialog, [&](CustomFontDialog* done) {
         chosen = done->font_dialog()->selectedFont();

@@ -9,16 +9,20 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSizeGrip>
 #include <QTemporaryDir>
@@ -40,6 +44,8 @@
 #include "widgets/custom_dialog.h"
 #include "widgets/custom_file_dialog.h"
 #include "widgets/custom_font_dialog.h"
+#include "widgets/tests/openbox/openbox_test_app.h"
+#include "widgets/tests/openbox/title_bar_drag.h"
 #include "widgets/tests/support/file_dialog_choice.h"
 
 namespace {
@@ -57,11 +63,7 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
   // One application for the process, made once the X server runs; it lives
   // as long as the process, as Qt's xcb platform expects.
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "widgets_openbox_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-      new QApplication(argc, argv);
+    widgets_testing::MakeOpenboxTestApp();
     // Qt's file dialog keeps its view mode and column widths in the user's
     // settings; the tests neither read a user's nor leave theirs behind.
     static QTemporaryDir settings;
@@ -169,6 +171,19 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
         << button->text().toStdString() << " stays disabled";
     Click(button);
   }
+  // Opens the folder in the framed open dialog (which blocks in its loop).
+  void OpenFolder() {
+    CustomFileDialog::GetOpenFileName(parent_.get(), QString(), folder_.path());
+  }
+  // The framed file dialog's detail view, switched to: the folder's entries
+  // with their size, type and date.
+  static QTreeView* DetailView(CustomDialog* frame) {
+    auto* files = QtDialogOf<QFileDialog>(frame);
+    if (files == nullptr)
+      return nullptr;
+    files->setViewMode(QFileDialog::Detail);
+    return files->findChild<QTreeView*>(QStringLiteral("treeView"));
+  }
   QString Make(const QString& name, const QByteArray& content = "text\n") {
     const QString path = QDir(folder_.path()).filePath(name);
     QFile file(path);
@@ -198,25 +213,8 @@ class FramedQtDialogsOpenboxTest : public testing::Test {
     // The embedded dialog is a child whose window is the frame.
     for (QDialog* inner : frame->findChildren<QDialog*>())
       EXPECT_EQ(inner->window(), frame);
-    // Dragged by the left part of the bar, away from the close button, as
-    // it first shows: the frame follows the pointer.
-    const QPoint at = frame->geometry().topLeft();
-    const QPoint from = bar->mapToGlobal(QPoint(bar->width() / 5, 16));
-    const QPoint way(60, 40);
-    input_->MoveTo(from.x(), from.y());
-    input_->Button(1, true);
-    for (int step = 1; step <= 4; ++step) {
-      const QPoint part = way * step / 4;
-      input_->MoveTo(from.x() + part.x(), from.y() + part.y());
-      EXPECT_TRUE(QTest::qWaitFor(
-          [&] { return frame->geometry().topLeft() == at + part; }, kWaitMs))
-          << "step " << step << ": at " << frame->geometry().x() << ","
-          << frame->geometry().y() << " server "
-          << conf::XServerGeometry(frame->windowHandle()).x() << ","
-          << conf::XServerGeometry(frame->windowHandle()).y() << " parent "
-          << parent_->geometry().x() << "," << parent_->geometry().y();
-    }
-    input_->Button(1, false);
+    // Dragged by its title bar as it first shows.
+    widgets_testing::ExpectDraggedAtOnce(frame, bar, input_.get(), kWaitMs);
     // The window manager has put no frame of its own around it.
     EXPECT_TRUE(Settle(frame));
   }
@@ -450,43 +448,128 @@ TEST_F(FramedQtDialogsOpenboxTest, TheDetailColumnsShowTheirTextsWhole) {
   // text Qt sizes its column by.
   Make(QStringLiteral("minutes.txt"), QByteArray(858, 'm'));
   Make(QStringLiteral("recording.webm"), QByteArray(109568, 'r'));
+  During([&] { OpenFolder(); },
+         [&](CustomDialog* frame) {
+           QTreeView* details = DetailView(frame);
+           ASSERT_NE(details, nullptr);
+           ASSERT_TRUE(QTest::qWaitFor(
+               [&] {
+                 const QModelIndex root = details->rootIndex();
+                 const QAbstractItemModel* model = details->model();
+                 if (!details->isVisible() || model->rowCount(root) != 2)
+                   return false;
+                 for (int row = 0; row < 2; ++row) {
+                   if (model->index(row, 1, root).data().toString().isEmpty())
+                     return false;
+                 }
+                 return true;
+               },
+               kWaitMs))
+               << "the folder's two files were not listed";
+           std::string cut;
+           EXPECT_TRUE(QTest::qWaitFor(
+               [&] {
+                 cut = FirstCutCell(details);
+                 return cut.empty();
+               },
+               kWaitMs))
+               << cut;
+           // The name takes the width left, and is not squeezed out by them.
+           const int name = details->header()->sectionSize(0);
+           EXPECT_GE(name, details->viewport()->width() / 4);
+         });
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, SizesAndDatesAreWrittenInTheProgramsLocale) {
+  // Qt's own model writes them in the system's locale (here C), whatever
+  // the program's language.
+  const QStringList made = {
+      Make(QStringLiteral("minutes.txt"), QByteArray(858, 'm')),
+      Make(QStringLiteral("recording.webm"), QByteArray(109568, 'r'))};
+  ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("notes")));
+  const QLocale before;
+  for (const char* name : {"en_US", "zh_CN", "zh_TW"}) {
+    SCOPED_TRACE(name);
+    const QLocale locale{QString::fromLatin1(name)};
+    ASSERT_EQ(locale.name().toStdString(), name);
+    QLocale::setDefault(locale);
+    During(
+        [&] { OpenFolder(); },
+        [&](CustomDialog* frame) {
+          QTreeView* details = DetailView(frame);
+          ASSERT_NE(details, nullptr);
+          const QAbstractItemModel* model = details->model();
+          // Each entry's text of a column, by name.
+          const auto cell = [&](const QString& entry, int column) {
+            const QModelIndex root = details->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+              if (model->index(row, 0, root).data().toString() == entry)
+                return model->index(row, column, root).data().toString();
+            }
+            return QString();
+          };
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] {
+                return model->rowCount(details->rootIndex()) == 3 &&
+                       !cell(QStringLiteral("minutes.txt"), 3).isEmpty() &&
+                       !cell(QStringLiteral("recording.webm"), 1).isEmpty();
+              },
+              kWaitMs))
+              << "the folder's entries were not listed";
+          for (const QString& path : made) {
+            const QFileInfo info(path);
+            SCOPED_TRACE(info.fileName().toStdString());
+            EXPECT_EQ(cell(info.fileName(), 1).toStdString(),
+                      locale.formattedDataSize(info.size()).toStdString());
+            EXPECT_EQ(cell(info.fileName(), 3).toStdString(),
+                      locale.toString(info.lastModified(), QLocale::ShortFormat)
+                          .toStdString());
+          }
+          // A folder has no size, and its date too is the locale's.
+          const QFileInfo notes(QDir(folder_.path()).filePath("notes"));
+          EXPECT_EQ(cell(QStringLiteral("notes"), 1).toStdString(), "");
+          EXPECT_EQ(cell(QStringLiteral("notes"), 3).toStdString(),
+                    locale.toString(notes.lastModified(), QLocale::ShortFormat)
+                        .toStdString());
+        });
+  }
+  QLocale::setDefault(before);
+}
+
+TEST_F(FramedQtDialogsOpenboxTest, ALongFilterIsElidedWithinTheParentsWidth) {
+  // The whiteboard's list of the kinds it opens, all in its first filter.
+  QStringList suffixes;
+  for (const char* suffix :
+       {"ewb", "txt", "doc", "dot", "docx", "xls", "xlsx", "ppt", "pptx", "pot",
+        "pps", "ppsx", "pdf", "bmp", "jpg", "jpeg", "png", "dwg", "dcm"})
+    suffixes << QStringLiteral("*.") + QLatin1String(suffix);
+  const QString all =
+      QStringLiteral("All supported files(%1)").arg(suffixes.join(';'));
+  const QString pictures = QStringLiteral("Image file(*.bmp;*.jpg;*.png)");
+  // Framed combo boxes, as the program's sheets draw them.
+  parent_->setStyleSheet(QStringLiteral(
+      "QComboBox { border: 1px solid gray; padding: 2px 4px; }"));
   During(
       [&] {
-        CustomFileDialog::GetOpenFileName(parent_.get(), QString(),
-                                          folder_.path());
+        CustomFileDialog::GetOpenFileName(
+            parent_.get(), QString(), folder_.path(), all + ";;" + pictures);
       },
       [&](CustomDialog* frame) {
+        // No wider than the window it opens over, and on the screen.
+        EXPECT_LE(frame->width(), parent_->width());
+        EXPECT_TRUE(frame->screen()->availableGeometry().contains(
+            frame->frameGeometry()));
         auto* files = QtDialogOf<QFileDialog>(frame);
         ASSERT_NE(files, nullptr);
-        files->setViewMode(QFileDialog::Detail);
-        auto* details =
-            files->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(details, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-              const QModelIndex root = details->rootIndex();
-              const QAbstractItemModel* model = details->model();
-              if (!details->isVisible() || model->rowCount(root) != 2)
-                return false;
-              for (int row = 0; row < 2; ++row) {
-                if (model->index(row, 1, root).data().toString().isEmpty())
-                  return false;
-              }
-              return true;
-            },
-            kWaitMs))
-            << "the folder's two files were not listed";
-        std::string cut;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-              cut = FirstCutCell(details);
-              return cut.empty();
-            },
-            kWaitMs))
-            << cut;
-        // The name takes the width left, and is not squeezed out by them.
-        const int name = details->header()->sectionSize(0);
-        EXPECT_GE(name, details->viewport()->width() / 4);
+        auto* combo =
+            files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->currentText(), all);
+        // Shorter than the filter, which its tool tip holds whole.
+        EXPECT_LT(combo->width(), combo->fontMetrics().horizontalAdvance(all));
+        EXPECT_EQ(combo->toolTip().toStdString(), all.toStdString());
+        files->selectNameFilter(pictures);
+        EXPECT_EQ(combo->toolTip().toStdString(), pictures.toStdString());
       });
 }
 

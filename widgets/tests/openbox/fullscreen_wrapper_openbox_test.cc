@@ -21,6 +21,7 @@
 #include "gtest/gtest.h"
 #include "tests/xvfb/xvfb_environment.h"
 #include "widgets/fullscreen_wrapper.h"
+#include "widgets/tests/openbox/openbox_test_app.h"
 
 namespace {
 
@@ -122,13 +123,7 @@ class FullscreenWrapperOpenboxTest : public testing::Test {
  protected:
   // One application for the process, made once the X server runs; it lives
   // as long as the process, as Qt's xcb platform expects.
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "widgets_openbox_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr)
-      new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { widgets_testing::MakeOpenboxTestApp(); }
   void SetUp() override {
     ASSERT_TRUE(kDisplay->window_manager_ready()) << "openbox did not start";
     ASSERT_EQ("xcb", QGuiApplication::platformName().toStdString());

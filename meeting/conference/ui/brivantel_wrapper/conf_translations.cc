@@ -1,6 +1,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_translations.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 
@@ -30,6 +31,9 @@ void ConfTranslators::Load(const base::FilePath& resources_dir,
   InitConfResources();
   Remove();
   const QString l = ConfLanguageFor(language);
+  // Qt writes numbers, sizes and dates (its file dialog's among them) in
+  // the default locale, the system's unless the program says otherwise.
+  QLocale::setDefault(QLocale(l));
   qt_ = Install(":/lang/res/lang/qt_" + l + ".qm");
   qt_base_ = Install(":/lang/res/lang/qtbase_" + l + ".qm");
   application_ = Install(QString::fromStdString(

@@ -28,7 +28,8 @@ class ConfTranslators {
   ConfTranslators& operator=(const ConfTranslators&) = delete;
 
   // Creates, loads and installs the four translators for |language| (the
-  // start-up parameter), with the texts under |resources_dir|.
+  // start-up parameter), with the texts under |resources_dir|, and makes
+  // the language's locale (en_US, zh_CN, zh_TW) the default QLocale.
   void Load(const base::FilePath& resources_dir, const std::string& language);
   // Removes them from the application (error texts, application texts, Qt,
   // Qt base) and forgets them; the application still owns them.

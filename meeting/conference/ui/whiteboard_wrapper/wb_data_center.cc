@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QTranslator>
 
 #include <atomic>
@@ -171,6 +172,11 @@ void WbDataCenter::LoadTranslations() {
     QCoreApplication::removeTranslator(translator_);
     delete translator_;
   }
+  // Qt writes sizes and dates (its file dialog's) in the default locale,
+  // the system's unless the program says otherwise.
+  QLocale::setDefault(QLocale(language_ == "zh-TW" ? QStringLiteral("zh_TW")
+                              : language_ == "en"  ? QStringLiteral("en_US")
+                                                   : QStringLiteral("zh_CN")));
   translator_ = new QTranslator(QCoreApplication::instance());
   // A file that does not load leaves the English texts.
   if (!translator_->load(root_ + "/resources/wb/lang/" + file_name))

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <string>
@@ -51,10 +52,12 @@ TEST_F(ConfTranslationsTest, TheChosenLanguagesTextsAreInstalledAndRemoved) {
     const char* password_error;
     const char* init_error;
     bool qt_texts;
+    // The default locale, which Qt's sizes and dates follow.
+    const char* locale;
   } kCases[] = {
-      {"", "密码错误", "初始化数据错误！", true},
-      {"zh-TW", "密碼錯誤", "初始化資料錯誤！", true},
-      {"en", "Password error", "Init data error!", false},
+      {"", "密码错误", "初始化数据错误！", true, "zh_CN"},
+      {"zh-TW", "密碼錯誤", "初始化資料錯誤！", true, "zh_TW"},
+      {"en", "Password error", "Init data error!", false, "en_US"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language);
@@ -67,6 +70,7 @@ TEST_F(ConfTranslationsTest, TheChosenLanguagesTextsAreInstalledAndRemoved) {
               QString::fromUtf8(c.init_error));
     // Qt's own texts come embedded; English has no translation of them.
     EXPECT_EQ(!translators.qt_base()->isEmpty(), c.qt_texts);
+    EXPECT_EQ(QLocale().name().toStdString(), c.locale);
     translators.Remove();
     EXPECT_EQ(GetErrorText(-2004), QString("Password error"));
     EXPECT_EQ(translators.errors(), nullptr);

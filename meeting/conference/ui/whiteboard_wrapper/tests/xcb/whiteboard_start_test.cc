@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QWidget>
@@ -124,11 +125,13 @@ TEST_F(WhiteboardStartTest, LanguagesLoadTheirTranslations) {
     const char* language;
     const char* file;  // the .ts whose translation shows; null: English
     bool has_root;
+    // The default locale, which Qt's sizes and dates follow.
+    const char* locale;
   } kCases[] = {
-      {"en", nullptr, true},
-      {"zh-TW", "zh-TW", true},
-      {"en-US", "zh-CN", true},
-      {"zh-CN", nullptr, false},
+      {"en", nullptr, true, "en_US"},
+      {"zh-TW", "zh-TW", true, "zh_TW"},
+      {"en-US", "zh-CN", true, "zh_CN"},
+      {"zh-CN", nullptr, false, "zh_CN"},
   };
   QTranslator zh_cn;
   QTranslator zh_tw;
@@ -145,6 +148,7 @@ TEST_F(WhiteboardStartTest, LanguagesLoadTheirTranslations) {
     ASSERT_TRUE(Start(QuietSetting(), c.has_root ? program : "/nonexistent",
                       c.language, "light"));
     const QString shown = WbTr(kText);
+    EXPECT_EQ(QLocale().name().toStdString(), c.locale);
     if (!c.file)
       EXPECT_EQ(shown, kText);
     else
