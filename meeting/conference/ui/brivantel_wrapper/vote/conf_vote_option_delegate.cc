@@ -4,8 +4,10 @@
 #include <climits>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPainter>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionProgressBar>
@@ -27,6 +29,24 @@ QStyle* StyleOf(const QWidget* widget) {
 // A bar holds int: counts beyond it cannot come from one room.
 int BarValue(int64_t value) {
   return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
+}
+
+// A hidden radio button or check box of the view's, made once: the style
+// draws an indicator by the style sheets' rules for that class
+// (QRadioButton::indicator), not by the view's, only for such a widget.
+QWidget* IndicatorProbe(const QWidget* view, bool exclusive) {
+  const QString name = exclusive ? QStringLiteral("option_radio_probe")
+                                 : QStringLiteral("option_check_probe");
+  auto* owner = const_cast<QWidget*>(view);
+  QWidget* probe = owner->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+  if (probe == nullptr) {
+    probe = exclusive ? static_cast<QWidget*>(new QRadioButton(owner))
+                      : new QCheckBox(owner);
+    probe->setObjectName(name);
+    probe->hide();
+  }
+  probe->ensurePolished();
+  return probe;
 }
 
 }  // namespace
@@ -70,6 +90,9 @@ void ConfVoteOptionDelegate::paint(QPainter* painter,
   style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
   if (column == kOptionButtonColumn) {
+    const QWidget* probe =
+        widget ? IndicatorProbe(widget, look_.exclusive) : nullptr;
+    QStyle* indicator_style = StyleOf(probe);
     const QStyle::PixelMetric width_metric =
         look_.exclusive ? QStyle::PM_ExclusiveIndicatorWidth
                         : QStyle::PM_IndicatorWidth;
@@ -80,17 +103,19 @@ void ConfVoteOptionDelegate::paint(QPainter* painter,
     button.palette = option.palette;
     button.direction = option.direction;
     button.fontMetrics = option.fontMetrics;
-    const QSize size(style->pixelMetric(width_metric, nullptr, widget),
-                     style->pixelMetric(height_metric, nullptr, widget));
+    const QSize size(
+        indicator_style->pixelMetric(width_metric, nullptr, probe),
+        indicator_style->pixelMetric(height_metric, nullptr, probe));
     button.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, size,
                                       option.rect);
     button.state = index.data(kCheckedRole).toBool() ? QStyle::State_On
                                                      : QStyle::State_Off;
     if (look_.enabled)
       button.state |= QStyle::State_Enabled;
-    style->drawPrimitive(look_.exclusive ? QStyle::PE_IndicatorRadioButton
-                                         : QStyle::PE_IndicatorCheckBox,
-                         &button, painter, widget);
+    indicator_style->drawPrimitive(look_.exclusive
+                                       ? QStyle::PE_IndicatorRadioButton
+                                       : QStyle::PE_IndicatorCheckBox,
+                                   &button, painter, probe);
     return;
   }
 
@@ -111,7 +136,13 @@ void ConfVoteOptionDelegate::paint(QPainter* painter,
   // here. Styles draw an inverted bar's text in the fill's colour where the
   // bar is empty, which hides a small count.
   bar.textVisible = false;
-  style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+  if (bar.progress > 0) {
+    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+  } else {
+    // The groove alone: the style draws an empty inverted bar's fill as a
+    // sliver at its right end.
+    style->drawControl(QStyle::CE_ProgressBarGroove, &bar, painter, widget);
+  }
   const QString text = index.data(Qt::DisplayRole).toString();
   const QRect area = option.rect;
   const int filled = static_cast<int>(static_cast<int64_t>(area.width()) *

@@ -1,6 +1,8 @@
 // Draws the voting page's option table: the option's radio button or check
 // box in the button column and its proportion bar in the bar column, as
-// the style draws those controls, with no widget per option. A vote's
+// the style draws those controls (the buttons by the style sheets' rules
+// for radio buttons and check boxes, an empty bar as its groove alone),
+// with no widget per option. A vote's
 // options are drawn by the one table and this delegate, so a vote of many
 // options costs the rows on screen, not a widget each.
 //

@@ -1,16 +1,20 @@
 // The vote list and the result page in each theme and language, with the
 // vote dialog's style sheets, on a real X server under openbox, checked on
 // renders of the tables: a selected vote's row is one ground across all
-// its columns, and each bar's count stands whole on one side of the
-// fill's edge, inside the bar.
+// its columns, each bar's count stands whole on one side of the fill's
+// edge, inside the bar, an empty bar is its ground alone, and the options'
+// buttons stand out from the table.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,6 +135,20 @@ std::vector<int> ColumnsApart(const QImage& a, const QImage& b) {
   return columns;
 }
 
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(QRgb a, QRgb b) {
+  const auto luminance = [](QRgb c) {
+    const auto channel = [](int value) {
+      const double v = value / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) +
+           0.0722 * channel(qBlue(c));
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
 TEST_P(VoteThemeOpenboxTest, AVotesRowIsOneGroundAcrossTheList) {
   QTableWidget* list = list_->table();
   ASSERT_EQ(2, list->rowCount());
@@ -157,6 +175,65 @@ TEST_P(VoteThemeOpenboxTest, AVotesRowIsOneGroundAcrossTheList) {
       EXPECT_EQ(0, apart);
     }
   }
+}
+
+TEST_P(VoteThemeOpenboxTest, AnEmptyBarIsItsGroundAloneInsideItsBorder) {
+  QTableWidget* table = page_->option_table();
+  ASSERT_EQ(3, table->rowCount());
+  // The third option has no vote.
+  QTableWidgetItem* bar = table->item(2, kOptionBarColumn);
+  ASSERT_EQ(0, bar->data(ConfVoteOptionDelegate::kCountRole).toLongLong());
+  bar->setText(QString());
+  const QImage empty = RenderCell(table, 2, kOptionBarColumn);
+  // Across the middle, between the border's pixels at either end.
+  const int y = empty.height() / 2;
+  const QRgb ground = empty.pixel(empty.width() / 2, y);
+  for (int x = 2; x < empty.width() - 2; ++x) {
+    EXPECT_TRUE(SameColour(empty.pixel(x, y), ground))
+        << "column " << x << " of " << empty.width() << " is "
+        << QColor(empty.pixel(x, y)).name().toStdString() << " on "
+        << QColor(ground).name().toStdString();
+  }
+}
+
+TEST_P(VoteThemeOpenboxTest, TheOptionsButtonsStandOutFromTheTable) {
+  QTableWidget* table = page_->option_table();
+  ConfVoteOptionDelegate* delegate = page_->option_delegate();
+  const ConfVoteOptionDelegate::Look shown = delegate->look();
+  QTableWidgetItem* button = table->item(0, kOptionButtonColumn);
+  ASSERT_NE(nullptr, button);
+  const struct {
+    bool exclusive;
+    bool enabled;
+    bool checked;
+    // A disabled one may be faded, but stands out clearly all the same.
+    double contrast;
+  } kCases[] = {
+      {true, true, false, 3.0},  {true, true, true, 3.0},
+      {false, true, false, 3.0}, {false, true, true, 3.0},
+      {true, false, false, 2.0}, {false, false, true, 2.0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.exclusive ? "radio button" : "check box")
+                 << (c.enabled ? "" : " disabled")
+                 << (c.checked ? " checked" : " unchecked"));
+    ConfVoteOptionDelegate::Look look = shown;
+    look.exclusive = c.exclusive;
+    look.enabled = c.enabled;
+    delegate->SetLook(look);
+    button->setData(ConfVoteOptionDelegate::kCheckedRole, c.checked);
+    const QImage cell = RenderCell(table, 0, kOptionButtonColumn);
+    // The table's ground at the cell's left edge, away from the button.
+    const QRgb ground = cell.pixel(1, cell.height() / 2);
+    double best = 1;
+    for (int y = 0; y < cell.height(); ++y) {
+      for (int x = 0; x < cell.width(); ++x)
+        best = std::max(best, Contrast(cell.pixel(x, y), ground));
+    }
+    EXPECT_GE(best, c.contrast) << "on " << QColor(ground).name().toStdString();
+  }
+  delegate->SetLook(shown);
 }
 
 TEST_P(VoteThemeOpenboxTest, EachCountStandsWholeBesideOrInsideTheFill) {
