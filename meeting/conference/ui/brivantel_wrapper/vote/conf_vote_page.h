@@ -15,6 +15,7 @@
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_VOTE_CONF_VOTE_PAGE_H_
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -22,6 +23,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_tally.h"
+#include "meeting/conference/ui/brivantel_wrapper/vote/conf_vote_workbook.h"
 
 class QTableWidget;
 
@@ -47,6 +49,9 @@ class ConfVotePage : public QWidget {
   bool PublishResult();
   bool DeleteVote();
   void ExportResult();
+  // The workbook of the shown vote's result as the page shows it; null
+  // when the vote is not stored or its results may not be exported.
+  std::optional<ConfVoteWorkbook> ResultWorkbook();
   // False when the vote is not stored, results may not be exported, or the
   // workbook cannot be written.
   bool WriteResultWorkbook(const QString& path);

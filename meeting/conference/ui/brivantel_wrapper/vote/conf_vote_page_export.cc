@@ -27,14 +27,14 @@ QString LabelText(const QWidget* page, const char* name) {
 
 }  // namespace
 
-bool ConfVotePage::WriteResultWorkbook(const QString& path) {
+std::optional<ConfVoteWorkbook> ConfVotePage::ResultWorkbook() {
   const std::optional<QConfVote> stored = session_->FindVote(vote_id_);
   if (!stored)
-    return false;
+    return std::nullopt;
   const ConfVote& vote = stored->Get();
   const ConfVoteTally tally = session_->Tally(vote_id_);
   if (!tally.results_visible)
-    return false;
+    return std::nullopt;
   ConfVoteWorkbook book;
   book.topic = VoteText(vote.topic());
   book.description = VoteText(vote.description());
@@ -69,7 +69,12 @@ bool ConfVotePage::WriteResultWorkbook(const QString& path) {
       }
     }
   }
-  return WriteVoteWorkbook(path, book);
+  return book;
+}
+
+bool ConfVotePage::WriteResultWorkbook(const QString& path) {
+  const std::optional<ConfVoteWorkbook> book = ResultWorkbook();
+  return book && WriteVoteWorkbook(path, *book);
 }
 
 void ConfVotePage::ExportResult() {

@@ -1199,13 +1199,20 @@ TEST_F(VoteRoomTest, PeerTextsStayTextInTheWorkbook) {
   }
 }
 
-// Runs the export in a child process under `limit` and returns whether it
-// succeeded; as root the child drops to "nobody" so that permissions
-// count.
+// Writes the page's workbook in a child process under `limit` and returns
+// whether it succeeded; as root the child drops to "nobody" so that
+// permissions count. The workbook is made here: the child is a copy of one
+// thread of a process whose engine threads may hold the locks that reading
+// the vote takes, and nobody releases them in the copy.
 bool ExportInChild(ConfVotePage* page,
                    const QString& path,
                    bool drop_root,
                    rlim_t file_size_limit) {
+  const std::optional<ConfVoteWorkbook> book = page->ResultWorkbook();
+  if (!book) {
+    ADD_FAILURE() << "the page has no workbook to write";
+    return false;
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
@@ -1215,7 +1222,7 @@ bool ExportInChild(ConfVotePage* page,
     }
     if (drop_root && geteuid() == 0 && setuid(65534) != 0)
       _exit(3);
-    _exit(page->WriteResultWorkbook(path) ? 0 : 1);
+    _exit(WriteVoteWorkbook(path, *book) ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
