@@ -103,45 +103,53 @@ void ConfMixVideoSourceSettingWidget::InitUI() {
   if (!settings)
     return;
   auto& mix = settings->video_source.mix;
-  QGridLayout* grid =
-      BuildVideoSourceForm(this, MixText("Mixed screen video source setting"));
+  QGridLayout* grid = BuildVideoSourceForm(
+      this, MixText(QT_TRANSLATE_NOOP("QObject",
+                                      "Mixed screen video source setting")));
   AddVideoSourceCombo(
-      grid, 0, MixText("Video resolution:"), "mix_resolution_combo", false,
+      grid, 0, MixText(QT_TRANSLATE_NOOP("QObject", "Video resolution:")),
+      "mix_resolution_combo", false,
       [](CustomComboBox* combo) { FillMixChoices(combo, kMixResolutions); },
       [&mix] { return mix.resolution; },
       [&mix](int32_t value) { mix.resolution = value; });
   AddVideoSourceSlider(
-      grid, 1, MixText("Video fps:"), "mix_fps_slider", "mix_fps_label", 1, 30,
-      5, false, [&mix] { return mix.fps; },
-      [&mix](int32_t value) { mix.fps = value; });
+      grid, 1, MixText(QT_TRANSLATE_NOOP("QObject", "Video fps:")),
+      "mix_fps_slider", "mix_fps_label", 1, 30, 5, false,
+      [&mix] { return mix.fps; }, [&mix](int32_t value) { mix.fps = value; });
   AddVideoSourceSlider(
-      grid, 2, MixText("Video quality:"), "mix_quality_slider",
-      "mix_quality_label", 0, 100, 10, true, [&mix] { return mix.quality; },
+      grid, 2, MixText(QT_TRANSLATE_NOOP("QObject", "Video quality:")),
+      "mix_quality_slider", "mix_quality_label", 0, 100, 10, true,
+      [&mix] { return mix.quality; },
       [&mix](int32_t value) { mix.quality = value; });
   CustomComboBox* layout = AddVideoSourceCombo(
-      grid, 3, MixText("Video layout:"), "mix_video_layout_combo", false,
+      grid, 3, MixText(QT_TRANSLATE_NOOP("QObject", "Video layout:")),
+      "mix_video_layout_combo", false,
       [](CustomComboBox* combo) { FillMixChoices(combo, kMixLayouts); },
       [&mix] { return mix.video_layout; },
       [&mix](int32_t value) { mix.video_layout = value; });
   layout->setIconSize(QSize(40, 40));
   layout->setMaxVisibleItems(6);
   AddVideoSourceCombo(
-      grid, 4, MixText("Video filling mode:"), "mix_fill_mode_combo", false,
+      grid, 4, MixText(QT_TRANSLATE_NOOP("QObject", "Video filling mode:")),
+      "mix_fill_mode_combo", false,
       [](CustomComboBox* combo) { FillFillModeCombo(combo, -1); },
       [&mix] { return mix.video_fill_mode; },
       [&mix](int32_t value) { mix.video_fill_mode = value; });
   AddVideoSourceCombo(
-      grid, 5, MixText("Audio sample rate:"), "mix_audio_sample_rate_combo",
-      true, [](CustomComboBox* combo) { FillSampleRateCombo(combo, -1); },
+      grid, 5, MixText(QT_TRANSLATE_NOOP("QObject", "Audio sample rate:")),
+      "mix_audio_sample_rate_combo", true,
+      [](CustomComboBox* combo) { FillSampleRateCombo(combo, -1); },
       [&mix] { return mix.audio_format.sample_rate; },
       [&mix](int32_t value) { mix.audio_format.sample_rate = value; });
   AddVideoSourceCombo(
-      grid, 6, MixText("Audio channel:"), "mix_audio_channel_combo", true,
+      grid, 6, MixText(QT_TRANSLATE_NOOP("QObject", "Audio channel:")),
+      "mix_audio_channel_combo", true,
       [](CustomComboBox* combo) { FillChannelsCombo(combo, -1); },
       [&mix] { return mix.audio_format.channels; },
       [&mix](int32_t value) { mix.audio_format.channels = value; });
   AddVideoSourceCombo(
-      grid, 7, MixText("Select users:"), "mix_user_combo", true,
+      grid, 7, MixText(QT_TRANSLATE_NOOP("QObject", "Select users:")),
+      "mix_user_combo", true,
       [](CustomComboBox* combo) { FillRecordUserCombo(combo, -1); },
       [&mix] { return mix.user_mode; },
       [&mix](int32_t value) { mix.user_mode = value; });

@@ -175,15 +175,22 @@ TEST_F(ConfTranslationsTest, MissingFilesLeaveTheSourceTexts) {
 }
 
 // The title bar's room mode, every hot key's label, the audio settings'
-// options and Qt's own dialogs' texts read in Chinese in both Chinese
-// languages.
+// options, the recording's video source settings and Qt's own dialogs'
+// texts read in Chinese in both Chinese languages.
 TEST_F(ConfTranslationsTest, TitleHotKeysOptionsAndQtDialogsAreChinese) {
   std::vector<std::pair<const char*, const char*>> texts = {
-      {"QObject", "Free speech mode"}, {"QObject", "Unified management mode"},
-      {"QObject", "Opus codec"},       {"QObject", "Default mode"},
-      {"QObject", "Adaptive mode"},    {"QObject", "Stereo"},
-      {"QObject", "Left top"},         {"QFileDialog", "Look in:"},
-      {"QFileDialog", "File &name:"},  {"QFontDialog", "&Underline"},
+      {"QObject", "Free speech mode"},
+      {"QObject", "Unified management mode"},
+      {"QObject", "Opus codec"},
+      {"QObject", "Default mode"},
+      {"QObject", "Adaptive mode"},
+      {"QObject", "Stereo"},
+      {"QObject", "Left top"},
+      {"QObject", "Video fps:"},
+      {"QObject", "Capture computer sound at the same time"},
+      {"QFileDialog", "Look in:"},
+      {"QFileDialog", "File &name:"},
+      {"QFontDialog", "&Underline"},
       {"QFontDialog", "Stri&keout"},
   };
   for (int type = 0; type < kHotkeyCount; ++type)

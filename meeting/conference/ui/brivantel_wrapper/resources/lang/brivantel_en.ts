@@ -2639,6 +2639,50 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>Video filling mode:</translation>
     </message>
     <message>
+        <source>Mixed screen video source setting</source>
+        <translation>Mixed screen video source setting</translation>
+    </message>
+    <message>
+        <source>Video resolution:</source>
+        <translation>Video resolution:</translation>
+    </message>
+    <message>
+        <source>Video fps:</source>
+        <translation>Video fps:</translation>
+    </message>
+    <message>
+        <source>Video quality:</source>
+        <translation>Video quality:</translation>
+    </message>
+    <message>
+        <source>Video layout:</source>
+        <translation>Video layout:</translation>
+    </message>
+    <message>
+        <source>Audio sample rate:</source>
+        <translation>Audio sample rate:</translation>
+    </message>
+    <message>
+        <source>Audio channel:</source>
+        <translation>Audio channel:</translation>
+    </message>
+    <message>
+        <source>Select users:</source>
+        <translation>Select users:</translation>
+    </message>
+    <message>
+        <source>Desktop video source settings</source>
+        <translation>Desktop video source settings</translation>
+    </message>
+    <message>
+        <source>Video zoom:</source>
+        <translation>Video zoom:</translation>
+    </message>
+    <message>
+        <source>Capture computer sound at the same time</source>
+        <translation>Capture computer sound at the same time</translation>
+    </message>
+    <message>
         <source>Video snapshot path:</source>
         <translation>Video snapshot path:</translation>
     </message>

@@ -2639,6 +2639,50 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>视频填充模式：</translation>
     </message>
     <message>
+        <source>Mixed screen video source setting</source>
+        <translation>合成画面视频源设置</translation>
+    </message>
+    <message>
+        <source>Video resolution:</source>
+        <translation>视频分辨率：</translation>
+    </message>
+    <message>
+        <source>Video fps:</source>
+        <translation>视频帧率：</translation>
+    </message>
+    <message>
+        <source>Video quality:</source>
+        <translation>视频质量：</translation>
+    </message>
+    <message>
+        <source>Video layout:</source>
+        <translation>视频布局：</translation>
+    </message>
+    <message>
+        <source>Audio sample rate:</source>
+        <translation>音频采样率：</translation>
+    </message>
+    <message>
+        <source>Audio channel:</source>
+        <translation>音频声道：</translation>
+    </message>
+    <message>
+        <source>Select users:</source>
+        <translation>选择用户：</translation>
+    </message>
+    <message>
+        <source>Desktop video source settings</source>
+        <translation>桌面视频源设置</translation>
+    </message>
+    <message>
+        <source>Video zoom:</source>
+        <translation>视频缩放：</translation>
+    </message>
+    <message>
+        <source>Capture computer sound at the same time</source>
+        <translation>同时采集电脑声音</translation>
+    </message>
+    <message>
         <source>Video snapshot path:</source>
         <translation>视频快照路径：</translation>
     </message>

@@ -2639,6 +2639,50 @@ After deletion, users under the group will be restored to the unassigned list.</
         <translation>視訊填充模式：</translation>
     </message>
     <message>
+        <source>Mixed screen video source setting</source>
+        <translation>合成畫面視訊源設定</translation>
+    </message>
+    <message>
+        <source>Video resolution:</source>
+        <translation>視訊解析度：</translation>
+    </message>
+    <message>
+        <source>Video fps:</source>
+        <translation>視訊影格率：</translation>
+    </message>
+    <message>
+        <source>Video quality:</source>
+        <translation>視訊品質：</translation>
+    </message>
+    <message>
+        <source>Video layout:</source>
+        <translation>視訊版面配置：</translation>
+    </message>
+    <message>
+        <source>Audio sample rate:</source>
+        <translation>音訊取樣率：</translation>
+    </message>
+    <message>
+        <source>Audio channel:</source>
+        <translation>音訊聲道：</translation>
+    </message>
+    <message>
+        <source>Select users:</source>
+        <translation>選擇使用者：</translation>
+    </message>
+    <message>
+        <source>Desktop video source settings</source>
+        <translation>桌面視訊源設定</translation>
+    </message>
+    <message>
+        <source>Video zoom:</source>
+        <translation>視訊縮放：</translation>
+    </message>
+    <message>
+        <source>Capture computer sound at the same time</source>
+        <translation>同時擷取電腦聲音</translation>
+    </message>
+    <message>
         <source>Video snapshot path:</source>
         <translation>視訊快照路徑：</translation>
     </message>
