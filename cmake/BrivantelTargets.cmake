@@ -5,7 +5,11 @@
 #   [TEST_DEPS <targets...>]     extra libraries for the folder's tests
 #   [OWN_TEST_PROGRAMS <stems...>] tests/<stem>.cc files that need a program
 #                                of their own, <name>_<stem> (one that
-#                                replaces the global allocator, say)
+#                                makes the one Qt application of its
+#                                process, say)
+#   [ALLOCATOR_TEST_PROGRAMS <stems...>] own test programs that replace the
+#                                global allocator; a ThreadSanitizer tree
+#                                does not build them
 #   [TEST_SOUND_SERVER]          the folder's tests listen to the sound they
 #                                play, or change the sound devices: each
 #                                entry gets a private sound server of its
@@ -233,11 +237,11 @@ macro(_brv_folder_checks prefix library)
   if(BRV_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cc")
     # Programs of their own first; the rest of the folder's tests share one.
-    foreach(stem ${ARG_OWN_TEST_PROGRAMS})
+    foreach(stem ${ARG_OWN_TEST_PROGRAMS} ${ARG_ALLOCATOR_TEST_PROGRAMS})
       set(own "${CMAKE_CURRENT_SOURCE_DIR}/tests/${stem}.cc")
       list(REMOVE_ITEM tests "${own}")
       # ThreadSanitizer's runtime owns the allocator outright.
-      if(NOT BRV_SANITIZE STREQUAL "thread")
+      if(NOT (BRV_SANITIZE STREQUAL "thread" AND stem IN_LIST ARG_ALLOCATOR_TEST_PROGRAMS))
         _brv_test_program(${prefix}_${stem} "${own}")
       endif()
     endforeach()
@@ -281,7 +285,7 @@ endmacro()
 function(brv_library_part library part)
   cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
                         "TEST_PROCESSORS;TEST_BUSY_PROCESSORS"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;ALLOCATOR_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
                         ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -299,7 +303,7 @@ endfunction()
 function(brv_library name)
   cmake_parse_arguments(ARG "AUTOMOC;TEST_SOUND_SERVER;TEST_SHARED_SOUND_SERVER"
                         "INCLUDE_ROOT;TEST_PROCESSORS;TEST_BUSY_PROCESSORS"
-                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
+                        "DEPS;PRIVATE_DEPS;TEST_DEPS;OWN_TEST_PROGRAMS;ALLOCATOR_TEST_PROGRAMS;SLOW_SUITES;LONG_SUITES;BUSY_SUITES;SHARED_SOUND_PROGRAMS"
                         ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cc" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
