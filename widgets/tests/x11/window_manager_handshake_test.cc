@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -132,11 +133,14 @@ TEST(WindowManagerHandshakeTest, EndlessEventsStillEndTheWaitInTime) {
 
   std::atomic<bool> stop{false};
   // Two clients, so that the window's events do not pause while one of
-  // them waits for its own requests to go out.
-  auto busy = [&] {
-    Client other;
-    if (!other.ok())
-      return;
+  // them waits for its own requests to go out. They connect here, one after
+  // the other: libXau, which the connect reads the authority file with,
+  // names that file in a buffer of its own that two connects at once
+  // overwrite together.
+  Client others[2];
+  for (Client& other : others)
+    ASSERT_TRUE(other.ok());
+  auto busy = [&](Client& other) {
     const xcb_atom_t tick = other.Atom("BRV_TEST_TICK");
     // A guard against a wait that never ends, never a pacing.
     const auto guard =
@@ -148,8 +152,8 @@ TEST(WindowManagerHandshakeTest, EndlessEventsStillEndTheWaitInTime) {
         xcb_flush(other.connection());
     }
   };
-  std::thread first(busy);
-  std::thread second(busy);
+  std::thread first(busy, std::ref(others[0]));
+  std::thread second(busy, std::ref(others[1]));
   const auto start = std::chrono::steady_clock::now();
   const bool held = WaitForWindowManager(widget.winId(), true, 300);
   const auto took = std::chrono::steady_clock::now() - start;
