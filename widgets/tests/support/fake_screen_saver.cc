@@ -7,9 +7,19 @@ namespace widgets_testing {
 
 FakeScreenSaver::FakeScreenSaver(const std::string& address)
     : connection_name_(QStringLiteral("fake_screen_saver")) {
-  thread_.start();
+  // Made and moved before its thread starts, so that the thread (and the
+  // D-Bus calls it answers there) sees the object whole.
   object_ = new FakeScreenSaverObject(this);
   object_->moveToThread(&thread_);
+  // The thread's last step takes the mutex, as the destructor does after
+  // its wait: QThread::wait orders the thread's work before what follows
+  // through Qt's own wait condition, which ThreadSanitizer does not see,
+  // and the mutex shows it that order too.
+  QObject::connect(
+      &thread_, &QThread::finished, object_,
+      [this] { std::lock_guard<std::mutex> lock(mutex_); },
+      Qt::DirectConnection);
+  thread_.start();
   QDBusConnection bus = QDBusConnection::connectToBus(
       QString::fromStdString(address), connection_name_);
   ok_ = bus.isConnected() &&
@@ -27,6 +37,7 @@ FakeScreenSaver::~FakeScreenSaver() {
   QDBusConnection::disconnectFromBus(connection_name_);
   thread_.quit();
   thread_.wait();
+  { std::lock_guard<std::mutex> lock(mutex_); }
   delete object_;
 }
 
