@@ -287,12 +287,19 @@ void WbWindow::RefreshPageArea(int32_t page, const gfx::Rect& area) {
       whole.Translate(static_cast<float>(in_cell.x() - drawn.x()),
                       static_cast<float>(in_cell.y() - drawn.y()));
       whole.Scale(sx, sy);
-      WbImage part_view = WbImage::MakeView(picture, from);
-      WbCanvas cut(part_view);
-      cut.Translate(static_cast<float>(in_cell.x() - part.x()),
-                    static_cast<float>(in_cell.y() - part.y()));
-      cut.Scale(sx, sy);
-      WbDoc::DrawShownItems(items, whole, cut, paint, thin);
+      if (from == gfx::Rect(picture.GetSize())) {
+        // No thin line widened the picture: the part is all of it, and a
+        // second canvas on the same picture would not draw (a Qt image takes
+        // one painter at a time).
+        WbDoc::DrawShownItems(items, whole, whole, paint, thin);
+      } else {
+        WbImage part_view = WbImage::MakeView(picture, from);
+        WbCanvas cut(part_view);
+        cut.Translate(static_cast<float>(in_cell.x() - part.x()),
+                      static_cast<float>(in_cell.y() - part.y()));
+        cut.Scale(sx, sy);
+        WbDoc::DrawShownItems(items, whole, cut, paint, thin);
+      }
     }
     const WbImage source = WbImage::MakeView(picture, from);
     WbImage target = WbImage::MakeView(image, part);
