@@ -10,13 +10,17 @@
 // client does; the "HandOff" arms give it a service thread of its own, so
 // that every batch and ping is handed to that thread and its answer handed
 // back, to show what those two hops cost.
+// The plain arms run first; each engine arm prints its rate as a share of
+// the plain arm's at the same size in the same run (x_plain).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -232,18 +236,60 @@ class PlainPair {
   std::thread thread_;
 };
 
-void BM_EngineThroughput(benchmark::State& state) {
+// Wall seconds per iteration of the plain arms, by message size (kPingKey
+// for the ping), from the run that reported them.
+constexpr int kPingKey = 0;
+
+std::map<int, double>& PlainSeconds() {
+  static auto* seconds = new std::map<int, double>();
+  return *seconds;
+}
+
+class WallTimer {
+ public:
+  // Seconds per iteration of `state` since construction.
+  double PerIteration(const benchmark::State& state) const {
+    const std::chrono::duration<double> spent =
+        std::chrono::steady_clock::now() - start_;
+    return state.iterations() ? spent.count() / state.iterations() : 0;
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
+};
+
+// The engine arm's rate over the plain arm's of the same key.
+void ReportBesidePlain(benchmark::State& state, int key, double seconds) {
+  const auto plain = PlainSeconds().find(key);
+  if (plain != PlainSeconds().end() && seconds > 0)
+    state.counters["x_plain"] = plain->second / seconds;
+}
+
+void RunEngineThroughput(benchmark::State& state, bench::EnginePair& pair) {
   const int size = static_cast<int>(state.range(0));
   const int count = BatchFor(size);
-  if (bench::RunBatches(state, Pair(), 0, count, size))
+  const WallTimer timer;
+  if (bench::RunBatches(state, pair, 0, count, size)) {
     ReportBatch(state, count, size);
+    ReportBesidePlain(state, size, timer.PerIteration(state));
+  }
+}
+
+void RunEnginePings(benchmark::State& state, bench::EnginePair& pair) {
+  const WallTimer timer;
+  if (bench::RunPings(state, pair, 0, 64)) {
+    state.SetItemsProcessed(state.iterations());
+    ReportBesidePlain(state, kPingKey, timer.PerIteration(state));
+  }
+}
+
+void BM_EngineThroughput(benchmark::State& state) {
+  RunEngineThroughput(state, Pair());
 }
 
 void BM_EngineHandOffThroughput(benchmark::State& state) {
-  const int size = static_cast<int>(state.range(0));
-  const int count = BatchFor(size);
-  if (bench::RunBatches(state, HandOffPair(), 0, count, size))
-    ReportBatch(state, count, size);
+  RunEngineThroughput(state, HandOffPair());
 }
 
 void BM_PlainSocketThroughput(benchmark::State& state) {
@@ -254,6 +300,7 @@ void BM_PlainSocketThroughput(benchmark::State& state) {
   }
   const int size = static_cast<int>(state.range(0));
   const int count = BatchFor(size);
+  const WallTimer timer;
   for (auto _ : state) {
     if (!pair.SendBatch(count, size)) {
       state.SkipWithError("no acknowledgement");
@@ -261,16 +308,15 @@ void BM_PlainSocketThroughput(benchmark::State& state) {
     }
   }
   ReportBatch(state, count, size);
+  PlainSeconds()[size] = timer.PerIteration(state);
 }
 
 void BM_EnginePingPong(benchmark::State& state) {
-  if (bench::RunPings(state, Pair(), 0, 64))
-    state.SetItemsProcessed(state.iterations());
+  RunEnginePings(state, Pair());
 }
 
 void BM_EngineHandOffPingPong(benchmark::State& state) {
-  if (bench::RunPings(state, HandOffPair(), 0, 64))
-    state.SetItemsProcessed(state.iterations());
+  RunEnginePings(state, HandOffPair());
 }
 
 void BM_PlainSocketPingPong(benchmark::State& state) {
@@ -279,6 +325,7 @@ void BM_PlainSocketPingPong(benchmark::State& state) {
     state.SkipWithError("plain sockets did not connect");
     return;
   }
+  const WallTimer timer;
   for (auto _ : state) {
     if (!pair.Ping(64)) {
       state.SkipWithError("no echo");
@@ -286,6 +333,7 @@ void BM_PlainSocketPingPong(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
+  PlainSeconds()[kPingKey] = timer.PerIteration(state);
 }
 
 // Each arm warms up, then runs long enough for many iterations, so that no
@@ -300,11 +348,11 @@ void Timing(benchmark::internal::Benchmark* b) {
   b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
 }
 
+BENCHMARK(BM_PlainSocketThroughput)->Apply(Sizes);
 BENCHMARK(BM_EngineThroughput)->Apply(Sizes);
 BENCHMARK(BM_EngineHandOffThroughput)->Apply(Sizes);
-BENCHMARK(BM_PlainSocketThroughput)->Apply(Sizes);
+BENCHMARK(BM_PlainSocketPingPong)->Apply(Timing);
 BENCHMARK(BM_EnginePingPong)->Apply(Timing);
 BENCHMARK(BM_EngineHandOffPingPong)->Apply(Timing);
-BENCHMARK(BM_PlainSocketPingPong)->Apply(Timing);
 
 }  // namespace

@@ -174,11 +174,16 @@ void AioCallback::PostContext(
     const base::Location& from_here,
     IoEDriveClient::ContextCallback IoEDriveClient::*which,
     scoped_refptr<IoEContext> context) {
-  Event event;
-  event.which = which;
-  event.context = context;
-  if (Gather(std::move(event)))
+  // Every send and receive passes here: the gathered record (with its two
+  // addresses) and a second reference to the context are only made when a
+  // batch is open.
+  if (t_batch) {
+    Event event;
+    event.which = which;
+    event.context = std::move(context);
+    Gather(std::move(event));
     return;
+  }
   task_runner_->PostTask(
       from_here,
       base::BindOnce(&AioCallback::RunContext, scoped_refptr<AioCallback>(this),
