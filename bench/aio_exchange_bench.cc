@@ -10,8 +10,8 @@
 // client does; the "HandOff" arms give it a service thread of its own, so
 // that every batch and ping is handed to that thread and its answer handed
 // back, to show what those two hops cost.
-// The plain arms run first; each engine arm prints its rate as a share of
-// the plain arm's at the same size in the same run (x_plain).
+// Each plain arm runs right before the engine arms of its size; each engine
+// arm prints its rate as a share of that plain arm's (x_plain).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -338,21 +338,37 @@ void BM_PlainSocketPingPong(benchmark::State& state) {
 
 // Each arm warms up, then runs long enough for many iterations, so that no
 // figure is one cold batch.
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t size : {64, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20})
-    b->Arg(size);
-  b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
-}
-
 void Timing(benchmark::internal::Benchmark* b) {
   b->MinWarmUpTime(0.2)->MinTime(0.5)->UseRealTime();
 }
 
-BENCHMARK(BM_PlainSocketThroughput)->Apply(Sizes);
-BENCHMARK(BM_EngineThroughput)->Apply(Sizes);
-BENCHMARK(BM_EngineHandOffThroughput)->Apply(Sizes);
-BENCHMARK(BM_PlainSocketPingPong)->Apply(Timing);
-BENCHMARK(BM_EnginePingPong)->Apply(Timing);
-BENCHMARK(BM_EngineHandOffPingPong)->Apply(Timing);
+// Size by size, the plain arm right before the engine arms it is compared
+// with, so that a busy moment of the machine lands on both alike rather
+// than on one size of one arm.
+bool RegisterArms() {
+  for (int64_t size : {64, 4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20}) {
+    benchmark::RegisterBenchmark("BM_PlainSocketThroughput",
+                                 BM_PlainSocketThroughput)
+        ->Arg(size)
+        ->Apply(Timing);
+    benchmark::RegisterBenchmark("BM_EngineThroughput", BM_EngineThroughput)
+        ->Arg(size)
+        ->Apply(Timing);
+    benchmark::RegisterBenchmark("BM_EngineHandOffThroughput",
+                                 BM_EngineHandOffThroughput)
+        ->Arg(size)
+        ->Apply(Timing);
+  }
+  benchmark::RegisterBenchmark("BM_PlainSocketPingPong", BM_PlainSocketPingPong)
+      ->Apply(Timing);
+  benchmark::RegisterBenchmark("BM_EnginePingPong", BM_EnginePingPong)
+      ->Apply(Timing);
+  benchmark::RegisterBenchmark("BM_EngineHandOffPingPong",
+                               BM_EngineHandOffPingPong)
+      ->Apply(Timing);
+  return true;
+}
+
+[[maybe_unused]] const bool registered = RegisterArms();
 
 }  // namespace
