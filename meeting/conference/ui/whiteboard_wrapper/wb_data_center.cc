@@ -165,21 +165,21 @@ int WbDataCenter::MissingStyleSheetLoads() {
 }
 
 void WbDataCenter::LoadTranslations() {
-  const char* file_name = language_ == "zh-TW" ? "whiteboard_wrapper_zh-TW.lang"
-                          : language_ == "en"  ? "whiteboard_wrapper_en.lang"
-                                              : "whiteboard_wrapper_zh-CN.lang";
+  // Any other language is simplified Chinese.
+  const QString language = language_ == "zh-TW" || language_ == "en"
+                               ? QString::fromStdString(language_)
+                               : QStringLiteral("zh-CN");
+  const QString file_name = "whiteboard_wrapper_" + language + ".lang";
   if (translator_) {
     QCoreApplication::removeTranslator(translator_);
     delete translator_;
   }
   // Qt writes sizes and dates (its file dialog's) in the default locale,
   // the system's unless the program says otherwise.
-  QLocale::setDefault(QLocale(language_ == "zh-TW" ? QStringLiteral("zh_TW")
-                              : language_ == "en"  ? QStringLiteral("en_US")
-                                                   : QStringLiteral("zh_CN")));
+  QLocale::setDefault(QLocale(language));
   translator_ = new QTranslator(QCoreApplication::instance());
   // A file that does not load leaves the English texts.
   if (!translator_->load(root_ + "/resources/wb/lang/" + file_name))
-    WB_LOG(LOG_INFO) << "no translation " << file_name;
+    WB_LOG(LOG_INFO) << "no translation " << file_name.toStdString();
   QCoreApplication::installTranslator(translator_);
 }
