@@ -274,8 +274,9 @@ time_t Time::ToTimeT() const {
     return std::numeric_limits<time_t>::max();
   if (us_ < std::numeric_limits<int64_t>::min() + kTimeTToMicrosecondsOffset)
     return std::numeric_limits<time_t>::min();
-  return static_cast<time_t>(FloorDiv(us_ - kTimeTToMicrosecondsOffset,
-                                      TimeDelta::kMicrosecondsPerSecond));
+  return static_cast<time_t>(
+      FloorDiv(time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset),
+               TimeDelta::kMicrosecondsPerSecond));
 }
 
 Time Time::FromDoubleT(double dt) {
@@ -289,7 +290,8 @@ double Time::ToDoubleT() const {
     return 0;
   if (is_max())
     return std::numeric_limits<double>::infinity();
-  return static_cast<double>(us_ - kTimeTToMicrosecondsOffset) /
+  return static_cast<double>(
+             time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset)) /
          TimeDelta::kMicrosecondsPerSecond;
 }
 
@@ -302,7 +304,7 @@ int64_t Time::ToJavaTime() const {
     return 0;
   if (is_max())
     return kMax;
-  return FloorDiv(us_ - kTimeTToMicrosecondsOffset,
+  return FloorDiv(time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset),
                   TimeDelta::kMicrosecondsPerMillisecond);
 }
 
@@ -315,7 +317,8 @@ double Time::ToJsTime() const {
     return 0;
   if (is_max())
     return std::numeric_limits<double>::infinity();
-  return static_cast<double>(us_ - kTimeTToMicrosecondsOffset) /
+  return static_cast<double>(
+             time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset)) /
          TimeDelta::kMicrosecondsPerMillisecond;
 }
 
@@ -333,12 +336,15 @@ timeval Time::ToTimeVal() const {
     result.tv_usec = 0;
     return result;
   }
-  const int64_t us = us_ - kTimeTToMicrosecondsOffset;
+  const int64_t us =
+      time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset);
   result.tv_sec =
       static_cast<time_t>(FloorDiv(us, TimeDelta::kMicrosecondsPerSecond));
-  result.tv_usec =
-      static_cast<suseconds_t>(us - static_cast<int64_t>(result.tv_sec) *
-                                        TimeDelta::kMicrosecondsPerSecond);
+  // The floored remainder: multiplying the seconds back overflows at the
+  // range's far end.
+  const int64_t rest = us % TimeDelta::kMicrosecondsPerSecond;
+  result.tv_usec = static_cast<suseconds_t>(
+      rest < 0 ? rest + TimeDelta::kMicrosecondsPerSecond : rest);
   return result;
 }
 
@@ -409,7 +415,8 @@ bool Time::FromLocalExploded(const Exploded& exploded, Time* time) {
 }
 
 void Time::UTCExplode(Exploded* exploded) const {
-  const int64_t us = us_ - kTimeTToMicrosecondsOffset;
+  const int64_t us =
+      time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset);
   const int64_t ms = FloorDiv(us, TimeDelta::kMicrosecondsPerMillisecond);
   const int64_t secs = FloorDiv(ms, 1000);
   const int64_t days = FloorDiv(secs, 86400);
@@ -426,7 +433,8 @@ void Time::UTCExplode(Exploded* exploded) const {
 }
 
 void Time::LocalExplode(Exploded* exploded) const {
-  const int64_t us = us_ - kTimeTToMicrosecondsOffset;
+  const int64_t us =
+      time_internal::SaturatedSub(us_, kTimeTToMicrosecondsOffset);
   const int64_t ms = FloorDiv(us, TimeDelta::kMicrosecondsPerMillisecond);
   const time_t secs = static_cast<time_t>(FloorDiv(ms, 1000));
   tm t = {};

@@ -113,6 +113,25 @@ TEST(TimeTest, WindowsEpochValues) {
   EXPECT_EQ(1, epoch.day_of_week);  // 1601-01-01 was a Monday.
 }
 
+// Stored and received times reach these conversions unchecked, so the far
+// ends of the range must saturate instead of overflowing.
+TEST(TimeTest, TheEarliestTimeConvertsWithoutOverflow) {
+  const Time earliest =
+      Time::FromInternalValue(std::numeric_limits<int64_t>::min() + 1);
+  Time::Exploded utc;
+  earliest.UTCExplode(&utc);
+  EXPECT_LT(utc.year, -290000);
+  EXPECT_GE(utc.month, 1);
+  EXPECT_LE(utc.month, 12);
+  Time::Exploded local;
+  earliest.LocalExplode(&local);
+  EXPECT_LT(local.year, -290000);
+  EXPECT_LT(earliest.ToJavaTime(), INT64_C(-9000000000000000));
+  EXPECT_LT(earliest.ToTimeVal().tv_sec, INT64_C(-9000000000000));
+  EXPECT_LT(earliest.ToDoubleT(), -9.0e12);
+  EXPECT_LT(earliest.ToJsTime(), -9.0e15);
+}
+
 TEST(TimeTest, NullAndUnixConversions) {
   EXPECT_TRUE(Time::FromTimeT(0).is_null());
   EXPECT_EQ(0, Time().ToTimeT());
