@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include "base/file_path.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -41,10 +40,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_audio_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_row.h"
@@ -52,6 +51,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_external_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_local_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_device_name_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_change_video_name_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/dialog/conf_modify_network_streaming_dialog.h"

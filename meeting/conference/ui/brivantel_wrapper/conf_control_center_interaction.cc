@@ -14,8 +14,6 @@ namespace conf {
 namespace {
 
 constexpr int kFailed = -2000;
-// The role of a temporary administrator in an attendee record.
-constexpr uint32_t kTempAdministratorRole = 2;
 
 // The room shows a screen share: the primary frame's layout keys then
 // leave the layout alone. No run state counts as no share.

@@ -33,6 +33,8 @@ MediaPlayer* EngineMediaPlayer();
 
 // The role of an observer, who is shown data operation but may not act.
 inline constexpr uint32_t kObserverRole = 1;
+// The role of a temporary administrator in an attendee record.
+inline constexpr uint32_t kTempAdministratorRole = 2;
 
 // The engine's data-operation answer: the own data-operation flag, a
 // privileged user, or an ordinary one in a room of free speech while no

@@ -19,8 +19,6 @@ namespace conf {
 
 namespace {
 
-constexpr uint32_t kTempAdministratorRole = 2;
-
 // The own record's state against the asked one: 0 when nothing is to be
 // done, else the business call's code.
 template <typename Call>

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_add_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_more_item.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_tree_row.h"

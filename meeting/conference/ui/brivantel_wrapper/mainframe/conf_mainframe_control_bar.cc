@@ -13,7 +13,6 @@
 #include <QStyle>
 
 #include "meeting/conference/common/engine/engine_interfaces.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
@@ -22,7 +21,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_codes.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"

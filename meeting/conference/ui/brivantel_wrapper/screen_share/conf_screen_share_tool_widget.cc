@@ -15,14 +15,14 @@
 #include <QVBoxLayout>
 #include <QVariant>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_hot_key_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_theme.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_participants_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_control_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/ss_more_button.h"

@@ -47,7 +47,6 @@
 #include <vector>
 
 #include "base/file_path.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
@@ -56,9 +55,10 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"

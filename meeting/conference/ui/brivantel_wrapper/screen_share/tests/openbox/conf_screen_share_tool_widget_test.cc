@@ -31,10 +31,10 @@
 
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/business/business_commands.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"

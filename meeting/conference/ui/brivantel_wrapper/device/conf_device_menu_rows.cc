@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_menu_rows.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -18,7 +18,7 @@
 
 #include "core/jrtc/desktop/tests/support/xvfb_display.h"
 #include "gtest/gtest.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "widgets/clicked_slider.h"
@@ -102,8 +102,7 @@ TEST_F(AudioDeviceMenuScreenTest, TheMenuIsOnTheScreenAtItsPlace) {
   ASSERT_TRUE(PumpUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return alive.isNull();
-  }))
-      << "the menu did not delete itself";
+  })) << "the menu did not delete itself";
 
   // Below right of the anchor's top-right corner (anchor code 3, popup
   // code 9).

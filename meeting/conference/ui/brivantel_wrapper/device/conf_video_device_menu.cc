@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +10,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_menu_rows.h"
 
 namespace conf {
 

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 
 #include <map>
 #include <string>
@@ -13,7 +13,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_menu_rows.h"
 #include "widgets/clicked_slider.h"
 
 namespace conf {

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_audio_device_menu.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_device_menu_rows.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_video_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_device_menu_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "widgets/clicked_slider.h"
