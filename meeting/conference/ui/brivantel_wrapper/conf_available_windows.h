@@ -2,7 +2,8 @@
 // offer, and whether this version has each. An entry for a window that
 // does not exist yet is shown disabled with the tool tip
 // UnavailableWindowToolTip() and opens nothing; once a window is built,
-// its row here says true.
+// its row here says true. The same values key the windows' makers
+// (conf_window_registry.h).
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AVAILABLE_WINDOWS_H_
 #define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AVAILABLE_WINDOWS_H_
 
@@ -28,11 +29,19 @@ enum class ConfWindow {
   kRoomAuthority,
   kSpeakerSeats,
   kGroupDiscussion,
+  // The participants side window, a participant's settings menu, and the
+  // progress of a switch between the main venue and a group's room.
+  kParticipantsWindow,
+  kParticipantMenu,
+  kGroupJoinProgress,
   // Vote, sign-in, roll call and subtitles.
   kVote,
   kSignIn,
   kRollCall,
   kSubtitles,
+  // The room's subtitle strip, shown or updated, and its closing.
+  kSubtitleWindow,
+  kSubtitleWindowClose,
   // Sharing and media player.
   kScreenShareSource,
   kScreenShareViewer,
@@ -43,6 +52,8 @@ enum class ConfWindow {
   kWhiteboard,
   kWhiteboardSetting,
   kVideoSnapshotToWhiteboard,
+  // The "My device" side window with the tree of the user's devices.
+  kDeviceWindow,
   // External cameras: the web camera, network streaming and virtual file
   // camera dialogs, which add and connect them.
   kWebCameraDialog,
@@ -71,10 +82,15 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kRoomAuthority, true},
     {ConfWindow::kSpeakerSeats, true},
     {ConfWindow::kGroupDiscussion, true},
+    {ConfWindow::kParticipantsWindow, true},
+    {ConfWindow::kParticipantMenu, true},
+    {ConfWindow::kGroupJoinProgress, true},
     {ConfWindow::kVote, true},
     {ConfWindow::kSignIn, true},
     {ConfWindow::kRollCall, true},
     {ConfWindow::kSubtitles, true},
+    {ConfWindow::kSubtitleWindow, true},
+    {ConfWindow::kSubtitleWindowClose, true},
     {ConfWindow::kScreenShareSource, true},
     {ConfWindow::kScreenShareViewer, true},
     {ConfWindow::kFileShare, true},
@@ -82,6 +98,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kWhiteboard, true},
     {ConfWindow::kWhiteboardSetting, true},
     {ConfWindow::kVideoSnapshotToWhiteboard, true},
+    {ConfWindow::kDeviceWindow, true},
     {ConfWindow::kWebCameraDialog, true},
     {ConfWindow::kNetworkStreamingDialog, true},
     {ConfWindow::kVirtualFileCameraDialog, true},
