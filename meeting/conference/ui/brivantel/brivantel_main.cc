@@ -17,6 +17,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
@@ -127,7 +128,7 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallSubtitleWindowMaker();
       conf::InstallSubtitleSettingDialogMaker();
       // The module panel's whiteboard, once the whiteboard library started.
-      conf::ConfDataCenter::GetInstance(true)->SetWhiteboardWindowMaker(
+      conf::ConfWindowRegistry::Set<conf::ConfWindow::kWhiteboard>(
           &MakeWhiteboardWindow);
       // The audio and video test of the device menus, the waiting room and
       // the first entry into a room.

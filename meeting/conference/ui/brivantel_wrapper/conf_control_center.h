@@ -41,6 +41,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/roster_model.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
@@ -438,17 +439,19 @@ class ConfControlCenter : public QObject, public ConfAudioWrapper::Observer {
   void CheckNeedJoinGroupDiscussion(bool is_first_enter, bool is_from_admin);
 
   // --- Interaction windows, discussion groups and hot keys. ---
-  // The vote and sign-in dialogs live in libraries above this one, which
-  // install their openers at start-up (null: none); OpenWindow runs the
-  // window's opener and tells whether there was one. The discussion-group
-  // dialog comes with its window; until then it opens nothing.
-  using WindowOpener = void (*)();
+  // The vote, sign-in, roll call and subtitle setting dialogs live in
+  // libraries above this one, which register their openers in the window
+  // registry at start-up (null: none); SetWindowOpener sets the entry of a
+  // window whose maker is a plain opener (conf_window_registry.h) and
+  // ignores any other. OpenWindow runs the window's opener and tells
+  // whether there was one.
+  using WindowOpener = ConfWindowOpener;
   static void SetWindowOpener(ConfWindow window, WindowOpener opener);
   static bool OpenWindow(ConfWindow window);
-  // The subtitle window's show-or-update and close, installed the same way
-  // (null: none).
-  using SubtitleUpdater = void (*)(const QConfSubtitle& subtitle);
-  using SubtitleCloser = void (*)();
+  // The subtitle window's show-or-update and close, the registry's entries
+  // of the subtitle strip (null: none).
+  using SubtitleUpdater = ConfSubtitleShower;
+  using SubtitleCloser = ConfWindowOpener;
   static void SetSubtitleWindowHooks(SubtitleUpdater update,
                                      SubtitleCloser close);
   // The notes window over the own share lives in a library above this

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "meeting/conference/common/run_state_wrapper.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
@@ -365,7 +366,8 @@ QWidget* ShownPrimaryFrame(ConfDataCenter* center) {
 
 void ConfControlCenter::ShowAVTestDialog(int mode) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  const ConfDataCenter::AVTestDialogMaker make = center->av_test_dialog_maker();
+  const ConfDialogMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kAudioTest>();
   if (!make)
     return;
   QDialog* dialog = make(ShownPrimaryFrame(center), mode);
@@ -377,8 +379,8 @@ void ConfControlCenter::ShowAVTestDialog(int mode) {
 
 void ConfControlCenter::ShowSettingDialog(int page) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  const ConfDataCenter::SettingDialogMaker make =
-      center->setting_dialog_maker();
+  const ConfDialogMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kSystemSetting>();
   if (!make)
     return;
   QDialog* dialog = make(ShownPrimaryFrame(center), page);

@@ -1,6 +1,5 @@
 // The control center's interaction windows, discussion groups, speaker
 // seats, the auxiliary server session and the hot-key actions.
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 namespace conf {
 namespace {
@@ -22,30 +22,18 @@ bool RoomSharesScreen() {
   return run_state && run_state->IsScreenSharing();
 }
 
-// The openers of the windows that libraries above this one install.
-std::map<ConfWindow, ConfControlCenter::WindowOpener>& WindowOpeners() {
-  static std::map<ConfWindow, ConfControlCenter::WindowOpener> openers;
-  return openers;
-}
-
-ConfControlCenter::SubtitleUpdater g_subtitle_updater = nullptr;
-ConfControlCenter::SubtitleCloser g_subtitle_closer = nullptr;
-
 }  // namespace
 
 void ConfControlCenter::SetWindowOpener(ConfWindow window,
                                         WindowOpener opener) {
-  if (opener)
-    WindowOpeners()[window] = opener;
-  else
-    WindowOpeners().erase(window);
+  ConfWindowRegistry::SetOpener(window, opener);
 }
 
 bool ConfControlCenter::OpenWindow(ConfWindow window) {
-  auto opener = WindowOpeners().find(window);
-  if (opener == WindowOpeners().end())
+  const ConfWindowOpener opener = ConfWindowRegistry::FindOpener(window);
+  if (!opener)
     return false;
-  opener->second();
+  opener();
   return true;
 }
 
@@ -56,27 +44,27 @@ void ConfControlCenter::ShowVoteDialog() {
 void ConfControlCenter::ShowGroupDiscussionDialog() {
   ConfDataCenter* data_center = DataCenter();
   ConfMainframeHost* frame = data_center->FindPrimaryMainframe();
-  if (auto show = data_center->group_discussion_makers().show_dialog)
+  if (auto show = ConfWindowRegistry::Get<ConfWindow::kGroupDiscussion>())
     show(frame ? frame->window() : nullptr);
 }
 
 void ConfControlCenter::SetSubtitleWindowHooks(SubtitleUpdater update,
                                                SubtitleCloser close) {
-  g_subtitle_updater = update;
-  g_subtitle_closer = close;
+  ConfWindowRegistry::Set<ConfWindow::kSubtitleWindow>(update);
+  ConfWindowRegistry::Set<ConfWindow::kSubtitleWindowClose>(close);
 }
 
 void ConfControlCenter::UpdateSubtitleWindow(const QConfSubtitle& subtitle) {
   const std::optional<QConfStartupOptions> options = RoomStartupOptions();
   if (options && options->Get().disable_subtitles())
     return;
-  if (g_subtitle_updater)
-    g_subtitle_updater(subtitle);
+  if (auto update = ConfWindowRegistry::Get<ConfWindow::kSubtitleWindow>())
+    update(subtitle);
 }
 
 void ConfControlCenter::CloseSubtitleWindow() {
-  if (g_subtitle_closer)
-    g_subtitle_closer();
+  if (auto close = ConfWindowRegistry::Get<ConfWindow::kSubtitleWindowClose>())
+    close();
 }
 
 int ConfControlCenter::MoveAccountToGroup(const std::string& account,

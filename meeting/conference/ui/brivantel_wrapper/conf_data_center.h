@@ -53,6 +53,7 @@ class QWidget;
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_queue.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
@@ -480,124 +481,93 @@ class ConfDataCenter : public ConfWrapperHost,
   // The text-message side window, made when missing and named
   // "text_message_window"; whether it exists.
   bool CreateTextMessageWindow();
-  // The participants side window lives in a library above this one, which
-  // installs its maker (null: none); CreateParticipantsWindow runs it and
-  // tells whether the window exists.
-  using SideWindowMaker = bool (*)();
-  void SetParticipantsWindowMaker(SideWindowMaker maker) {
-    participants_window_maker_ = maker;
-  }
+  // The windows of the libraries above this one are made through their
+  // entries in the window registry (conf_window_registry.h), which those
+  // libraries fill at the program's start. CreateParticipantsWindow runs
+  // the participants side window's maker and tells whether the window
+  // exists.
   bool CreateParticipantsWindow();
   // The same for the "My device" side window, which lives in the device
   // library.
-  void SetDeviceWindowMaker(SideWindowMaker maker) {
-    device_window_maker_ = maker;
-  }
   bool CreateDeviceWindow();
   // The whiteboard host of the module panel (conf_whiteboard_window.h):
   // made by CreateWhiteboardWindow, at the conference's start, only with a
   // maker of the whiteboard window and while the room's start-up options
   // leave the whiteboard on; registered as the dockable whiteboard window
-  // and deleted by Uninit. Whether it exists.
-  using WhiteboardWindowMaker = QWidget* (*)(QWidget* host);
+  // and deleted by Uninit. Whether it exists. SetWhiteboardWindowMaker
+  // sets the registry's entry (null: none).
+  using WhiteboardWindowMaker = ConfHostedWindowMaker;
   void SetWhiteboardWindowMaker(WhiteboardWindowMaker maker) {
-    whiteboard_window_maker_ = maker;
+    ConfWindowRegistry::Set<ConfWindow::kWhiteboard>(maker);
   }
   bool CreateWhiteboardWindow();
   void DestroyWhiteboardWindow();
-  // The media player lives in a library above this one, which installs its
-  // maker (null: none). CreateMediaPlayerWindow runs it at the conference's
-  // start unless the room's start-up options switch the media player off;
-  // the window registers itself as the dockable media player. Whether it
-  // exists. DestroyMediaPlayerWindow (and Uninit) delete it.
-  using MediaPlayerWindowMaker = QWidget* (*)();
-  void SetMediaPlayerWindowMaker(MediaPlayerWindowMaker maker) {
-    media_player_window_maker_ = maker;
-  }
+  // The media player: CreateMediaPlayerWindow runs its maker at the
+  // conference's start unless the room's start-up options switch the media
+  // player off; the window registers itself as the dockable media player.
+  // Whether it exists. DestroyMediaPlayerWindow (and Uninit) delete it.
   bool CreateMediaPlayerWindow();
   void DestroyMediaPlayerWindow();
-  // The file-share window likewise: made by the installed maker at the
-  // conference's start unless the room's start-up options switch file
-  // sharing off; it registers itself as the dockable file share.
-  using FileShareWindowMaker = QWidget* (*)();
-  void SetFileShareWindowMaker(FileShareWindowMaker maker) {
-    file_share_window_maker_ = maker;
-  }
+  // The file-share window likewise: made by its maker at the conference's
+  // start unless the room's start-up options switch file sharing off; it
+  // registers itself as the dockable file share.
   bool CreateFileShareWindow();
   void DestroyFileShareWindow();
   ConfWhiteboardWindow* whiteboard_window() const {
     return whiteboard_window_.get();
   }
-  // The group discussion windows live in a library above this one too,
-  // which installs their makers (null: none): the one "Group discussion"
-  // dialog shown over `parent`, and the progress dialog of a switch into
-  // the room `room_id`, shown over the primary frame `parent`, which
-  // starts the switch. Each answers whether it showed its window.
+  // The group discussion windows' entries (null: none): the one "Group
+  // discussion" dialog shown over `parent`, and the progress dialog of a
+  // switch into the room `room_id`, shown over the primary frame `parent`,
+  // which starts the switch. Each answers whether it showed its window.
   struct GroupDiscussionMakers {
-    bool (*show_dialog)(QWidget* parent) = nullptr;
-    bool (*show_join_progress)(QWidget* parent, uint32_t room_id) = nullptr;
+    ConfWindowShower show_dialog = nullptr;
+    ConfRoomSwitchShower show_join_progress = nullptr;
   };
   void SetGroupDiscussionMakers(const GroupDiscussionMakers& makers) {
-    group_discussion_makers_ = makers;
+    ConfWindowRegistry::Set<ConfWindow::kGroupDiscussion>(makers.show_dialog);
+    ConfWindowRegistry::Set<ConfWindow::kGroupJoinProgress>(
+        makers.show_join_progress);
   }
-  const GroupDiscussionMakers& group_discussion_makers() const {
-    return group_discussion_makers_;
-  }
-  // The room authority dialog lives there too: its maker (null: none)
-  // opens a new one over the primary main frame, shown without blocking.
-  using DialogOpener = void (*)();
-  void SetRoomAuthorityDialogOpener(DialogOpener opener) {
-    room_authority_dialog_opener_ = opener;
-  }
-  // False (and nothing opened) without an opener.
+  // The room authority dialog, opened over the primary main frame and
+  // shown without blocking; false (and nothing opened) without an opener.
   bool ShowRoomAuthorityDialog();
-  // The participant settings menu lives there too: its opener pops up the
-  // menu of `account` at the screen point `global` when the own rights give
-  // it entries (null: none).
-  using ParticipantMenuOpener = void (*)(const std::string& account,
-                                         const QPoint& global);
-  void SetParticipantMenuOpener(ParticipantMenuOpener opener) {
-    participant_menu_opener_ = opener;
-  }
-  // False (and nothing opened) without an opener.
+  // The participant settings menu of `account` at the screen point
+  // `global`, popped up when the own rights give it entries; false (and
+  // nothing opened) without an opener.
   bool ShowParticipantMenu(const std::string& account, const QPoint& global);
-  // The "System setting" dialog lives in a library above this one too: its
-  // maker builds a new dialog under `parent` on `page`, not shown (null:
-  // none is made).
-  using SettingDialogMaker = QDialog* (*)(QWidget* parent, int page);
+  // The "System setting" dialog's maker builds a new dialog under `parent`
+  // on `page`, not shown (null: none is made).
+  using SettingDialogMaker = ConfDialogMaker;
   void SetSettingDialogMaker(SettingDialogMaker maker) {
-    setting_dialog_maker_ = maker;
-  }
-  SettingDialogMaker setting_dialog_maker() const {
-    return setting_dialog_maker_;
+    ConfWindowRegistry::Set<ConfWindow::kSystemSetting>(maker);
   }
   // The audio and video test dialog's maker, likewise: mode 0 tests both,
   // any other mode the sound alone.
-  using AVTestDialogMaker = QDialog* (*)(QWidget* parent, int mode);
+  using AVTestDialogMaker = ConfDialogMaker;
   void SetAVTestDialogMaker(AVTestDialogMaker maker) {
-    av_test_dialog_maker_ = maker;
+    ConfWindowRegistry::Set<ConfWindow::kAudioTest>(maker);
   }
-  AVTestDialogMaker av_test_dialog_maker() const {
-    return av_test_dialog_maker_;
-  }
-  // The monitoring and server switching windows live in a library above
-  // this one: their openers (null: none) show the window of an account
-  // and the process's server switching window.
+  // The monitoring and server switching windows' openers (null: none)
+  // show the window of an account and the process's server switching
+  // window.
   struct DiagnosticsWindowOpeners {
-    void (*show_monitor)(const std::string& account) = nullptr;
-    void (*show_switch_server)() = nullptr;
+    ConfAccountWindowOpener show_monitor = nullptr;
+    ConfWindowOpener show_switch_server = nullptr;
   };
   void SetDiagnosticsWindowOpeners(const DiagnosticsWindowOpeners& openers) {
-    diagnostics_window_openers_ = openers;
+    ConfWindowRegistry::Set<ConfWindow::kMonitoring>(openers.show_monitor);
+    ConfWindowRegistry::Set<ConfWindow::kServerSwitching>(
+        openers.show_switch_server);
   }
   // False (and nothing opened) without an opener.
   bool ShowMonitorWindow(const std::string& account);
   bool ShowSwitchServerWindow();
-  // The remote setting dialog lives above this library too: its opener
-  // shows the one dialog of the participant `account` (null: none).
-  using AccountDialogOpener = void (*)(const std::string& account);
+  // The remote setting dialog's opener shows the one dialog of the
+  // participant `account` (null: none).
+  using AccountDialogOpener = ConfAccountWindowOpener;
   void SetRemoteSettingDialogOpener(AccountDialogOpener opener) {
-    remote_setting_dialog_opener_ = opener;
+    ConfWindowRegistry::Set<ConfWindow::kRemoteParticipantSetting>(opener);
   }
   // False (and nothing opened) without an opener.
   bool ShowRemoteSettingDialog(const std::string& account);
@@ -802,24 +772,12 @@ class ConfDataCenter : public ConfWrapperHost,
   ConfTranslators translators_;
   ConfScreenTables screen_tables_;
   ConfVideoRoundTourQueue round_tour_queue_;
-  SideWindowMaker participants_window_maker_ = nullptr;
-  SideWindowMaker device_window_maker_ = nullptr;
-  WhiteboardWindowMaker whiteboard_window_maker_ = nullptr;
-  MediaPlayerWindowMaker media_player_window_maker_ = nullptr;
   QPointer<QWidget> media_player_window_;
-  FileShareWindowMaker file_share_window_maker_ = nullptr;
   QPointer<QWidget> file_share_window_;
   std::unique_ptr<ConfWhiteboardWindow> whiteboard_window_;
-  GroupDiscussionMakers group_discussion_makers_;
-  DialogOpener room_authority_dialog_opener_ = nullptr;
-  ParticipantMenuOpener participant_menu_opener_ = nullptr;
-  SettingDialogMaker setting_dialog_maker_ = nullptr;
   // The primary frame's state when a screenshot put it aside.
   bool frame_full_screen_before_screenshot_ = false;
   bool frame_maximized_before_screenshot_ = false;
-  AVTestDialogMaker av_test_dialog_maker_ = nullptr;
-  DiagnosticsWindowOpeners diagnostics_window_openers_;
-  AccountDialogOpener remote_setting_dialog_opener_ = nullptr;
   std::string remote_control_account_;
   int64_t screen_share_source_ = 0;
   int32_t next_device_entry_id_ = 0;

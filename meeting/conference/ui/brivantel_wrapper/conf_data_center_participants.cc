@@ -2,32 +2,39 @@
 // the openers of its dialog and menu.
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 namespace conf {
 
 bool ConfDataCenter::CreateParticipantsWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!participants_window_maker_) {
+  const ConfSideWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kParticipantsWindow>();
+  if (!make) {
     BRIVANTEL_LOG(LOG_ERROR) << "no participants window maker!";
     return false;
   }
-  return participants_window_maker_();
+  return make();
 }
 
 bool ConfDataCenter::ShowRoomAuthorityDialog() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!room_authority_dialog_opener_)
+  const ConfWindowOpener open =
+      ConfWindowRegistry::Get<ConfWindow::kRoomAuthority>();
+  if (!open)
     return false;
-  room_authority_dialog_opener_();
+  open();
   return true;
 }
 
 bool ConfDataCenter::ShowParticipantMenu(const std::string& account,
                                          const QPoint& global) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!participant_menu_opener_)
+  const ConfAccountMenuOpener open =
+      ConfWindowRegistry::Get<ConfWindow::kParticipantMenu>();
+  if (!open)
     return false;
-  participant_menu_opener_(account, global);
+  open(account, global);
   return true;
 }
 

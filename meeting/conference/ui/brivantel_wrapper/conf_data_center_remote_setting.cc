@@ -12,6 +12,7 @@
 #include "meeting/conference/common/serial_port_enumerator.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_remote_setting_control.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 namespace conf {
 
@@ -206,9 +207,11 @@ std::vector<std::string> ConfDataCenter::GetSerialPortNames() {
 
 bool ConfDataCenter::ShowRemoteSettingDialog(const std::string& account) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!remote_setting_dialog_opener_)
+  const ConfAccountWindowOpener open =
+      ConfWindowRegistry::Get<ConfWindow::kRemoteParticipantSetting>();
+  if (!open)
     return false;
-  remote_setting_dialog_opener_(account);
+  open(account);
   return true;
 }
 

@@ -5,30 +5,34 @@
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 namespace conf {
 
 bool ConfDataCenter::CreateDeviceWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!device_window_maker_) {
+  const ConfSideWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kDeviceWindow>();
+  if (!make) {
     BRIVANTEL_LOG(LOG_ERROR) << "no device window maker!";
     return false;
   }
-  return device_window_maker_();
+  return make();
 }
 
 bool ConfDataCenter::CreateWhiteboardWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (whiteboard_window_)
     return true;
-  if (!whiteboard_window_maker_)
+  const ConfHostedWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kWhiteboard>();
+  if (!make)
     return false;
   if (const std::optional<QConfStartupOptions> options = GetStartupOptions();
       options && options->Get().disable_whiteboard()) {
     return false;
   }
-  whiteboard_window_ =
-      std::make_unique<ConfWhiteboardWindow>(whiteboard_window_maker_);
+  whiteboard_window_ = std::make_unique<ConfWhiteboardWindow>(make);
   if (!whiteboard_window_->whiteboard()) {
     BRIVANTEL_LOG(LOG_ERROR) << "create whiteboard window failure!";
     whiteboard_window_.reset();
@@ -53,13 +57,15 @@ bool ConfDataCenter::CreateMediaPlayerWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (media_player_window_)
     return true;
-  if (!media_player_window_maker_)
+  const ConfPanelWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kMediaPlayer>();
+  if (!make)
     return false;
   if (const std::optional<QConfStartupOptions> options = GetStartupOptions();
       options && options->Get().disable_media_player()) {
     return false;
   }
-  media_player_window_ = media_player_window_maker_();
+  media_player_window_ = make();
   return media_player_window_ != nullptr;
 }
 
@@ -72,7 +78,9 @@ void ConfDataCenter::DestroyMediaPlayerWindow() {
 
 bool ConfDataCenter::CreateFileShareWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!file_share_window_maker_)
+  const ConfPanelWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kFileShare>();
+  if (!make)
     return false;
   if (const std::optional<QConfStartupOptions> options = GetStartupOptions();
       options && options->Get().disable_file_share()) {
@@ -80,7 +88,7 @@ bool ConfDataCenter::CreateFileShareWindow() {
   }
   // A new window replaces the one of an earlier conference.
   DestroyFileShareWindow();
-  file_share_window_ = file_share_window_maker_();
+  file_share_window_ = make();
   return file_share_window_ != nullptr;
 }
 

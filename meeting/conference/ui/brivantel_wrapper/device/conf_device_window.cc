@@ -18,20 +18,7 @@ ConfDeviceWindow*& DeviceWindowInstance() {
   return instance;
 }
 
-bool MakeDeviceWindow() {
-  ConfDeviceWindow* window = ConfDeviceWindow::GetInstance(true);
-  if (!window)
-    return false;
-  window->setObjectName(QStringLiteral("device_window"));
-  return true;
-}
-
 }  // namespace
-
-void InstallDeviceWindowMaker(bool install) {
-  ConfDataCenter::GetInstance(true)->SetDeviceWindowMaker(
-      install ? &MakeDeviceWindow : nullptr);
-}
 
 ConfDeviceWindow* ConfDeviceWindow::GetInstance(bool create) {
   ConfDeviceWindow*& instance = DeviceWindowInstance();

@@ -57,8 +57,9 @@ class ConfDeviceWindow : public BaseWidget, public ConfDockableWindow {
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The start-up's maker of the window: registers it with the data center
-// (ConfDataCenter::CreateDeviceWindow), or takes it away.
+// The start-up's maker of the window: registers it in the window registry
+// (ConfDataCenter::CreateDeviceWindow), or takes it away
+// (conf_device_factory.cc).
 void InstallDeviceWindowMaker(bool install = true);
 
 }  // namespace conf

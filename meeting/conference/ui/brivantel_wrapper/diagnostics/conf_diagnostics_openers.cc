@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_monitor_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_switch_server_window.h"
 
@@ -20,12 +20,10 @@ void ShowSwitchServer() {
 }  // namespace
 
 void InstallDiagnosticsWindowOpeners(bool install) {
-  ConfDataCenter::DiagnosticsWindowOpeners openers;
-  if (install) {
-    openers.show_monitor = &ShowMonitor;
-    openers.show_switch_server = &ShowSwitchServer;
-  }
-  ConfDataCenter::GetInstance(true)->SetDiagnosticsWindowOpeners(openers);
+  ConfWindowRegistry::Set<ConfWindow::kMonitoring>(install ? &ShowMonitor
+                                                           : nullptr);
+  ConfWindowRegistry::Set<ConfWindow::kServerSwitching>(
+      install ? &ShowSwitchServer : nullptr);
 }
 
 }  // namespace conf

@@ -1,5 +1,6 @@
-// Hands the data center the openers of the monitoring and server switching
-// windows, so that the menus of the libraries below this one open them.
+// Registers the openers of the monitoring and server switching windows in
+// the window registry, so that the menus of the libraries below this one
+// open them.
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DIAGNOSTICS_CONF_DIAGNOSTICS_OPENERS_H_

@@ -42,10 +42,6 @@ constexpr int kBarMarginY = 5;
 constexpr int kFileTableStretch = 3;
 constexpr int kTaskAreaStretch = 1;
 
-QWidget* MakeFileShareWindow() {
-  return new ConfFileShareWindow();
-}
-
 ConfControlCenter* ShareControl() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(false);
   return center ? center->control_center() : nullptr;
@@ -84,11 +80,6 @@ QWidget* MakeFileShareBar(const char* name,
 }
 
 }  // namespace
-
-void InstallFileShareWindowMaker(bool install) {
-  ConfDataCenter::GetInstance(true)->SetFileShareWindowMaker(
-      install ? &MakeFileShareWindow : nullptr);
-}
 
 ConfFileShareWindow::ConfFileShareWindow() : BaseWidget(nullptr) {
   setObjectName(QStringLiteral("file_share_window"));

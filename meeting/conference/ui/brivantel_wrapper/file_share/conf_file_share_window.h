@@ -89,8 +89,9 @@ class ConfFileShareWindow : public BaseWidget, public ConfDockableWindow {
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The start-up's maker of the window (ConfDataCenter::
-// CreateFileShareWindow), or none.
+// Registers the start-up's maker of the window (ConfDataCenter::
+// CreateFileShareWindow) in the window registry, or with false removes it
+// (conf_file_share_factory.cc).
 void InstallFileShareWindowMaker(bool install = true);
 
 }  // namespace conf

@@ -103,8 +103,9 @@ class ConfGroupDiscussionDialog : public CustomDialog,
   int state_ = kInitial;
 };
 
-// Installs (or, with false, removes) the data center's makers of the group
-// discussion dialog and of the join-group progress dialog.
+// Registers (or, with false, removes) the window registry's makers of the
+// group discussion dialog and of the join-group progress dialog
+// (conf_group_discussion_factory.cc).
 void InstallGroupDiscussionMakers(bool install = true);
 
 }  // namespace conf

@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "widgets/message_box_widget.h"
@@ -233,9 +234,8 @@ void ConfMainframe::slot_PrepareJoinGroupDiscussion(uint32_t group_id) {
 }
 
 void ConfMainframe::slot_PromptJoinGroupProgress(uint32_t group_id) {
-  const auto show = ConfDataCenter::GetInstance(true)
-                        ->group_discussion_makers()
-                        .show_join_progress;
+  const ConfRoomSwitchShower show =
+      ConfWindowRegistry::Get<ConfWindow::kGroupJoinProgress>();
   if (!show || !show(this, group_id))
     ShowUnavailableNotice(kGroupDiscussionFunction);
 }

@@ -37,16 +37,7 @@ bool Idle(MediaPlayState state) {
          state == MEDIA_PLAY_STATE_WATCHING;
 }
 
-QWidget* MakeMediaPlayerWindow() {
-  return new ConfMediaPlayerWindow();
-}
-
 }  // namespace
-
-void InstallMediaPlayerWindowMaker(bool install) {
-  ConfDataCenter::GetInstance(true)->SetMediaPlayerWindowMaker(
-      install ? &MakeMediaPlayerWindow : nullptr);
-}
 
 ConfMediaPlayerWindow::ConfMediaPlayerWindow() : BaseWidget(nullptr) {
   setObjectName(QStringLiteral("media_player_window"));

@@ -147,8 +147,9 @@ class ConfMediaPlayerWindow : public BaseWidget,
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
-// The start-up's maker of the window (ConfDataCenter::
-// CreateMediaPlayerWindow), or none.
+// Registers the start-up's maker of the window (ConfDataCenter::
+// CreateMediaPlayerWindow) in the window registry, or with false removes
+// it (conf_media_player_factory.cc).
 void InstallMediaPlayerWindowMaker(bool install = true);
 
 }  // namespace conf

@@ -195,9 +195,9 @@ class ConfParticipantsWindow : public BaseWidget,
 };
 
 // The start-up's makers of the window, of the room authority dialog and of
-// the participant settings menu: registers them with the data center
+// the participant settings menu: registers them in the window registry
 // (ConfDataCenter::CreateParticipantsWindow, ShowRoomAuthorityDialog,
-// ShowParticipantMenu), or takes them away.
+// ShowParticipantMenu), or takes them away (conf_participants_factory.cc).
 void InstallParticipantsWindowMaker(bool install = true);
 
 }  // namespace conf

@@ -1,5 +1,5 @@
 // The participants window as a dockable window: popping out and docking
-// back, closing, and its maker at the conference's start.
+// back, and closing.
 #include <QCloseEvent>
 #include <QSize>
 
@@ -13,34 +13,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_room_authority_dialog.h"
 
 namespace conf {
-namespace {
-
-bool MakeParticipantsWindow() {
-  ConfParticipantsWindow* window = ConfParticipantsWindow::GetInstance(true);
-  if (!window)
-    return false;
-  window->setObjectName(QStringLiteral("participants_window"));
-  return true;
-}
-
-void OpenRoomAuthorityDialog() {
-  ConfMainframeHost* frame =
-      ConfDataCenter::GetInstance(true)->FindPrimaryMainframe();
-  auto* dialog = new ConfRoomAuthorityDialog(frame ? frame->window() : nullptr);
-  dialog->show();
-}
-
-}  // namespace
-
-void InstallParticipantsWindowMaker(bool install) {
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  center->SetParticipantsWindowMaker(install ? &MakeParticipantsWindow
-                                             : nullptr);
-  center->SetRoomAuthorityDialogOpener(install ? &OpenRoomAuthorityDialog
-                                               : nullptr);
-  center->SetParticipantMenuOpener(
-      install ? &ConfParticipantsMoreSettingDialog::PopupFor : nullptr);
-}
 
 void ConfParticipantsWindow::SetPopup(bool popup) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

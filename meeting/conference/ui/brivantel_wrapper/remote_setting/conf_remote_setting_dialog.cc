@@ -40,14 +40,6 @@ ConfBusinessWrapper* Wrapper() {
   return center ? center->business_wrapper() : nullptr;
 }
 
-void OpenRemoteSettingDialog(const std::string& account) {
-  ConfRemoteSettingDialog* dialog =
-      ConfRemoteSettingDialog::GetInstance(account);
-  if (!dialog)
-    return;
-  ShowOverPrimaryFrame(dialog);
-}
-
 }  // namespace
 
 ConfRemoteSettingDialog* ConfRemoteSettingDialog::Find(
@@ -229,11 +221,6 @@ void ConfRemoteSettingDialog::OnGetRemoteSettingRespond(
   audio_page_->SetAudioSetting(setting.audio());
   video_page_->SetVideoSetting(setting.video());
   adjustSize();
-}
-
-void InstallRemoteSettingDialogOpener(bool install) {
-  ConfDataCenter::GetInstance(true)->SetRemoteSettingDialogOpener(
-      install ? &OpenRemoteSettingDialog : nullptr);
 }
 
 }  // namespace conf

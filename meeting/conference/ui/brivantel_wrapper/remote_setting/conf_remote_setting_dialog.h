@@ -88,8 +88,9 @@ class ConfRemoteSettingDialog : public CustomDialog,
   ConfVideoRemoteSettingPage* video_page_ = nullptr;
 };
 
-// Has the data center open this dialog for the participants' menus; false
-// takes the opener away again.
+// Registers in the window registry the opener of this dialog for the
+// participants' menus; false takes it away again
+// (conf_remote_setting_factory.cc).
 void InstallRemoteSettingDialogOpener(bool install = true);
 
 }  // namespace conf

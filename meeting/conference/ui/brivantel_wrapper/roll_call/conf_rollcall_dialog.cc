@@ -60,10 +60,6 @@ QString DisplayName(const std::string& account) {
   return attendee ? center->GetAttendeeDisplayName(*attendee) : QString();
 }
 
-void OpenRollCallDialog() {
-  ConfRollcallDialog::ShowInstance();
-}
-
 }  // namespace
 
 ConfRollcallDialog::ConfRollcallDialog(QWidget* parent) : CustomDialog(parent) {
@@ -564,11 +560,6 @@ void ConfRollcallDialog::OnNicknameChanged(const std::string& account,
                                            const std::string& /*old_nickname*/,
                                            const std::string& new_nickname) {
   UpdateRowName(account, new_nickname);
-}
-
-void InstallRollCallDialogMaker(bool install) {
-  ConfControlCenter::SetWindowOpener(ConfWindow::kRollCall,
-                                     install ? &OpenRollCallDialog : nullptr);
 }
 
 }  // namespace conf

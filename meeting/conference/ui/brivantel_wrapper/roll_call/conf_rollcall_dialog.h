@@ -110,7 +110,8 @@ class ConfRollcallDialog : public CustomDialog,
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };
 
-// Installs (or with false removes) the opener of the roll call dialog.
+// Registers (or with false removes) the window registry's opener of the
+// roll call dialog (conf_roll_call_factory.cc).
 void InstallRollCallDialogMaker(bool install = true);
 
 }  // namespace conf

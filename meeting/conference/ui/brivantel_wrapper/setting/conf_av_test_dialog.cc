@@ -153,18 +153,6 @@ int SliderValue(double volume) {
   return static_cast<int>(volume * 100);
 }
 
-QDialog* MakeAVTestDialog(QWidget* parent, int mode) {
-  auto* dialog = new ConfAVTestDialog(mode, parent);
-  ConfDataCenter* center = TestCenter();
-  if (ConfAudioWrapper* audio = center->audio_wrapper())
-    audio->AddObserver(dialog);
-  if (mode == 0) {
-    if (ConfVideoWrapper* video = center->video_wrapper())
-      video->AddObserver(dialog);
-  }
-  return dialog;
-}
-
 // The preview cell's device while it shows nothing.
 constexpr uint32_t kNoPreviewDevice = 0xFFFFFFFFu;
 
@@ -947,10 +935,6 @@ void ConfAVTestDialog::mouseReleaseEvent(QMouseEvent* event) {
     drag_offset_ = QPoint();
   }
   QDialog::mouseReleaseEvent(event);
-}
-
-void InstallAVTestDialogMaker(bool install) {
-  TestCenter()->SetAVTestDialogMaker(install ? &MakeAVTestDialog : nullptr);
 }
 
 }  // namespace conf

@@ -139,8 +139,9 @@ class ConfAVTestDialog : public QDialog,
   std::unique_ptr<VideoContainer> preview_cell_;
 };
 
-// Gives the data center the maker through which the control center builds
-// the test dialog; false takes it away again.
+// Registers in the window registry the maker through which the control
+// center builds the test dialog; false takes it away again
+// (conf_setting_factory.cc).
 void InstallAVTestDialogMaker(bool install = true);
 
 }  // namespace conf

@@ -4,7 +4,7 @@
 // or Cancel and keeps no setting; closing it (its close button or Escape)
 // deletes it with its pages. Made anew by ConfControlCenter::
 // ShowSettingDialog for every opening, through the maker this library
-// installs (InstallSettingDialogMaker).
+// registers (InstallSettingDialogMaker).
 //
 // UI thread only.
 #ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_SETTING_CONF_SETTING_DIALOG_H_
@@ -52,8 +52,9 @@ class ConfSettingDialog : public CustomDialog {
   std::array<QWidget*, kPageCount> pages_{};
 };
 
-// Has the data center make this dialog for ConfControlCenter::
-// ShowSettingDialog; false takes the maker away again.
+// Registers in the window registry the maker of this dialog for
+// ConfControlCenter::ShowSettingDialog; false takes it away again
+// (conf_setting_factory.cc).
 void InstallSettingDialogMaker(bool install = true);
 
 }  // namespace conf

@@ -56,10 +56,6 @@ QString NotSignedInText() {
   return QObject::tr("Not signed in");
 }
 
-void OpenSignInDialog() {
-  ConfSigninDialog::ShowInstance();
-}
-
 }  // namespace
 
 ConfSigninDialog::ConfSigninDialog(QWidget* parent) : CustomDialog(parent) {
@@ -482,11 +478,6 @@ void ConfSigninDialog::OnGetSigninRecord(
   if (!records.empty())
     Sort();
   RefreshStatistics();
-}
-
-void InstallSignInDialogMaker(bool install) {
-  ConfControlCenter::SetWindowOpener(ConfWindow::kSignIn,
-                                     install ? &OpenSignInDialog : nullptr);
 }
 
 }  // namespace conf

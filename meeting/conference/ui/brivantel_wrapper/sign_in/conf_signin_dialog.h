@@ -99,7 +99,8 @@ class ConfSigninDialog : public CustomDialog,
   ResultRowList rows_;
 };
 
-// Installs (or with false removes) the opener of the sign-in dialog.
+// Registers (or with false removes) the window registry's opener of the
+// sign-in dialog (conf_sign_in_factory.cc).
 void InstallSignInDialogMaker(bool install = true);
 
 }  // namespace conf

@@ -81,10 +81,6 @@ void CloseStrip() {
   }
 }
 
-void OpenSubtitleSettingDialog() {
-  ShowOverPrimaryFrame(new ConfSubtitleSettingDialog(PrimaryFrame()));
-}
-
 }  // namespace
 
 ConfSubtitleSettingDialog::ConfSubtitleSettingDialog(QWidget* parent)
@@ -432,11 +428,6 @@ void ConfSubtitleSettingDialog::OnSubtitleChanged(
     const std::string& /*account*/,
     const std::string& /*text*/) {
   FillFromRoom();
-}
-
-void InstallSubtitleSettingDialogMaker(bool install) {
-  ConfControlCenter::SetWindowOpener(
-      ConfWindow::kSubtitles, install ? &OpenSubtitleSettingDialog : nullptr);
 }
 
 }  // namespace conf

@@ -104,8 +104,9 @@ class ConfSubtitleSettingDialog : public CustomDialog,
   QPushButton* start_button_ = nullptr;
 };
 
-// Installs (or with false removes) the opener of the dialog: a new one per
-// request, parented to the primary main frame.
+// Registers (or with false removes) the window registry's opener of the
+// dialog: a new one per request, parented to the primary main frame
+// (conf_subtitle_factory.cc).
 void InstallSubtitleSettingDialogMaker(bool install = true);
 
 }  // namespace conf

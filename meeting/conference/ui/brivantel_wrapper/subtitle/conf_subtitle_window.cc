@@ -25,21 +25,6 @@ constexpr int kMaxReplacements = 4;
 
 ConfSubtitleWindow* g_instance = nullptr;
 
-void UpdateWindow(const QConfSubtitle& subtitle) {
-  ConfSubtitleWindow* window = ConfSubtitleWindow::GetInstance(true);
-  window->SetSubtitle(subtitle);
-  window->show();
-}
-
-void CloseWindow() {
-  // Closed (and deleted once the loop runs) and forgotten: the next
-  // display makes a new window.
-  if (ConfSubtitleWindow* window = ConfSubtitleWindow::GetInstance(false)) {
-    window->close();
-    ConfSubtitleWindow::ResetInstance();
-  }
-}
-
 }  // namespace
 
 ConfSubtitleWindow::ConfSubtitleWindow() : QWidget(nullptr) {
@@ -283,11 +268,6 @@ void ConfSubtitleWindow::enterEvent(QEvent* /*event*/) {
 void ConfSubtitleWindow::leaveEvent(QEvent* /*event*/) {
   hovered_ = false;
   update();
-}
-
-void InstallSubtitleWindowMaker(bool install) {
-  ConfControlCenter::SetSubtitleWindowHooks(install ? &UpdateWindow : nullptr,
-                                            install ? &CloseWindow : nullptr);
 }
 
 }  // namespace conf

@@ -103,8 +103,8 @@ class ConfSubtitleWindow : public QWidget, public WidgetManager {
   QTimer* timer_ = nullptr;
 };
 
-// Installs (or with false removes) the control center's hooks that show,
-// update and close the subtitle window.
+// Registers (or with false removes) the window registry's entries that
+// show, update and close the subtitle window (conf_subtitle_factory.cc).
 void InstallSubtitleWindowMaker(bool install = true);
 
 }  // namespace conf

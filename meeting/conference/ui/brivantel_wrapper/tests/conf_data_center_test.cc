@@ -1,5 +1,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_whiteboard_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -202,12 +203,14 @@ TEST_F(ConfDataCenterTest, TheWhiteboardHostNeedsAWhiteboardWindow) {
   EXPECT_EQ(center->whiteboard_window(), nullptr);
   EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), nullptr);
 
-  center->SetWhiteboardWindowMaker(
-      [](QWidget*) -> QWidget* { return nullptr; });
+  // The makers are the process's: each goes when the test ends.
+  std::optional<ScopedConfWindowMaker<ConfWindow::kWhiteboard>> maker;
+  maker.emplace([](QWidget*) -> QWidget* { return nullptr; });
   EXPECT_FALSE(center->CreateWhiteboardWindow()) << "a maker that makes none";
   EXPECT_EQ(center->GetDockableWindow(ConfDockableKind::kWhiteboard), nullptr);
 
-  center->SetWhiteboardWindowMaker([](QWidget* host) -> QWidget* {
+  maker.reset();
+  maker.emplace([](QWidget* host) -> QWidget* {
     auto* board = new QWidget(host);
     board->setObjectName("test_whiteboard");
     return board;

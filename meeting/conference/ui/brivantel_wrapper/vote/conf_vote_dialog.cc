@@ -67,12 +67,6 @@ constexpr const char* kModeButtons[] = {
     "SHHHHHHOSS",  // 5 published
 };
 
-void OpenVoteDialog() {
-  // Votes exist only while the engine and its session do.
-  if (VoteSession* session = DataCenterVoteSession())
-    ConfVoteDialog::ShowInstance(session, PrimaryFrame());
-}
-
 }  // namespace
 
 VoteSession* DataCenterVoteSession() {
@@ -451,11 +445,6 @@ void ConfVoteDialog::OnBallotsArrived(uint64_t vote_id) {
   // counts follow them.
   if (IsVotingPageCurrent() && vote_page_->shown_vote_id() == vote_id)
     vote_page_->ShowVote(vote_id);
-}
-
-void InstallVoteDialogMaker(bool install) {
-  ConfControlCenter::SetWindowOpener(ConfWindow::kVote,
-                                     install ? &OpenVoteDialog : nullptr);
 }
 
 }  // namespace conf

@@ -106,8 +106,8 @@ class ConfVoteDialog : public CustomDialog, public WidgetManager {
   int mode_ = 0;
 };
 
-// Installs (or with false removes) the maker the control center runs to
-// open the vote dialog.
+// Registers (or with false removes) the window registry's opener that the
+// control center runs to open the vote dialog (conf_vote_factory.cc).
 void InstallVoteDialogMaker(bool install = true);
 
 }  // namespace conf

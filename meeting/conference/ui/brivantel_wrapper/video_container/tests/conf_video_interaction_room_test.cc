@@ -45,6 +45,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_sync_position.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"
@@ -1408,7 +1409,8 @@ TEST_F(VideoInteractionRoomTest, ASnapshotSentToTheWhiteboardOpensAsADocument) {
   cc()->VideoSnapshotToWhiteboard(0, "bob", vv::DeviceIdentity{Cam("bob")});
   ASSERT_TRUE(PumpUntil([&] { return failures() == failed + 1; }));
 
-  center()->SetWhiteboardWindowMaker(&MakeWhiteboardWindow);
+  ScopedConfWindowMaker<ConfWindow::kWhiteboard> whiteboard(
+      &MakeWhiteboardWindow);
   ASSERT_TRUE(center()->CreateWhiteboardWindow());
   wb::IWBClient* engine = nullptr;
   // A document opens only once the whiteboard reaches the room's

@@ -44,6 +44,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_folders.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_window_set.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_follower.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_snapshot.h"
@@ -454,7 +455,8 @@ TEST_F(NotepadsTest, WithoutTheWhiteboardWindowThePictureIsRefused) {
 // With the module panel's whiteboard (made as the program makes it) the
 // picture opens as a new document.
 TEST_F(NotepadsTest, TheWhiteboardOpensThePictureAsANewDocument) {
-  center()->SetWhiteboardWindowMaker(&MakeWhiteboardWindow);
+  ScopedConfWindowMaker<ConfWindow::kWhiteboard> whiteboard(
+      &MakeWhiteboardWindow);
   ASSERT_TRUE(center()->CreateWhiteboardWindow());
   // A document opens only once the whiteboard is connected to the room's
   // whiteboard server, which a loaded machine reaches late.

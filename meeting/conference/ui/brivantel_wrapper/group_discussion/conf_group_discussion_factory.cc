@@ -1,10 +1,10 @@
-// The data center's makers of the group discussion windows, installed at
-// start-up, so that the control center and the main frame open them
-// without linking this library.
+// The group discussion library's entries in the window registry, so that
+// the control center and the main frame open its windows without linking
+// it.
 #include <QWidget>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_join_group_progress_dialog.h"
 
@@ -19,12 +19,10 @@ bool ShowGroupDiscussionDialog(QWidget* parent) {
 }  // namespace
 
 void InstallGroupDiscussionMakers(bool install) {
-  ConfDataCenter::GroupDiscussionMakers makers;
-  if (install) {
-    makers.show_dialog = &ShowGroupDiscussionDialog;
-    makers.show_join_progress = &ConfJoinGroupProgressDialog::ShowOver;
-  }
-  ConfDataCenter::GetInstance(true)->SetGroupDiscussionMakers(makers);
+  ConfWindowRegistry::Set<ConfWindow::kGroupDiscussion>(
+      install ? &ShowGroupDiscussionDialog : nullptr);
+  ConfWindowRegistry::Set<ConfWindow::kGroupJoinProgress>(
+      install ? &ConfJoinGroupProgressDialog::ShowOver : nullptr);
 }
 
 }  // namespace conf
