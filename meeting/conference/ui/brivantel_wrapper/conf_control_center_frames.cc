@@ -7,13 +7,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <string>
-
-#include "meeting/conference/common/run_state_wrapper.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
-#include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "meeting/conference/ui/whiteboard_wrapper/init_whiteboard_wrapper.h"
 
 namespace conf {
@@ -31,12 +29,6 @@ bool ValidFrameIndex(int frame_index) {
   return frame_index >= 0 && frame_index < kSettingFrameCount;
 }
 
-// The engine while it holds a room's records.
-Base* FramesEngineInRoom() {
-  Base* engine = ConfDataCenter::GetInstance(true)->GetEngine();
-  return engine && engine->GetBusinessState() != 0 ? engine : nullptr;
-}
-
 bool IsFrameModuleLayout(int32_t layout) {
   return layout == kFrameStandardLayout || layout == kFrameTrainingLayout;
 }
@@ -48,20 +40,6 @@ bool AnyDataModuleOffered() {
   return center->GetDockableWindow(ConfDockableKind::kWhiteboard) ||
          center->GetDockableWindow(ConfDockableKind::kMediaPlayer) ||
          center->GetDockableWindow(ConfDockableKind::kFileShare);
-}
-
-// The refusal last logged, so that a syncer whose records the room refuses
-// is logged once for each change of the room's synchronisation state, not
-// for every record.
-struct LoggedRefusal {
-  bool logged = false;
-  bool syncing = false;
-  std::string syncer;
-  int32_t code = 0;
-};
-LoggedRefusal& LastRefusal() {
-  static LoggedRefusal refusal;
-  return refusal;
 }
 
 }  // namespace
@@ -215,11 +193,8 @@ void ConfControlCenter::CloseAllFrameVideo(int frame_index) {
 
 void ConfControlCenter::SendSyncState() {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  Base* engine = FramesEngineInRoom();
-  if (!engine)
-    return;
-  const QConfSyncState room = engine->GetConfSyncState();
-  if (!room.Get().syncing() || room.Get().syncer() != center->GetSelfAccount())
+  LayoutSyncSession* sync = LayoutSync();
+  if (!sync || !sync->is_own_syncer())
     return;
   int& deferral = center->sync_deferral();
   if (deferral > 0) {
@@ -266,35 +241,16 @@ void ConfControlCenter::SendSyncState() {
     record->set_floating(panel.may_float && window->window() &&
                          !window->window()->parentWidget());
   }
-  Business* business = center->business_wrapper()
-                           ? center->business_wrapper()->business()
-                           : nullptr;
-  if (!business)
-    return;
-  const int32_t result = business->SendSyncState(QConfSyncState(state));
-  if (result == 0)
-    return;
-  // The room's answer is not acted on, but a syncer whose records are
-  // refused (no syncer right any more, say) shows in the log once per
-  // state of the room's synchronisation.
-  LoggedRefusal& last = LastRefusal();
-  if (last.logged && last.syncing == room.Get().syncing() &&
-      last.syncer == room.Get().syncer() && last.code == result) {
-    return;
-  }
-  last = {true, room.Get().syncing(), room.Get().syncer(), result};
-  BRIVANTEL_LOG(LOG_WARNING) << "synchronised layout refused: " << result;
+  // The room's answer is not acted on; the session tells a refusal.
+  sync->Send(QConfSyncState(state));
 }
 
 void ConfControlCenter::ApplySyncState(const ConfSyncState_Data& data) {
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  bool skip_primary = false;
-  if (Base* engine = FramesEngineInRoom()) {
-    const uint32_t flags = engine->GetConfRunState().Get().mode_flags();
-    if (!(flags & kRunStateForceSync) && center->whiteboard_editable())
-      return;
-    skip_primary = (flags & kRunStateScreenSharing) != 0;
-  }
+  LayoutSyncSession* sync = LayoutSync();
+  if (sync && !sync->MayApply())
+    return;
+  const bool skip_primary = sync && sync->KeepsPrimaryFrame();
   const int screen_count = QGuiApplication::screens().size();
   // The record comes from another client: only frame indexes this client
   // can have are looked at, and at most one entry per possible frame.
@@ -335,18 +291,18 @@ void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
   // The whiteboard engine follows at once (it ignores the others' views
   // while editable); the remembered refusal is what the main menu shows.
   ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  if (remember)
+  LayoutSyncSession* sync = LayoutSync();
+  if (remember) {
     center->set_whiteboard_editable(editable);
+    if (sync)
+      sync->RecheckFollowing();
+  }
   ::SetWhiteboardEditable(editable);
   if (editable)
     return;
   CheckRoundTourWithSpeakers();
-  Base* engine = FramesEngineInRoom();
-  if (!engine)
-    return;
-  const QConfSyncState room = engine->GetConfSyncState();
-  if (room.Get().syncing() && room.Get().syncer() != center->GetSelfAccount())
-    ApplySyncState(room.Get().data());
+  if (sync && sync->syncing() && !sync->is_own_syncer())
+    ApplySyncState(sync->layout());
 }
 
 namespace {

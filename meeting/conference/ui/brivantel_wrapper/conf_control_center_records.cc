@@ -3,6 +3,7 @@
 #include <string>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 
 namespace conf {
 
@@ -16,6 +17,11 @@ ConfEngineHolder* Holder() {
 
 ConfDataCenter* DataCenter() {
   return ConfDataCenter::GetInstance(true);
+}
+
+LayoutSyncSession* LayoutSync() {
+  ConferenceSession* session = DataCenter()->conference_session();
+  return session ? session->layout_sync() : nullptr;
 }
 
 std::optional<QConfAttendee> SelfAttendee() {

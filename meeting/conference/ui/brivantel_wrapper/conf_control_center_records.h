@@ -16,6 +16,7 @@
 namespace conf {
 
 class ConfDataCenter;
+class LayoutSyncSession;
 
 // The data center, made when there is none.
 ConfDataCenter* DataCenter();
@@ -30,6 +31,8 @@ FileShare* EngineFileShare();
 Record* EngineRecord();
 SSProvider* EngineSSProvider();
 MediaPlayer* EngineMediaPlayer();
+// The data center's layout synchronisation; null before its engine exists.
+LayoutSyncSession* LayoutSync();
 
 // The role of an observer, who is shown data operation but may not act.
 inline constexpr uint32_t kObserverRole = 1;

@@ -14,6 +14,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 
 namespace conf {
 
@@ -223,8 +224,8 @@ int ConfControlCenter::ApplyDataOperation(bool apply) {
 }
 
 int ConfControlCenter::ApplySync(bool apply) {
-  return ApplyOwnRight(kAttendeeApplyingSync | kAttendeeSync, apply,
-                       &Business::ApplySyncRight);
+  LayoutSyncSession* sync = LayoutSync();
+  return sync ? sync->Apply(apply) : common::FAILED;
 }
 
 int ConfControlCenter::ApplyTempAdministrator(bool apply) {
@@ -307,8 +308,8 @@ int ConfControlCenter::AuthorizeDataOperation(const std::string& account,
 }
 
 int ConfControlCenter::AuthorizeSync(const std::string& account, bool on) {
-  return AuthorizeRight(account, on, kAttendeeSync,
-                        &Business::AuthorizeSyncRight);
+  LayoutSyncSession* sync = LayoutSync();
+  return sync ? sync->Authorize(account, on) : common::FAILED;
 }
 
 int ConfControlCenter::AuthorizeKeynoteSpeaker(const std::string& account,
@@ -399,7 +400,8 @@ int ConfControlCenter::SetRoomAllowLive(bool allow) {
 }
 
 int ConfControlCenter::SetForcedSync(bool on) {
-  return SetRoomSwitch(9, on);
+  LayoutSyncSession* sync = LayoutSync();
+  return sync ? sync->SetForced(on) : common::FAILED;
 }
 
 void ConfControlCenter::UpdateDataOperation() {

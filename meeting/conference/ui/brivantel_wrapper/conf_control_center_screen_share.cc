@@ -9,6 +9,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_screen_share_windows.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "widgets/message_prompt_widget.h"
 
 namespace conf {
@@ -96,13 +97,9 @@ void ConfControlCenter::ScreenShare(bool start) {
     emit sig_ScreenShareNotepads(false);
     // A client that follows another's synchronisation returns to the
     // syncer's layout, which the share had set aside.
-    if (Base* engine = EngineBase()) {
-      const QConfSyncState sync = engine->GetConfSyncState();
-      if (sync.Get().syncing() &&
-          !DataCenter()->IsSelfAccount(sync.Get().syncer())) {
-        ApplySyncState(sync.Get().data());
-      }
-    }
+    LayoutSyncSession* sync = LayoutSync();
+    if (sync && sync->syncing() && !DataCenter()->IsSelfAccount(sync->syncer()))
+      ApplySyncState(sync->layout());
   }
   emit sig_ScreenShare(start);
 }

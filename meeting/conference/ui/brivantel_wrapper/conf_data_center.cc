@@ -232,7 +232,14 @@ bool ConfDataCenter::CreateEngineAndWrappers() {
                                    this},
       ConferenceSession::ChatParts{e->business(), business_wrapper_.get(),
                                    this},
-      RosterModel::Parts{business_wrapper_.get(), e->base()});
+      RosterModel::Parts{business_wrapper_.get(), e->base()},
+      LayoutSyncSession::Parts{e->business(), business_wrapper_.get(), this});
+  // The room's refusal of the own layout shows in the log.
+  QObject::connect(session_->layout_sync(), &LayoutSyncSession::sendRefused,
+                   [](int32_t result) {
+                     BRIVANTEL_LOG(LOG_WARNING)
+                         << "synchronised layout refused: " << result;
+                   });
   control_center_ = std::make_unique<ConfControlCenter>(
       audio_wrapper_.get(), session_->recording(), session_->roster());
   return true;

@@ -55,6 +55,7 @@ class QWidget;
 #include "meeting/conference/ui/brivantel_wrapper/conf_vote_group_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_business_wrapper.h"
@@ -91,6 +92,7 @@ class ConfDataCenter : public ConfWrapperHost,
                        public ConfVoteGroupRecords::Context,
                        public VoteSession::Room,
                        public ChatSession::Room,
+                       public LayoutSyncSession::Room,
                        private ConfVideoWrapper::Observer {
  public:
   // The instance; made (uninitialised) when there is none and |create|.
@@ -471,6 +473,12 @@ class ConfDataCenter : public ConfWrapperHost,
   bool IsAttendeeOnline(const std::string& account) override;
   std::optional<QConfRunState> RoomRunState() override;
   bool IsOwnSpeechUnrestricted() override;
+
+  // LayoutSyncSession::Room (with the attendee records, the run state and
+  // the own account above): the room's synchronisation state and the
+  // remembered refusal (whiteboard_editable).
+  std::optional<QConfSyncState> RoomSyncState() override;
+  bool RefusesUnforcedSync() override;
 
   // The chat's emoji table: made and filled by Init, deleted by Uninit;
   // null outside them.

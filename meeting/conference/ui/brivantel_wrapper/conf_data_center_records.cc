@@ -84,6 +84,17 @@ bool ConfDataCenter::IsOwnSpeechUnrestricted() {
   return IsSelfSpeechUnrestricted();
 }
 
+std::optional<QConfSyncState> ConfDataCenter::RoomSyncState() {
+  Base* engine = EngineInRoom();
+  if (!engine)
+    return std::nullopt;
+  return engine->GetConfSyncState();
+}
+
+bool ConfDataCenter::RefusesUnforcedSync() {
+  return whiteboard_editable_;
+}
+
 void ConfDataCenter::ClearVotes() {
   vote_group_records_.InitVotes({});
 }

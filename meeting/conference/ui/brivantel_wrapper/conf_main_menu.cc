@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "widgets/custom_input_dialog.h"
 #include "widgets/message_prompt_widget.h"
 
@@ -38,15 +39,9 @@ QWidget* DialogParent(const QWidget* menu) {
 
 // Synchronisation runs, another account leads it and it is not forced.
 bool MainMenuMayRefuseSync() {
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  Base* engine = center->GetEngine();
-  const std::optional<QConfRunState> run_state = center->GetRunState();
-  if (!engine || !run_state)
-    return false;
-  const QConfSyncState sync = engine->GetConfSyncState();
-  return sync.Get().syncing() &&
-         sync.Get().syncer() != center->GetSelfAccount() &&
-         !run_state->IsForceSync();
+  ConferenceSession* session =
+      ConfDataCenter::GetInstance(true)->conference_session();
+  return session && session->layout_sync()->may_refuse();
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ ConfMainframe::ConfMainframe(int frame_index,
     if (ConfBusinessWrapper* business =
             ConfDataCenter::GetInstance(true)->business_wrapper())
       business->AddObserver(this);
+    FollowLayoutSync();
   }
 }
 

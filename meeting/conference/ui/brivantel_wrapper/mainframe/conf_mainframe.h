@@ -76,12 +76,10 @@ class ConfMainframe : public QMainWindow,
           screens) override;
 
   // ConfBusinessWrapper::Observer: the room's synchronisation. Taking the
-  // syncer's part sends the arrangement at once; a record from the room's
-  // syncer is applied, one from anybody else is ignored.
+  // syncer's part (as the layout synchronisation session decides) sends
+  // the arrangement at once.
   void OnSyncStateChanged(const QConfSyncState& previous,
                           const QConfSyncState& current) override;
-  void OnSyncDataReceived(const std::string& sender,
-                          const QConfSyncData& data) override;
 
   // ConfBusinessWrapper::Observer: the conference's events turned into
   // prompts, toasts and control-center calls, once per process on the
@@ -270,6 +268,9 @@ class ConfMainframe : public QMainWindow,
   void ReportWindowState(Qt::WindowStates state);
   // The connections of the entering and leaving slots (primary frame).
   void ConnectConferenceFlow();
+  // The primary frame makes the frames follow each layout that the
+  // session's layout synchronisation takes from the room's syncer.
+  void FollowLayoutSync();
   // The window title and the title bar follow the room's title.
   void RefreshTitle();
   // The hot keys' registration (primary frame): one type as a program

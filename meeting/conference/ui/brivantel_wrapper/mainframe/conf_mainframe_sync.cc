@@ -1,5 +1,6 @@
 // A main frame's part of the synchronised layout: what it writes into the
-// syncer's record and how it follows a received one.
+// syncer's record and how it follows a received one; the primary frame
+// does both when the conference session's layout synchronisation says.
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -11,6 +12,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_workspace.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 
 namespace conf {
 void ConfMainframe::FillSyncState(ConfSyncState::MainframeLayout* record) {
@@ -107,29 +110,24 @@ bool ConfMainframe::ApplySyncState(
 
 void ConfMainframe::OnSyncStateChanged(const QConfSyncState& previous,
                                        const QConfSyncState& current) {
-  if (!current.Get().syncing() || previous.Get().syncing())
+  if (!session_ || !session_->layout_sync()->WantsLayout(previous, current))
     return;
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  if (!center->IsSelfAccount(current.Get().syncer()))
-    return;
-  if (ConfControlCenter* cc = center->control_center())
+  if (ConfControlCenter* cc =
+          ConfDataCenter::GetInstance(true)->control_center())
     cc->SendSyncState();
 }
 
-void ConfMainframe::OnSyncDataReceived(const std::string& sender,
-                                       const QConfSyncData& data) {
-  ConfDataCenter* center = ConfDataCenter::GetInstance(true);
-  Base* engine = center->GetEngine();
-  if (!engine)
+void ConfMainframe::FollowLayoutSync() {
+  if (!session_)
     return;
-  // Only the room's syncer arranges the others' frames.
-  const QConfSyncState room = engine->GetConfSyncState();
-  if (!room.Get().syncing() || room.Get().syncer() != sender ||
-      center->IsSelfAccount(sender)) {
-    return;
-  }
-  if (ConfControlCenter* cc = center->control_center())
-    cc->ApplySyncState(data.Get());
+  // Only the room's syncer arranges the others' frames: the session takes
+  // no layout from anybody else.
+  connect(session_->layout_sync(), &LayoutSyncSession::layoutReceived, this,
+          [](const QConfSyncData& data) {
+            if (ConfControlCenter* cc =
+                    ConfDataCenter::GetInstance(true)->control_center())
+              cc->ApplySyncState(data.Get());
+          });
 }
 
 }  // namespace conf

@@ -8,11 +8,15 @@ ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer,
                                      VoteParts votes,
                                      ChatParts chat,
-                                     RosterModel::Parts roster)
+                                     RosterModel::Parts roster,
+                                     LayoutSyncSession::Parts layout_sync)
     : recording_(modules, std::move(namer)),
       roster_(roster.wrapper, roster.engine),
       votes_(votes.business, votes.wrapper, votes.room),
-      chat_(chat.business, chat.wrapper, chat.room) {}
+      chat_(chat.business, chat.wrapper, chat.room),
+      layout_sync_(layout_sync.business,
+                   layout_sync.wrapper,
+                   layout_sync.room) {}
 
 ConferenceSession::ConferenceSession(RecordingSession::Modules modules,
                                      RecordingSession::FileNamer namer)
