@@ -22,7 +22,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_file_share_tasks.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participant_check_rows.h"
 #include "widgets/custom_file_dialog.h"
 #include "widgets/message_box_widget.h"
 

@@ -11,7 +11,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/widget_container.h"
 
 namespace conf {
 namespace {

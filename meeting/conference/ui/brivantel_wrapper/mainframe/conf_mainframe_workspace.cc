@@ -9,8 +9,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_frame_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_module_panel.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/widget_container.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
 
 namespace conf {
 namespace {

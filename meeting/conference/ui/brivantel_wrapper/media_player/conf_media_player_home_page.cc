@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_media_file_drops.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_setting_data.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_file_drops.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_look.h"
 #include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_player_open_url_dialog.h"
 #include "widgets/custom_file_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_media_file_drops.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_file_drops.h"
 
 namespace conf {
 

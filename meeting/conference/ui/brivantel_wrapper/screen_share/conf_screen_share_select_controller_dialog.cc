@@ -11,7 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participant_check_rows.h"
 #include "widgets/message_box_widget.h"
 
 namespace conf {

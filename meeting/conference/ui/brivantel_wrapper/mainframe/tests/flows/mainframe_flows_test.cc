@@ -25,7 +25,7 @@
 #include "meeting/conference/common/business/business_handler.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_leave_wait_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/tests/support/mainframe_test_env.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_view_widget.h"

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_end_count_down.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_end_count_down.h"
 
 #include <limits>
 #include <memory>

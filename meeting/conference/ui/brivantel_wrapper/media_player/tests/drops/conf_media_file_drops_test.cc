@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_media_file_drops.h"
+#include "meeting/conference/ui/brivantel_wrapper/media_player/conf_media_file_drops.h"
 
 #include <unistd.h>
 

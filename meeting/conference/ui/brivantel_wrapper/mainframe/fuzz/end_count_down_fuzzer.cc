@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_end_count_down.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_end_count_down.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_participant_check_rows.h"
+#include "meeting/conference/ui/brivantel_wrapper/participants/conf_participant_check_rows.h"
 
 #include <QString>
 #include <QTableWidget>

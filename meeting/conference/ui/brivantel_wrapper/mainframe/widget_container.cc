@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/widget_container.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/widget_container.h"
 
 #include <QHBoxLayout>
 

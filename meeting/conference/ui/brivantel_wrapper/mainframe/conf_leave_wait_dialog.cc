@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_leave_wait_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_leave_wait_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

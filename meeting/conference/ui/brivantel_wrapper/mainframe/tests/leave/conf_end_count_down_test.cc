@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_end_count_down.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_end_count_down.h"
 
 #include <cstdint>
 #include <limits>
@@ -43,8 +43,8 @@ TEST(ConfEndCountDownTest, WarnsOnlyWithinTheLead) {
        std::nullopt},
       {"lead beyond int", R"({"ExpiredNotifyTime":1e30})", In(10), kNow,
        std::nullopt},
-      {"last 32-bit second", R"({"ExpiredNotifyTime":2147483647})",
-       In(kInt32), kNow, std::numeric_limits<int32_t>::max()},
+      {"last 32-bit second", R"({"ExpiredNotifyTime":2147483647})", In(kInt32),
+       kNow, std::numeric_limits<int32_t>::max()},
       {"beyond 32-bit seconds", R"({"ExpiredNotifyTime":2147483647})",
        In(kInt32 + 1), kNow, std::nullopt},
       {"the farthest end", R"({"ExpiredNotifyTime":2147483647})", kMax, kNow,
