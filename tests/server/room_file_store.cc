@@ -6,7 +6,6 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "core/jbase/byte_stream_exception.h"
-#include "core/jbase/memory_stream.h"
 #include "meeting/conference/client/fileshare/file_share_messages.h"
 #include "meeting/download/download_protocol.h"
 #include "tests/server/room_description.h"
@@ -26,10 +25,8 @@ constexpr base::TimeDelta kPumpRetry = base::TimeDelta::FromMilliseconds(1);
 
 // A body from one of the message writers of the file-share library.
 BodyWriter Written(const std::function<void(base::ByteStream&)>& write) {
-  base::MemoryStream stream;
-  write(stream);
   BodyWriter body;
-  body.Raw(stream.buffer(), stream.size());
+  body.Streamed(write);
   return body;
 }
 
@@ -301,10 +298,11 @@ void RoomFileStore::OnUploadState(Connection* connection,
   if (file->channel == -1)
     return;
   if (pause) {
-    client_->CancelDownloadRegion(
-        file->channel,
-        {static_cast<int64_t>(file->held),
-         static_cast<int64_t>(file->record.file_size() - file->held), 0});
+    // Named as it was asked: a region cut to the held bytes is none the
+    // sharer serves, and the pull would go on through the pause.
+    if (file->asked)
+      client_->CancelDownloadRegion(file->channel, *file->asked);
+    file->asked.reset();
   } else {
     AskForRest(file);
   }
@@ -339,8 +337,11 @@ void RoomFileStore::StartPulling(File* file) {
 void RoomFileStore::AskForRest(File* file) {
   const auto size = static_cast<int64_t>(file->record.file_size());
   const auto held = static_cast<int64_t>(file->held);
-  if (held < size)
-    client_->DownloadRegion(file->channel, {held, size - held, 0});
+  if (held >= size)
+    return;
+  const download::Region rest{held, size - held, 0};
+  if (client_->DownloadRegion(file->channel, rest) == 0)
+    file->asked = rest;
 }
 
 void RoomFileStore::StopPulling(File* file) {
@@ -348,6 +349,7 @@ void RoomFileStore::StopPulling(File* file) {
     return;
   client_->DeleteChannel(file->channel);
   file->channel = -1;
+  file->asked.reset();
 }
 
 void RoomFileStore::Completed(File* file) {
@@ -361,6 +363,7 @@ void RoomFileStore::Completed(File* file) {
   // The client must not lose the channel inside its own call.
   const int channel = file->channel;
   file->channel = -1;
+  file->asked.reset();
   if (host_->task_runner()) {
     host_->task_runner()->PostTask(
         FROM_HERE, base::BindOnce(
@@ -414,18 +417,26 @@ void RoomFileStore::OnDownloadData(int id,
                                    int length,
                                    int64_t /*context*/) {
   File* file = FindFileByChannel(id);
-  if (!file || length < 0 || position != static_cast<int64_t>(file->held) ||
-      file->held + static_cast<uint64_t>(length) > file->record.file_size()) {
+  if (!file || length < 0 || position < 0)
+    return;
+  const auto held = static_cast<int64_t>(file->held);
+  const auto size = static_cast<int64_t>(file->record.file_size());
+  // Subtracting, so that a huge position cannot overflow a sum.
+  if (position > held || length > size - position ||
+      length <= held - position) {
     return;
   }
+  const int64_t skipped = held - position;
+  const int fresh = length - static_cast<int>(skipped);
   base::File out(file->path,
                  base::File::FLAG_OPEN_ALWAYS | base::File::FLAG_WRITE);
   if (!out.IsValid() ||
-      out.Write(position, static_cast<const char*>(bytes), length) != length) {
+      out.Write(held, static_cast<const char*>(bytes) + skipped, fresh) !=
+          fresh) {
     LOG(ERROR) << "file store: cannot write " << file->path.value();
     return;
   }
-  file->held += static_cast<uint64_t>(length);
+  file->held += static_cast<uint64_t>(fresh);
   if (file->held == file->record.file_size())
     Completed(file);
 }

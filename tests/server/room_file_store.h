@@ -10,16 +10,20 @@
 //   whole file it asks the sharer for the rest (from the held bytes), and
 //   when it holds every byte it sends 1161. A second registration of the
 //   same file (after a reconnection) takes up where the bytes end.
-// - 1160 with state 3 stops asking (the region is cancelled), with state 2
-//   asks again from the held bytes; 1158 forgets the sharer (the bytes
-//   stay).
+// - 1160 with state 3 stops asking: the region asked is cancelled as it
+//   was asked, however much of it has arrived since (the sharer's server
+//   knows a region by its start and length). With state 2 it asks again
+//   from the held bytes. 1158 forgets the sharer (the bytes stay).
 // - 1163 registers a download: 1164 answers 0, the record and the name the
 //   file is served by, when the store holds the whole file, else -2501.
 //   1167 carries the downloader's requests to the download server; 1165
 //   ends the download's channel.
 // - A file is named by its sharer, file name, size and MD5 (the record's
-//   state and time take no part). Stored chunks are written only at the
-//   held bytes' end; anything else is dropped.
+//   state and time take no part). A chunk is stored from the held bytes'
+//   end on: what it carries below that is dropped, and a chunk that starts
+//   past it is dropped whole. A region asked again on a resume overlaps
+//   what the cancelled one still delivered on its way, in other chunk
+//   bounds, so only the held end tells which bytes are new.
 // Test hooks hold back or refuse registration answers, drop a client's
 // connection once it has been sent a number of data bytes, stop serving a
 // client there until told to go on, and corrupt one chunk of the data
@@ -114,6 +118,8 @@ class RoomFileStore : public download::DownloadClient::Transport,
     bool paused = false;
     // The pulling channel of the download client, -1 when none.
     int channel = -1;
+    // The region last asked on the channel and not cancelled since.
+    std::optional<download::Region> asked;
   };
   // A downloader's channel of the download server.
   struct Download {

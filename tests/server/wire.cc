@@ -2,6 +2,7 @@
 
 #include "base/md5.h"
 #include "core/jbase/byte_stream_exception.h"
+#include "core/jbase/memory_stream.h"
 #include "crypto/aes.h"
 
 namespace testserver {
@@ -60,6 +61,13 @@ BodyWriter& BodyWriter::Bytes(const std::string& bytes) {
 BodyWriter& BodyWriter::Raw(const void* data, size_t n) {
   buffer_.append(static_cast<const char*>(data), n);
   return *this;
+}
+
+BodyWriter& BodyWriter::Streamed(
+    const std::function<void(base::ByteStream&)>& write) {
+  base::MemoryStream stream;
+  write(stream);
+  return Raw(stream.buffer(), stream.size());
 }
 
 BodyReader::BodyReader(const uint8_t* body, size_t length)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class BodyWriter {
   BodyWriter& Raw(const std::string& bytes) {
     return Raw(bytes.data(), bytes.size());
   }
+  // What `write` puts on a byte stream, as the clients' own message
+  // writers give it.
+  BodyWriter& Streamed(const std::function<void(base::ByteStream&)>& write);
 
   // Header room and body.
   const std::string& buffer() const { return buffer_; }

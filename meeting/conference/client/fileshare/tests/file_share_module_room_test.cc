@@ -87,6 +87,17 @@ class FileShareModuleRoomTest : public DataModuleRoomTest {
     return log.AddedRecord(id);
   }
 
+  // Until the file-share server has received `command` from ann.
+  bool ServerHeardAnn(uint16_t command) {
+    return server_->events().WaitFor(
+        [command](const testserver::ServerEvent& e) {
+          return e.type == testserver::ServerEvent::kReceived &&
+                 e.account == "ann" && e.role == kFileShareKind &&
+                 e.command == command;
+        },
+        1, base::TimeDelta::FromSeconds(30));
+  }
+
   std::optional<testserver::StoredFileState> Stored(const QFileStore& record) {
     std::optional<testserver::StoredFileState> state;
     server_->WithFileStore(index_, [&](testserver::RoomFileStore* store) {
@@ -401,22 +412,10 @@ TEST_F(FileShareModuleRoomTest, PausedUploadShowsNoProgressUntilResumed) {
   // the bytes it pulled meanwhile reaches no callback.
   ASSERT_EQ(ann->StartUploadTask(id), 0);
   ASSERT_EQ(ann->PauseUploadTask(id), 0);
-  ASSERT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kReceived &&
-               e.account == "ann" && e.role == kFileShareKind &&
-               e.command == kUpdateUploadTaskState;
-      },
-      1, base::TimeDelta::FromSeconds(30)));
+  ASSERT_TRUE(ServerHeardAnn(kUpdateUploadTaskState));
   // Ann answered the store's first request for data: her store server had
   // posted its progress, and the registration's answer its own, before.
-  ASSERT_TRUE(server_->events().WaitFor(
-      [](const testserver::ServerEvent& e) {
-        return e.type == testserver::ServerEvent::kReceived &&
-               e.account == "ann" && e.role == kFileShareKind &&
-               e.command == kUploadTaskData;
-      },
-      1, base::TimeDelta::FromSeconds(30)));
+  ASSERT_TRUE(ServerHeardAnn(kUploadTaskData));
   base::RunLoop().RunUntilIdle();
   EXPECT_TRUE(log.Of(Report::kUploadProgress, id).empty());
   EXPECT_EQ(ann->GetUploadTaskState(id), static_cast<int32_t>(kUploadPaused));
@@ -424,6 +423,31 @@ TEST_F(FileShareModuleRoomTest, PausedUploadShowsNoProgressUntilResumed) {
   ASSERT_EQ(ann->ResumeUploadTask(id), 0);
   ASSERT_TRUE(Wait([&] { return log.UploadCompleted(id); }));
   EXPECT_FALSE(log.Of(Report::kUploadProgress, id).empty());
+}
+
+TEST_F(FileShareModuleRoomTest, UploadPausedAsTheStorePullsCompletesOnResume) {
+  FileShareProbe* ann = Join("ann");
+  const std::string md5 = MakeFile("doc.bin", 4 * kMiB);
+  const int32_t id = ann->AddUploadTask(Path("doc.bin").AsUTF8Unsafe());
+  FileShareLog& log = logs_["ann"];
+  ASSERT_TRUE(Wait([&] { return !log.Of(Report::kUploadAdded, id).empty(); }));
+  ASSERT_TRUE(Wait([&] { return ann->connected_for_testing(); }));
+  // Paused once ann has answered the store's start: the store has asked
+  // for the whole file by then, so the pause and the resume meet chunks
+  // on their way, and the resumed region overlaps them.
+  ASSERT_EQ(ann->StartUploadTask(id), 0);
+  ASSERT_TRUE(ServerHeardAnn(kUploadTaskData));
+  ASSERT_EQ(ann->PauseUploadTask(id), 0);
+  ASSERT_TRUE(ServerHeardAnn(kUpdateUploadTaskState));
+  ASSERT_EQ(ann->ResumeUploadTask(id), 0);
+
+  ASSERT_TRUE(Wait([&] { return log.UploadCompleted(id); }));
+  EXPECT_EQ(ann->GetUploadTaskState(id),
+            static_cast<int32_t>(kUploadCompleted));
+  const auto stored = Stored(log.AddedRecord(id));
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->complete);
+  EXPECT_EQ(download::test::FileMd5(stored->path), md5);
 }
 
 TEST_F(FileShareModuleRoomTest, BodiesShorterThanTheirFieldsAreDropped) {
