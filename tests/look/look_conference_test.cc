@@ -27,18 +27,19 @@
 #include <gtest/gtest.h>
 
 #include "base/file_path.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_emoji_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/text_message_setting_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_check_upgrade_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_emoji_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_open_folder_tip_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
@@ -99,7 +100,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/sign_in/conf_signin_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/subtitle/conf_subtitle_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/data_center_room_test.h"
-#include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
@@ -225,6 +225,7 @@ TEST_P(ConferenceLook, EveryWindowReads) {
   conf::InstallSettingDialogMaker(true);
   conf::InstallAVTestDialogMaker(true);
   conf::InstallDeviceWindowMaker(true);
+  conf::InstallTextMessageWindowMaker(true);
   conf::InstallMediaPlayerWindowMaker(true);
   conf::InstallFileShareWindowMaker(true);
   // The side and module windows before the frame, as the program makes
@@ -805,6 +806,7 @@ TEST_P(ConferenceLook, EveryWindowReads) {
   conf::InstallFileShareWindowMaker(false);
   conf::InstallMediaPlayerWindowMaker(false);
   conf::InstallDeviceWindowMaker(false);
+  conf::InstallTextMessageWindowMaker(false);
   conf::InstallAVTestDialogMaker(false);
   conf::InstallSettingDialogMaker(false);
   conf::InstallVoteDialogMaker(false);

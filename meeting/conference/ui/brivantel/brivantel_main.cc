@@ -15,6 +15,7 @@
 #include "core/jbase/process/process_helper.h"
 #include "core/jbase/qt_supports/external_message_provider_qt.h"
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_observer.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_resources.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
@@ -104,6 +105,8 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallParticipantsWindowMaker();
       // The "My device" side window with the tree of the user's devices.
       conf::InstallDeviceWindowMaker();
+      // The text chat's side window.
+      conf::InstallTextMessageWindowMaker();
       // The group discussion dialog and the progress of the switch between
       // the main venue and a group's room.
       conf::InstallGroupDiscussionMakers();

@@ -34,6 +34,8 @@ enum class ConfWindow {
   kParticipantsWindow,
   kParticipantMenu,
   kGroupJoinProgress,
+  // The text chat's side window.
+  kTextMessageWindow,
   // Vote, sign-in, roll call and subtitles.
   kVote,
   kSignIn,
@@ -85,6 +87,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kParticipantsWindow, true},
     {ConfWindow::kParticipantMenu, true},
     {ConfWindow::kGroupJoinProgress, true},
+    {ConfWindow::kTextMessageWindow, true},
     {ConfWindow::kVote, true},
     {ConfWindow::kSignIn, true},
     {ConfWindow::kRollCall, true},

@@ -486,8 +486,8 @@ class ConfDataCenter : public ConfWrapperHost,
   // Init's emoji step: makes the table when there is none, then fills it
   // for the start-up theme.
   void InitEmojiData();
-  // The text-message side window, made when missing and named
-  // "text_message_window"; whether it exists.
+  // The text-message side window, made when missing by the maker the chat
+  // library registers; whether it exists (none without a maker).
   bool CreateTextMessageWindow();
   // The windows of the libraries above this one are made through their
   // entries in the window registry (conf_window_registry.h), which those

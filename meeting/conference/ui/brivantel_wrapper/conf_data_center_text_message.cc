@@ -1,8 +1,8 @@
 // The data center's part of the text chat: the emoji table and the chat's
-// side window.
+// side window, which the chat library registers.
 #include "meeting/conference/ui/brivantel_wrapper/brivantel_log.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
 
 namespace conf {
@@ -20,11 +20,9 @@ void ConfDataCenter::InitEmojiData() {
 
 bool ConfDataCenter::CreateTextMessageWindow() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  ConfTextMessageWindow* window = ConfTextMessageWindow::GetInstance(true);
-  if (!window)
-    return false;
-  window->setObjectName(QStringLiteral("text_message_window"));
-  return true;
+  const ConfSideWindowMaker make =
+      ConfWindowRegistry::Get<ConfWindow::kTextMessageWindow>();
+  return make && make();
 }
 
 }  // namespace conf

@@ -78,6 +78,7 @@ CONF_WINDOW_MAKER(kRoomAuthority, ConfWindowOpener);
 CONF_WINDOW_MAKER(kParticipantMenu, ConfAccountMenuOpener);
 CONF_WINDOW_MAKER(kGroupDiscussion, ConfWindowShower);
 CONF_WINDOW_MAKER(kGroupJoinProgress, ConfRoomSwitchShower);
+CONF_WINDOW_MAKER(kTextMessageWindow, ConfSideWindowMaker);
 CONF_WINDOW_MAKER(kVote, ConfWindowOpener);
 CONF_WINDOW_MAKER(kSignIn, ConfWindowOpener);
 CONF_WINDOW_MAKER(kRollCall, ConfWindowOpener);

@@ -16,7 +16,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_restrictions.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
 #include "meeting/conference/ui/include/startup_parameters.h"
@@ -104,7 +103,9 @@ void DestroyConference() {
     return;
   // The primary frame takes the side windows with it; a start that failed
   // before the frame leaves them here.
-  delete ConfTextMessageWindow::GetInstance(false);
+  if (ConfDockableWindow* chat =
+          data_center->GetDockableWindow(ConfDockableKind::kTextMessage))
+    delete chat->window();
   if (ConfDockableWindow* participants =
           data_center->GetDockableWindow(ConfDockableKind::kParticipants))
     delete participants->window();

@@ -23,9 +23,9 @@
 #include "meeting/common/client_net_gateway.h"
 #include "meeting/conference/common/engine/engine_interfaces.h"
 #include "meeting/conference/common/engine/ip_source_settings.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_panel_video_area.h"
@@ -79,6 +79,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     InstallPanelVideoArea();
     InstallParticipantsWindowMaker();
     InstallDeviceWindowMaker();
+    InstallTextMessageWindowMaker();
   }
   void TearDown() override {
     if (ConferenceInstance* instance = FindConferenceInstance()) {
@@ -88,6 +89,7 @@ class ConferenceInstanceTest : public DataCenterRoomTest {
     ReleaseConferenceInstance();
     DestroyConference();
     InstallDeviceWindowMaker(false);
+    InstallTextMessageWindowMaker(false);
     InstallParticipantsWindowMaker(false);
     InstallPanelVideoArea(false);
     InstallMainframeFactory(false);

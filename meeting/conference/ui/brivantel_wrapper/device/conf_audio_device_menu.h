@@ -7,8 +7,8 @@
 // and the menu follows the control center's mute and volume signals while
 // it is open. Built anew on each click; the menu deletes itself when it
 // closes. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AUDIO_DEVICE_MENU_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AUDIO_DEVICE_MENU_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_AUDIO_DEVICE_MENU_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_AUDIO_DEVICE_MENU_H_
 
 #include <QString>
 
@@ -71,4 +71,4 @@ class ConfAudioDeviceMenu : public CustomMenu {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_AUDIO_DEVICE_MENU_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_AUDIO_DEVICE_MENU_H_

@@ -1,8 +1,8 @@
 // The rows the device menus share: the title row that keeps the menu open,
 // the menu's style sheets, and the entries that open other windows. UI
 // thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DEVICE_MENU_ROWS_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DEVICE_MENU_ROWS_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_DEVICE_MENU_ROWS_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_DEVICE_MENU_ROWS_H_
 
 #include <QString>
 #include <QVariant>
@@ -42,4 +42,4 @@ QAction* AddDeviceMenuWindowEntry(QMenu* menu,
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DEVICE_MENU_ROWS_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_DEVICE_MENU_ROWS_H_

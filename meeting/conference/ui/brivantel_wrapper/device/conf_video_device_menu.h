@@ -3,8 +3,8 @@
 // checks the own main video and makes another camera the main video
 // through the control center. Built anew on each click; the menu deletes
 // itself when it closes. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_VIDEO_DEVICE_MENU_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_VIDEO_DEVICE_MENU_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_VIDEO_DEVICE_MENU_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_VIDEO_DEVICE_MENU_H_
 
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/common/engine/engine_interface_types.h"
@@ -33,4 +33,4 @@ class ConfVideoDeviceMenu : public CustomMenu {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_VIDEO_DEVICE_MENU_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_VIDEO_DEVICE_MENU_H_

@@ -2,8 +2,8 @@
 // attribute record names its end time and, in its setting JSON, the
 // warning's lead "ExpiredNotifyTime" in minutes. Both come from the server,
 // so the arithmetic is done in 64 bits and refuses what does not fit.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_END_COUNT_DOWN_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_END_COUNT_DOWN_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_END_COUNT_DOWN_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_END_COUNT_DOWN_H_
 
 #include <cstdint>
 #include <optional>
@@ -22,4 +22,4 @@ std::optional<int32_t> EndCountDownSeconds(const std::string& setting_json,
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_END_COUNT_DOWN_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_END_COUNT_DOWN_H_

@@ -2,8 +2,8 @@
 // ten seconds down on its bar and then leaves the conference; "Immediately
 // leave", Escape and the close button leave at once. Shown modally by the
 // primary frame, one at a time. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LEAVE_WAIT_DIALOG_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LEAVE_WAIT_DIALOG_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LEAVE_WAIT_DIALOG_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LEAVE_WAIT_DIALOG_H_
 
 #include <QString>
 
@@ -47,4 +47,4 @@ class ConfLeaveWaitDialog : public CustomDialog {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LEAVE_WAIT_DIALOG_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LEAVE_WAIT_DIALOG_H_

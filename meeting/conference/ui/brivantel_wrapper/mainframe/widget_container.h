@@ -3,8 +3,8 @@
 // workspace's slots and the popped-out video window are such holders; the
 // held widget moves between holders while the holders themselves stay.
 // UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WIDGET_CONTAINER_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WIDGET_CONTAINER_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_WIDGET_CONTAINER_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_WIDGET_CONTAINER_H_
 
 #include <QWidget>
 
@@ -36,4 +36,4 @@ class WidgetContainer : public QWidget {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_WIDGET_CONTAINER_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_WIDGET_CONTAINER_H_

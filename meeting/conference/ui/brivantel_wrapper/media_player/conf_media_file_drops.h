@@ -1,7 +1,7 @@
 // What the media player takes from files and folders dropped on it: media
 // files by their extension, and of a folder the media files directly in it.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MEDIA_FILE_DROPS_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MEDIA_FILE_DROPS_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_FILE_DROPS_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_FILE_DROPS_H_
 
 #include <QString>
 #include <QStringList>
@@ -20,4 +20,4 @@ QStringList CollectMediaFiles(const QStringList& paths);
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MEDIA_FILE_DROPS_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MEDIA_PLAYER_CONF_MEDIA_FILE_DROPS_H_

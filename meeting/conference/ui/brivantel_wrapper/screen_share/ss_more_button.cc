@@ -7,13 +7,13 @@
 
 #include <optional>
 
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_available_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_mainframe_host.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/notepads_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_container_window.h"
 

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "base/file_path.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"
@@ -54,7 +55,6 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_login_progress_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_waiting_room_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_widget_defaults.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
@@ -364,6 +364,7 @@ TEST_P(LookTest, EveryWindowReads) {
   // The side windows exist before the frame, which docks them, as at the
   // conference's start.
   InstallParticipantsWindowMaker(true);
+  InstallTextMessageWindowMaker(true);
   ASSERT_TRUE(center->CreateParticipantsWindow());
   ASSERT_TRUE(center->CreateTextMessageWindow());
 
@@ -684,6 +685,7 @@ TEST_P(LookTest, EveryWindowReads) {
     delete module.data();
   delete ConfTextMessageWindow::GetInstance(false);
   delete ConfParticipantsWindow::GetInstance(false);
+  InstallTextMessageWindowMaker(false);
   InstallParticipantsWindowMaker(false);
   InstallPanelVideoArea(false);
   InstallMainframeFactory(false);

@@ -13,12 +13,12 @@
 #include <algorithm>
 
 #include "base/logging.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_fonts.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_peer_text.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "widgets/peer_text.h"
 
 namespace conf {

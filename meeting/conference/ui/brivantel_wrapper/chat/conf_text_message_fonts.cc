@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -20,8 +20,8 @@
 // them.
 //
 // UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_TEXT_MESSAGE_WINDOW_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_TEXT_MESSAGE_WINDOW_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_CONF_TEXT_MESSAGE_WINDOW_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_CONF_TEXT_MESSAGE_WINDOW_H_
 
 #include <QByteArray>
 #include <QFont>
@@ -192,6 +192,11 @@ class ConfTextMessageWindow : public BaseWidget,
   int max_view_blocks_ = kMaxViewBlocks;
 };
 
+// Makes the chat window the maker of the text-message side window in the
+// window registry (ConfDataCenter::CreateTextMessageWindow), or takes it
+// away (conf_chat_factory.cc).
+void InstallTextMessageWindowMaker(bool install = true);
+
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_TEXT_MESSAGE_WINDOW_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_CONF_TEXT_MESSAGE_WINDOW_H_

@@ -13,9 +13,9 @@
 
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/common/pb/conf_text_message.pb.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/text_message_setting_menu.h"
 
 #include <QAction>
 #include <QActionGroup>

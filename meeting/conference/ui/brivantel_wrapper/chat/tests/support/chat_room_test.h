@@ -4,8 +4,8 @@
 // processes join as peers with nicknames of their own. Waits pump the Qt
 // loop; the peers are driven through their step lines and read through the
 // lines they print.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_CHAT_ROOM_TEST_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_CHAT_ROOM_TEST_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_TESTS_SUPPORT_CHAT_ROOM_TEST_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_TESTS_SUPPORT_CHAT_ROOM_TEST_H_
 
 #include <map>
 #include <memory>
@@ -69,4 +69,4 @@ class ChatRoomTest : public testing::Test {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_TESTS_SUPPORT_CHAT_ROOM_TEST_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CHAT_TESTS_SUPPORT_CHAT_ROOM_TEST_H_

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_emoji_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_emoji_menu.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // The text chat's widgets, title, buttons and receiver list.
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 
 #include <algorithm>
 
@@ -13,16 +13,16 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_emoji_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_fonts.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/text_message_setting_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_emoji_menu.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_fonts.h"
 #include "meeting/conference/ui/brivantel_wrapper/emoji_manager.h"
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
-#include "meeting/conference/ui/brivantel_wrapper/text_message_setting_menu.h"
 #include "widgets/custom_combo_box.h"
 #include "widgets/custom_font_dialog.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "meeting/common/error_codes.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/chat_session.h"
 #include "widgets/custom_combo_box.h"
 

@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QSize>
 
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_popup.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 
 namespace conf {
 namespace {

@@ -1,7 +1,8 @@
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/chat_room_test.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/tests/support/chat_room_test.h"
 
+#include "meeting/conference/common/business/business_handler.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
@@ -45,6 +46,7 @@ constexpr base::TimeDelta kPeerWait = base::TimeDelta::FromSeconds(90);
 
 void ChatRoomTest::SetUp() {
   EnsureUiThread();
+  InstallTextMessageWindowMaker(true);
   ASSERT_TRUE(dir_.CreateUniqueTempDir());
   ASSERT_TRUE(MakeTestProgramFolder(dir_.GetPath()));
 
@@ -80,6 +82,7 @@ void ChatRoomTest::TearDown() {
     process->Quit();
   peers_.clear();
   delete ConfTextMessageWindow::GetInstance(false);
+  InstallTextMessageWindowMaker(false);
   CloseNotices();
   if (center_) {
     center_->Uninit();

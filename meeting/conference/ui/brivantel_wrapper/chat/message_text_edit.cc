@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
 
 #include <QImage>
 #include <QKeyEvent>

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "gtest/gtest.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/conf_text_message_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/message_text_edit.h"
+#include "meeting/conference/ui/brivantel_wrapper/chat/tests/support/chat_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_text_message_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_function_panel.h"
-#include "meeting/conference/ui/brivantel_wrapper/message_text_edit.h"
-#include "meeting/conference/ui/brivantel_wrapper/tests/support/chat_room_test.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 #include "tests/xvfb/screen_grab.h"
 #include "tests/xvfb/xvfb_environment.h"
