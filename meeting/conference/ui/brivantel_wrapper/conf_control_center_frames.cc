@@ -301,7 +301,7 @@ void ConfControlCenter::SetWhiteboardEditable(bool editable, bool remember) {
   if (editable)
     return;
   CheckRoundTourWithSpeakers();
-  if (sync && sync->syncing() && !sync->is_own_syncer())
+  if (sync && sync->another_syncs())
     ApplySyncState(sync->layout());
 }
 

@@ -13,6 +13,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_area.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_cell_views.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_video_round_tour_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_window_container.h"
 
 namespace conf {
@@ -139,11 +140,8 @@ void ConfControlCenter::OnVoiceSignalLevel(
   if (wanted <= 0 || speaker.empty())
     return;
   // While synchronised, only the syncer moves videos.
-  if (Base* base = EngineBase()) {
-    const QConfSyncState sync = base->GetConfSyncState();
-    if (sync.Get().syncing() && !center->IsSelfAccount(sync.Get().syncer()))
-      return;
-  }
+  if (LayoutSyncSession* sync = LayoutSync(); sync && sync->another_syncs())
+    return;
   const std::optional<QConfAttendee> attendee = center->FindAttendee(speaker);
   ConfAccountInfo* info = attendee ? center->GetAccountInfo(speaker) : nullptr;
   if (!info)

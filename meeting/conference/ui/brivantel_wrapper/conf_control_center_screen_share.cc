@@ -98,7 +98,7 @@ void ConfControlCenter::ScreenShare(bool start) {
     // A client that follows another's synchronisation returns to the
     // syncer's layout, which the share had set aside.
     LayoutSyncSession* sync = LayoutSync();
-    if (sync && sync->syncing() && !DataCenter()->IsSelfAccount(sync->syncer()))
+    if (sync && sync->another_syncs())
       ApplySyncState(sync->layout());
   }
   emit sig_ScreenShare(start);

@@ -20,6 +20,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_title_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/vote_session.h"
 #include "widgets/message_box_widget.h"
 #include "widgets/message_prompt_widget.h"
@@ -126,14 +127,12 @@ void ConfMainframe::OnEnterConference(int32_t result) {
   ConfControlCenter* cc = center->control_center();
   if (result == 0) {
     MessagePromptWidget::CloseAll();
-    if (Base* engine = center->GetEngine(); engine && cc) {
-      const QConfSyncState sync = engine->GetConfSyncState();
-      if (sync.Get().syncing()) {
-        if (center->IsSelfAccount(sync.Get().syncer()))
-          cc->SendSyncState();
-        else
-          cc->ApplySyncState(sync.Get().data());
-      }
+    if (LayoutSyncSession* sync = session_ ? session_->layout_sync() : nullptr;
+        sync && cc) {
+      if (sync->is_own_syncer())
+        cc->SendSyncState();
+      else if (sync->another_syncs())
+        cc->ApplySyncState(sync->layout());
     }
     if (center->IsCurrentRoom() && cc)
       cc->CheckNeedJoinGroupDiscussion(true, false);

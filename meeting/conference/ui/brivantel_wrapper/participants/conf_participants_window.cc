@@ -29,6 +29,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_speak_seats_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_list.h"
 #include "meeting/conference/ui/brivantel_wrapper/participants/conf_waiting_room_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "widgets/message_prompt_widget.h"
 #include "widgets/peer_text.h"
 
@@ -576,12 +578,9 @@ void ConfParticipantsWindow::OnRoomAttributeChanged(
   control->PromptRoomAttributeResult(0, kind, value);
   if (kind != kForcedSyncAttribute)
     return;
-  Base* engine = center->GetEngine();
-  if (!engine || engine->GetBusinessState() == 0)
-    return;
-  const QConfSyncState sync = engine->GetConfSyncState();
+  ConferenceSession* session = center->conference_session();
   // Another host forcing its layout makes the whiteboard read-only.
-  if (sync.Get().syncing() && !center->IsSelfAccount(sync.Get().syncer()) &&
+  if (session && session->layout_sync()->another_syncs() &&
       center->whiteboard_editable())
     control->SetWhiteboardEditable(value == 0, false);
 }

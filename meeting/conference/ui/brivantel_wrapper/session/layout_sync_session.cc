@@ -74,6 +74,11 @@ bool LayoutSyncSession::is_own_syncer() const {
   return IsSyncing(sync) && sync->Get().syncer() == room_->OwnAccount();
 }
 
+bool LayoutSyncSession::another_syncs() const {
+  const std::optional<QConfSyncState> sync = room_->RoomSyncState();
+  return IsSyncing(sync) && !room_->IsOwnAccount(sync->Get().syncer());
+}
+
 bool LayoutSyncSession::forced() const {
   return IsForced(room_->RoomRunState());
 }

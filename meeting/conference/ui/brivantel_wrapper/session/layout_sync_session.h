@@ -92,6 +92,9 @@ class LayoutSyncSession : public QObject, public ConfBusinessWrapper::Observer {
   std::string syncer() const;
   // The own account is the syncer: the own client sends its layout.
   bool is_own_syncer() const;
+  // Synchronisation runs and the syncer is not the own account: the own
+  // frames take the syncer's layout (when they may, MayApply).
+  bool another_syncs() const;
   // The room forces synchronisation (run-state bit 17): even a refusing
   // client follows.
   bool forced() const;

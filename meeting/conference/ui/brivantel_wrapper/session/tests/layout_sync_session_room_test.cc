@@ -206,6 +206,7 @@ TEST_F(LayoutSyncSessionRoomTest, TheOwnClientTakesAndGivesUpTheSyncerPart) {
   ASSERT_EQ(0, session->Apply(true));
   EXPECT_EQ(std::vector<std::string>{"syncer chair"}, log.Take(1));
   EXPECT_TRUE(session->is_own_syncer());
+  EXPECT_FALSE(session->another_syncs());
   EXPECT_TRUE(session->IsAuthorised("chair"));
   EXPECT_FALSE(session->follows());
   EXPECT_FALSE(session->may_refuse());
@@ -244,6 +245,8 @@ TEST_F(LayoutSyncSessionRoomTest, APeersLayoutsAreFollowedUnlessRefused) {
   EXPECT_EQ((std::vector<std::string>{"syncer bob", "follows"}), log.Take(2));
   EXPECT_TRUE(session->IsAuthorised("bob"));
   EXPECT_FALSE(session->IsApplying("bob"));
+  EXPECT_TRUE(session->another_syncs());
+  EXPECT_FALSE(session->is_own_syncer());
   EXPECT_EQ(0, session->Authorize("bob", true));
   EXPECT_TRUE(session->follows());
   EXPECT_TRUE(session->may_refuse());
@@ -287,6 +290,7 @@ TEST_F(LayoutSyncSessionRoomTest, APeersLayoutsAreFollowedUnlessRefused) {
   EXPECT_EQ((std::vector<std::string>{"syncer ", "does not follow"}),
             log.Take(2));
   EXPECT_FALSE(session->IsAuthorised("bob"));
+  EXPECT_FALSE(session->another_syncs());
 }
 
 // What the session refuses changes nothing: a layout of the own client
