@@ -268,8 +268,24 @@ void RoomFileStore::OnRegisterUpload(Connection* connection,
                 conf::WriteRegUploadTaskRespond(
                     stream, 0, file->record, static_cast<int64_t>(file->held));
               }));
-  if (!file->complete)
-    StartPulling(file);
+  if (file->complete)
+    return;
+  if (held_pulls_ > 0) {
+    --held_pulls_;
+    file->pull_held = true;
+    return;
+  }
+  StartPulling(file);
+}
+
+void RoomFileStore::ReleasePulls() {
+  for (auto& file : files_) {
+    if (!file->pull_held)
+      continue;
+    file->pull_held = false;
+    if (file->sharer && !file->complete)
+      StartPulling(file.get());
+  }
 }
 
 void RoomFileStore::OnUnregisterUpload(Connection* connection,

@@ -24,10 +24,10 @@
 //   past it is dropped whole. A region asked again on a resume overlaps
 //   what the cancelled one still delivered on its way, in other chunk
 //   bounds, so only the held end tells which bytes are new.
-// Test hooks hold back or refuse registration answers, drop a client's
-// connection once it has been sent a number of data bytes, stop serving a
-// client there until told to go on, and corrupt one chunk of the data
-// served.
+// Test hooks hold back or refuse registration answers, hold an upload's
+// pull until released, drop a client's connection once it has been sent a
+// number of data bytes, stop serving a client there until told to go on,
+// and corrupt one chunk of the data served.
 //
 // Lives on the servers' thread, like the data server that owns it.
 #ifndef TESTS_SERVER_ROOM_FILE_STORE_H_
@@ -84,6 +84,13 @@ class RoomFileStore : public download::DownloadClient::Transport,
 
   // Hooks. The next `count` registrations (1156 and 1163) get no answer.
   void HoldRegistrationAnswers(int32_t count) { held_answers_ = count; }
+  // The next `count` upload registrations are answered but pull nothing
+  // until ReleasePulls; a pause or resume meanwhile is taken as it comes,
+  // so that a test can have both of a client's requests reach the store
+  // before the pull starts.
+  void HoldPulls(int32_t count) { held_pulls_ = count; }
+  // Starts the pulls held for sharers still connected.
+  void ReleasePulls();
   // The next `count` registrations are answered `code`.
   void RefuseRegistrations(int32_t count, int32_t code) {
     refusals_ = count;
@@ -118,6 +125,8 @@ class RoomFileStore : public download::DownloadClient::Transport,
     bool paused = false;
     // The pulling channel of the download client, -1 when none.
     int channel = -1;
+    // Registered while HoldPulls held the pull.
+    bool pull_held = false;
     // The region last asked on the channel and not cancelled since.
     std::optional<download::Region> asked;
   };
@@ -231,6 +240,7 @@ class RoomFileStore : public download::DownloadClient::Transport,
   std::map<std::string, Download> downloads_;
   uint64_t next_download_ = 0;
   int32_t held_answers_ = 0;
+  int32_t held_pulls_ = 0;
   int32_t refusals_ = 0;
   int32_t refusal_code_ = 0;
   bool corrupt_next_ = false;

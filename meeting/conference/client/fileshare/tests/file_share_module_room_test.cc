@@ -409,10 +409,16 @@ TEST_F(FileShareModuleRoomTest, PausedUploadShowsNoProgressUntilResumed) {
   ASSERT_TRUE(Wait([&] { return !log.Of(Report::kUploadAdded, id).empty(); }));
   ASSERT_TRUE(Wait([&] { return ann->connected_for_testing(); }));
   // Paused in the same breath as started: whatever the store reports of
-  // the bytes it pulled meanwhile reaches no callback.
+  // the bytes it pulled meanwhile reaches no callback. The store holds its
+  // pull until the pause has reached it too, as when both land together,
+  // however long this thread waits between the two calls.
+  ASSERT_TRUE(server_->WithFileStore(
+      index_, [](testserver::RoomFileStore* store) { store->HoldPulls(1); }));
   ASSERT_EQ(ann->StartUploadTask(id), 0);
   ASSERT_EQ(ann->PauseUploadTask(id), 0);
   ASSERT_TRUE(ServerHeardAnn(kUpdateUploadTaskState));
+  ASSERT_TRUE(server_->WithFileStore(
+      index_, [](testserver::RoomFileStore* store) { store->ReleasePulls(); }));
   // Ann answered the store's first request for data: her store server had
   // posted its progress, and the registration's answer its own, before.
   ASSERT_TRUE(ServerHeardAnn(kUploadTaskData));
