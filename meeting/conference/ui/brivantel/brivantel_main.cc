@@ -21,6 +21,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/conference_instance.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_diagnostics_openers.h"
 #include "meeting/conference/ui/brivantel_wrapper/file_share/conf_file_share_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/group_discussion/conf_group_discussion_dialog.h"
@@ -105,6 +106,8 @@ int RunBrivantel(int argc, char* argv[]) {
       conf::InstallParticipantsWindowMaker();
       // The "My device" side window with the tree of the user's devices.
       conf::InstallDeviceWindowMaker();
+      // The "More video setting" dialogs, closed as the conference ends.
+      conf::InstallMoreVideoSettingCloser();
       // The text chat's side window.
       conf::InstallTextMessageWindowMaker();
       // The group discussion dialog and the progress of the switch between

@@ -18,6 +18,8 @@ enum class ConfWindow {
   kAudioTest,
   kMoreAudioSetting,
   kMoreVideoSetting,
+  // Closes every open "More video setting" dialog, as the conference ends.
+  kMoreVideoSettingClose,
   kRecordSetting,
   kLiveSetting,
   kRemoteParticipantSetting,
@@ -74,6 +76,7 @@ inline constexpr ConfWindowAvailability kConfWindowAvailability[] = {
     {ConfWindow::kAudioTest, true},
     {ConfWindow::kMoreAudioSetting, true},
     {ConfWindow::kMoreVideoSetting, true},
+    {ConfWindow::kMoreVideoSettingClose, true},
     {ConfWindow::kRecordSetting, true},
     {ConfWindow::kLiveSetting, true},
     {ConfWindow::kRemoteParticipantSetting, true},

@@ -6,9 +6,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_folders.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_startup_module_choices.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_ui_types.h"
+#include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 
 namespace conf {
 namespace {
@@ -229,7 +229,9 @@ void ConfControlCenter::ExitConference(bool emit_exit) {
   }
   if (data_center->round_tour_queue().Count() > 0)
     VideoRoundTour(data_center->round_tour_frame_index(), false);
-  ConfMoreVideoSettingDialog::CloseAllDialogs();
+  if (auto close_more_video_settings =
+          ConfWindowRegistry::Get<ConfWindow::kMoreVideoSettingClose>())
+    close_more_video_settings();
   data_center->CloseSecondaryMainframes();
   if (ConfBusinessWrapper* wrapper = data_center->business_wrapper();
       wrapper && wrapper->business()) {

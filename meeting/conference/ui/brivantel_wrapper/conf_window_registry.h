@@ -68,6 +68,7 @@ struct ConfWindowMakerOf;
 // testing both and any other the sound alone.
 CONF_WINDOW_MAKER(kSystemSetting, ConfDialogMaker);
 CONF_WINDOW_MAKER(kAudioTest, ConfDialogMaker);
+CONF_WINDOW_MAKER(kMoreVideoSettingClose, ConfWindowOpener);
 CONF_WINDOW_MAKER(kRemoteParticipantSetting, ConfAccountWindowOpener);
 CONF_WINDOW_MAKER(kServerSwitching, ConfWindowOpener);
 CONF_WINDOW_MAKER(kMonitoring, ConfAccountWindowOpener);

@@ -1,9 +1,11 @@
-// The device library's entry in the window registry: the "My device" side
-// window, made at the conference's start.
+// The device library's entries in the window registry: the "My device" side
+// window, made at the conference's start, and the closing of the "More
+// video setting" dialogs at its end.
 #include <QString>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_window_registry.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_device_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
 
 namespace conf {
 namespace {
@@ -21,6 +23,11 @@ bool MakeDeviceWindow() {
 void InstallDeviceWindowMaker(bool install) {
   ConfWindowRegistry::Set<ConfWindow::kDeviceWindow>(install ? &MakeDeviceWindow
                                                              : nullptr);
+}
+
+void InstallMoreVideoSettingCloser(bool install) {
+  ConfWindowRegistry::Set<ConfWindow::kMoreVideoSettingClose>(
+      install ? &ConfMoreVideoSettingDialog::CloseAllDialogs : nullptr);
 }
 
 }  // namespace conf

@@ -10,7 +10,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_cell_renderer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/base_native_window.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_cell/conf_video_windows.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_popup_video_window.h"

@@ -11,7 +11,7 @@
 #include "base/time.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_area_services.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_container_panel.h"
 #include "meeting/conference/ui/brivantel_wrapper/video_container/conf_video_tool_window.h"

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_operation_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_operation_page.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_page_parts.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_target.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_target.h"
 
 namespace conf {
 namespace {

@@ -19,8 +19,8 @@
 #include "core/vv/ptz/tests/support/serial_frame_decoder.h"
 #include "device/serial/tests/support/pty_pair.h"
 #include "gtest/gtest.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_ptz_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_ptz_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 

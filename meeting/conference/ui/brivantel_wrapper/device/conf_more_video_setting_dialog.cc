@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
 
 #include <algorithm>
 #include <list>
@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_operation_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_page_parts.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_ptz_page.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_video_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_operation_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_ptz_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_video_page.h"
 
 namespace conf {
 namespace {

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_video_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_video_page.h"
 
 #include <optional>
 #include <string>
@@ -18,8 +18,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_page_parts.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_target.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_option_lists.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_target.h"
 #include "widgets/custom_combo_box.h"
 #include "widgets/custom_scroll_area.h"
 

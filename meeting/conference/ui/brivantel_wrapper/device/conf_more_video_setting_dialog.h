@@ -15,8 +15,8 @@
 // leaves the list in its destructor.
 //
 // UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MORE_VIDEO_SETTING_DIALOG_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MORE_VIDEO_SETTING_DIALOG_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_MORE_VIDEO_SETTING_DIALOG_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_MORE_VIDEO_SETTING_DIALOG_H_
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@
 #include "core/vv/video/device_identity.h"
 #include "core/vv/video/video_rotation.h"
 #include "core/vv/video/video_setting_codes.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_target.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_target.h"
 #include "widgets/custom_dialog.h"
 
 class QButtonGroup;
@@ -76,6 +76,11 @@ class ConfMoreVideoSettingDialog : public CustomDialog,
   SEQUENCE_CHECKER(sequence_checker_);
 };
 
+// Makes CloseAllDialogs the window registry's closing of the dialogs when
+// the conference ends (ConfControlCenter's exit), or takes it away
+// (conf_device_factory.cc).
+void InstallMoreVideoSettingCloser(bool install = true);
+
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MORE_VIDEO_SETTING_DIALOG_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_DEVICE_CONF_MORE_VIDEO_SETTING_DIALOG_H_

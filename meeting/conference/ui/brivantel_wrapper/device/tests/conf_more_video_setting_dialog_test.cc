@@ -18,9 +18,9 @@
 
 #include "gtest/gtest.h"
 #include "meeting/conference/common/business/business_commands.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_operation_page.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_video_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_operation_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_video_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/av_room.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/shown_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"

@@ -19,9 +19,9 @@
 #include "base/scoped_temp_dir.h"
 #include "meeting/conference/common/attendee_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_dialog.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_operation_page.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_video_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_operation_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_video_page.h"
 #include "meeting/conference/ui/brivantel_wrapper/tests/support/program_folder.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/tests/support/ui_thread.h"
 

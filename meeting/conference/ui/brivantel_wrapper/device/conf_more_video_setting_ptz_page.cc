@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_ptz_page.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_ptz_page.h"
 
 #include <optional>
 #include <utility>
@@ -22,7 +22,7 @@
 #include "meeting/common/error_text.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_more_video_setting_target.h"
+#include "meeting/conference/ui/brivantel_wrapper/device/conf_more_video_setting_target.h"
 #include "widgets/custom_combo_box.h"
 #include "widgets/custom_spin_box.h"
 #include "widgets/message_box_widget.h"
