@@ -27,6 +27,8 @@
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
+#include "meeting/conference/ui/brivantel_wrapper/session/layout_sync_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/recording_session.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_audio_wrapper.h"
 #include "meeting/conference/ui/brivantel_wrapper/wrapper/conf_record_wrapper.h"
@@ -71,6 +73,12 @@ QString ControlBarText(const char* text) {
 
 ConfDataCenter* ControlBarCenter() {
   return ConfDataCenter::GetInstance(true);
+}
+
+// The conference's layout synchronisation; null outside a conference.
+LayoutSyncSession* BarLayoutSync() {
+  ConferenceSession* session = ControlBarCenter()->conference_session();
+  return session ? session->layout_sync() : nullptr;
 }
 
 std::optional<QConfAttendee> ControlBarOwnAttendee() {
@@ -675,7 +683,8 @@ void ConfMainframeControlBar::OnApplySyncHostResult(
     uint32_t /*old_flags*/,
     uint32_t new_flags,
     bool apply) {
-  if (apply && result == 0 && (new_flags & kAttendeeSync) != 0) {
+  LayoutSyncSession* sync = BarLayoutSync();
+  if (sync && sync->WantsLayoutAfterApply(result, new_flags, apply)) {
     if (ConfControlCenter* cc = ControlBarCenter()->control_center())
       cc->SendSyncState();
   }
@@ -685,9 +694,8 @@ void ConfMainframeControlBar::OnSyncHostChanged(const std::string& account,
                                                 uint32_t /*old_flags*/,
                                                 uint32_t new_flags,
                                                 bool on) {
-  if (!ControlBarCenter()->IsSelfAccount(account))
-    return;
-  if (on && (new_flags & kAttendeeSync) != 0) {
+  LayoutSyncSession* sync = BarLayoutSync();
+  if (sync && sync->WantsLayoutAfterGrant(account, new_flags, on)) {
     if (ConfControlCenter* cc = ControlBarCenter()->control_center())
       cc->SendSyncState();
   }

@@ -177,6 +177,18 @@ bool LayoutSyncSession::WantsLayout(const QConfSyncState& previous,
          room_->IsOwnAccount(current.Get().syncer());
 }
 
+bool LayoutSyncSession::WantsLayoutAfterApply(int32_t result,
+                                              uint32_t new_flags,
+                                              bool apply) const {
+  return apply && result == 0 && (new_flags & kAttendeeSync) != 0;
+}
+
+bool LayoutSyncSession::WantsLayoutAfterGrant(const std::string& account,
+                                              uint32_t new_flags,
+                                              bool on) const {
+  return on && (new_flags & kAttendeeSync) != 0 && room_->IsOwnAccount(account);
+}
+
 bool LayoutSyncSession::MayApply() const {
   const std::optional<QConfRunState> run_state = room_->RoomRunState();
   return !run_state || run_state->IsForceSync() ||

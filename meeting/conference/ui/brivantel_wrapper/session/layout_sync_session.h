@@ -134,6 +134,16 @@ class LayoutSyncSession : public QObject, public ConfBusinessWrapper::Observer {
   // once. Another syncer, or a state that was on before, wants nothing.
   bool WantsLayout(const QConfSyncState& previous,
                    const QConfSyncState& current) const;
+  // The own client just came to hold the syncer right: by the room's
+  // answer to the own application (`result` 0, `apply`), or by a grant to
+  // the own `account`; `new_flags` is the record's flag word after it. The
+  // own frames send their layout at once then.
+  bool WantsLayoutAfterApply(int32_t result,
+                             uint32_t new_flags,
+                             bool apply) const;
+  bool WantsLayoutAfterGrant(const std::string& account,
+                             uint32_t new_flags,
+                             bool on) const;
   // A layout is applied to the own frames: unless the room (in it) lets
   // the own user refuse an unforced synchronisation and the user does.
   bool MayApply() const;

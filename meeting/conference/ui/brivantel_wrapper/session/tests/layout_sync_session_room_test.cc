@@ -202,6 +202,21 @@ TEST_F(LayoutSyncSessionRoomTest, TheOwnClientTakesAndGivesUpTheSyncerPart) {
   EXPECT_TRUE(session->syncer().empty());
   EXPECT_FALSE(session->follows());
   SignalLog log(session);
+  // The room's answers to the own applications, as the frames hear them.
+  struct Answers : ConfBusinessWrapper::Observer {
+    void OnApplySyncHostResult(int32_t result,
+                               const std::string& /*account*/,
+                               uint32_t /*old_flags*/,
+                               uint32_t new_flags,
+                               bool apply) override {
+      wanted.push_back(sync->WantsLayoutAfterApply(result, new_flags, apply));
+    }
+    LayoutSyncSession* sync = nullptr;
+    std::vector<bool> wanted;
+  } answers;
+  answers.sync = session;
+  ConfBusinessWrapper* wrapper = room_->center()->business_wrapper();
+  ASSERT_EQ(0, wrapper->AddObserver(&answers));
 
   ASSERT_EQ(0, session->Apply(true));
   EXPECT_EQ(std::vector<std::string>{"syncer chair"}, log.Take(1));
@@ -232,6 +247,9 @@ TEST_F(LayoutSyncSessionRoomTest, TheOwnClientTakesAndGivesUpTheSyncerPart) {
   EXPECT_EQ(std::vector<std::string>{"syncer "}, log.Take(1));
   EXPECT_FALSE(session->is_own_syncer());
   EXPECT_FALSE(session->IsAuthorised("chair"));
+  wrapper->RemoveObserver(&answers);
+  // The granted application wants the own layout; its withdrawal does not.
+  EXPECT_EQ((std::vector<bool>{true, false}), answers.wanted);
 }
 
 // Chair grants bob the syncer part: the own client follows him, each of
@@ -389,6 +407,24 @@ TEST_F(LayoutSyncSessionRoomTest, BecomingTheSyncerWantsTheLayoutOnce) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.wants, session->WantsLayout(QConfSyncState(c.previous),
                                             QConfSyncState(c.current)));
+  }
+
+  // A grant wants the layout only when it gives the own account the right.
+  struct Grant {
+    const char* account;
+    uint32_t flags;
+    bool on;
+    bool wants;
+  } const kGrants[] = {
+      {"chair", kAttendeeSync, true, true},
+      {"bob", kAttendeeSync, true, false},
+      {"chair", kAttendeeApplyingSync, true, false},
+      {"chair", 0, false, false},
+  };
+  for (const Grant& g : kGrants) {
+    SCOPED_TRACE(std::string(g.account) + " " + std::to_string(g.flags));
+    EXPECT_EQ(g.wants,
+              session->WantsLayoutAfterGrant(g.account, g.flags, g.on));
   }
 }
 
