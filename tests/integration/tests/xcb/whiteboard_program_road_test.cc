@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_control_bar.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_factory.h"

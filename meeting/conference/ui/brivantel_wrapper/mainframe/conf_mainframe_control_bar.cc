@@ -18,13 +18,14 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_records.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_codes.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_audio_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/device/conf_video_device_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_control_bar_button.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_data_module_offers.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_main_menu.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_mainframe_notices.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_restricted_roles.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_select_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/screen_share/conf_screen_share_viewing.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
@@ -36,8 +37,6 @@
 namespace conf {
 namespace {
 
-constexpr uint32_t kRestrictedRole1 = 1;
-constexpr uint32_t kRestrictedRole6 = 6;
 // CustomMenu::PopupAt's anchor and menu points (keypad order).
 constexpr int kTopLeft = 1;
 constexpr int kTopCentre = 2;
@@ -210,8 +209,7 @@ ConfMainframeControlBar::~ConfMainframeControlBar() {
 void ConfMainframeControlBar::InitUI() {
   ConfDataCenter* center = ControlBarCenter();
   const std::optional<QConfAttendee> own = ControlBarOwnAttendee();
-  const bool restricted = own && (own->Get().role() == kRestrictedRole1 ||
-                                  own->Get().role() == kRestrictedRole6);
+  const bool restricted = own && IsBarRestrictedRole(own->Get().role());
   const std::optional<QConfStartupOptions> options =
       center->GetStartupOptions();
 

@@ -16,9 +16,9 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_count_down_timer.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_codes.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_timer.h"
 #include "meeting/conference/ui/brivantel_wrapper/diagnostics/conf_network_signal_window.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_dialog.h"
 
 namespace conf {
 namespace {

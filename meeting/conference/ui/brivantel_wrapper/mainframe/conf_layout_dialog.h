@@ -7,8 +7,8 @@
 // the dialog stores none of them. It closes, and deletes itself, when it
 // loses activation, on Escape, at shut-down and when a screen share
 // starts in the room. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LAYOUT_DIALOG_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LAYOUT_DIALOG_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LAYOUT_DIALOG_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LAYOUT_DIALOG_H_
 
 #include <string>
 
@@ -86,4 +86,4 @@ class ConfLayoutPage : public BaseWidget {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_LAYOUT_DIALOG_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_LAYOUT_DIALOG_H_

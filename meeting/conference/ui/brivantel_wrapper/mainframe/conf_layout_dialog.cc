@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_layout_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_layout_dialog.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,8 +22,8 @@
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_layout_buttons.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_data_module_offers.h"
 
 namespace conf {
 namespace {

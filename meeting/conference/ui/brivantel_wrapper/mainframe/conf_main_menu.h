@@ -6,8 +6,8 @@
 // dispatches on it. Without an own attendee record only the entries that
 // need none are shown. Entries whose windows this version lacks are shown
 // disabled. The menu deletes itself when it closes. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MAIN_MENU_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MAIN_MENU_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAIN_MENU_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAIN_MENU_H_
 
 #include "widgets/custom_menu.h"
 
@@ -48,4 +48,4 @@ class ConfMainMenu : public CustomMenu {
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_MAIN_MENU_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_MAIN_MENU_H_

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_data_module_offers.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_data_module_offers.h"
 
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_dockable_window.h"

@@ -4,8 +4,8 @@
 // Without start-up options nothing is offered. A module without a window
 // is treated as switched off, so its buttons and the layouts that show it
 // are not made. UI thread only.
-#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_MODULE_OFFERS_H_
-#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_MODULE_OFFERS_H_
+#ifndef MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_DATA_MODULE_OFFERS_H_
+#define MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_DATA_MODULE_OFFERS_H_
 
 #include <optional>
 
@@ -27,4 +27,4 @@ DataModuleOffers GetDataModuleOffers(
 
 }  // namespace conf
 
-#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_CONF_DATA_MODULE_OFFERS_H_
+#endif  // MEETING_CONFERENCE_UI_BRIVANTEL_WRAPPER_MAINFRAME_CONF_DATA_MODULE_OFFERS_H_

@@ -1,4 +1,4 @@
-#include "meeting/conference/ui/brivantel_wrapper/conf_main_menu.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_main_menu.h"
 
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center_common.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_more_functions_dialog.h"
+#include "meeting/conference/ui/brivantel_wrapper/mainframe/conf_restricted_roles.h"
 #include "meeting/conference/ui/brivantel_wrapper/session/conference_session.h"
 #include "widgets/custom_input_dialog.h"
 #include "widgets/message_prompt_widget.h"
@@ -18,8 +19,6 @@
 namespace conf {
 namespace {
 
-constexpr uint32_t kRestrictedRole1 = 1;
-constexpr uint32_t kRestrictedRole6 = 6;
 constexpr uint32_t kOrdinaryRole = 0;
 
 std::optional<QConfAttendee> MainMenuOwnAttendee() {
@@ -83,7 +82,7 @@ void ConfMainMenu::InitUI() {
     add(QObject::tr("Switch server"), kSwitchServer,
         IsWindowAvailable(ConfWindow::kServerSwitching));
     const uint32_t role = own->Get().role();
-    if (role != kRestrictedRole1 && role != kRestrictedRole6) {
+    if (!IsBarRestrictedRole(role)) {
       add(QObject::tr("Modify nickname"), kModifyNickname);
       if (role == kOrdinaryRole &&
           (own->Get().flags() & kAttendeeKeynoteSpeaker) == 0) {
