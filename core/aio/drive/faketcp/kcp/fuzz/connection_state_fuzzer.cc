@@ -5,7 +5,9 @@
 // and the application's receives, sends and closes on what was accepted.
 //
 // Beyond "no crash" it checks what the handshake promises: a conversation
-// of a sender is accepted at most once (replays name the same id), only
+// of a sender is accepted at most once with one cookie (replays name the
+// same id; once the cookie period turns, the new cookie is a new
+// connection of the same conversation), only
 // with the cookie that sender was given, accepted ids are distinct and no
 // more than the table holds, each accept completion names an accepted id
 // once, every answer goes to a sender, and a probe answer is never larger
@@ -86,6 +88,7 @@ net::IPEndPoint Sender(int index) {
 
 // One sender's conversation as the fuzzer drives it.
 using PeerKey = std::pair<int, uint32_t>;  // sender index, client conversation
+using AcceptKey = std::pair<PeerKey, int32_t>;  // and the cookie
 
 class Session {
  public:
@@ -343,13 +346,15 @@ class Session {
             Fail("accepted with a cookie the sender was not given");
         }
         // A connection the server dropped on its own may be made anew.
-        auto earlier = accepted_.find(key);
-        if (earlier != accepted_.end() &&
+        const AcceptKey accept_key{key, answer.w3};
+        auto earlier = accepted_with_cookie_.find(accept_key);
+        if (earlier != accepted_with_cookie_.end() &&
             united_.kind_for_testing(earlier->second) != -1)
-          Fail("one conversation was accepted twice");
+          Fail("one conversation was accepted twice with one cookie");
         if (!given_ids_.insert(id).second)
           Fail("two conversations got one id");
         accepted_[key] = id;
+        accepted_with_cookie_[accept_key] = id;
         size_t connections = 0;
         for (size_t i = 0; i < united_.manager_count(); ++i)
           connections += united_.connection_count(i);
@@ -359,8 +364,8 @@ class Session {
         break;
       }
       case aio::KcpHandShake::kConnectRepeatResponse: {
-        auto it = accepted_.find(key);
-        if (it != accepted_.end() &&
+        auto it = accepted_with_cookie_.find({key, answer.w3});
+        if (it != accepted_with_cookie_.end() &&
             it->second != static_cast<uint32_t>(answer.w2))
           Fail("a replay names another id than the accept");
         break;
@@ -394,6 +399,9 @@ class Session {
   std::map<PeerKey, std::set<int32_t>> cookies_;
   // Accepted and not closed by either side as far as the fuzzer knows.
   std::map<PeerKey, uint32_t> accepted_;
+  // Every accept by the cookie it was made with: the server knows its
+  // connections by sender, conversation and cookie.
+  std::map<AcceptKey, uint32_t> accepted_with_cookie_;
   std::set<uint32_t> given_ids_;
   std::set<uint32_t> completed_;
   std::optional<std::pair<PeerKey, int32_t>> pending_second_;
