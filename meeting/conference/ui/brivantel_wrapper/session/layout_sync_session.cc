@@ -71,7 +71,7 @@ std::string LayoutSyncSession::syncer() const {
 
 bool LayoutSyncSession::is_own_syncer() const {
   const std::optional<QConfSyncState> sync = room_->RoomSyncState();
-  return IsSyncing(sync) && sync->Get().syncer() == room_->OwnAccount();
+  return IsSyncing(sync) && room_->IsOwnAccount(sync->Get().syncer());
 }
 
 bool LayoutSyncSession::another_syncs() const {
@@ -98,10 +98,7 @@ bool LayoutSyncSession::follows() const {
 
 bool LayoutSyncSession::may_refuse() const {
   const std::optional<QConfRunState> run_state = room_->RoomRunState();
-  const std::optional<QConfSyncState> sync = room_->RoomSyncState();
-  return run_state && IsSyncing(sync) &&
-         sync->Get().syncer() != room_->OwnAccount() &&
-         !run_state->IsForceSync();
+  return run_state && !run_state->IsForceSync() && another_syncs();
 }
 
 bool LayoutSyncSession::HasFlag(const std::string& account,
@@ -154,7 +151,7 @@ int32_t LayoutSyncSession::SetForced(bool on) {
 
 int32_t LayoutSyncSession::Send(const QConfSyncState& record) {
   const std::optional<QConfSyncState> sync = room_->RoomSyncState();
-  if (!IsSyncing(sync) || sync->Get().syncer() != room_->OwnAccount())
+  if (!IsSyncing(sync) || !room_->IsOwnAccount(sync->Get().syncer()))
     return kNotSyncer;
   if (!business_)
     return kNoEngine;

@@ -193,8 +193,8 @@ std::string LayoutSyncSessionRoomTest::error_;
 bool LayoutSyncSessionRoomTest::started_ = false;
 
 // Chair applies and, an administrator, syncs at once; what chair sends
-// reaches carl. Asking again for
-// what the own record shows sends nothing. Given up, nobody syncs.
+// reaches carl. Asking again for what the own record shows sends nothing.
+// Given up, nobody syncs.
 TEST_F(LayoutSyncSessionRoomTest, TheOwnClientTakesAndGivesUpTheSyncerPart) {
   LayoutSyncSession* session = sync();
   ASSERT_TRUE(session);
