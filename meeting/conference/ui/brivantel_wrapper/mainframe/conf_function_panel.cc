@@ -12,6 +12,7 @@
 #include "meeting/conference/ui/brivantel_wrapper/conf_control_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/conf_data_center.h"
 #include "meeting/conference/ui/brivantel_wrapper/mainframe/widget_container.h"
+#include "widgets/elided_button_text.h"
 
 namespace conf {
 namespace {
@@ -98,6 +99,9 @@ void ConfFunctionPanel::InitUI() {
   auto add_tab = [&](const Tab& tab, bool checked) {
     auto* button = new QPushButton(tab.text, this);
     button->setObjectName(QLatin1String(tab.name));
+    // The panel's width is fixed, and a count can make a caption outgrow
+    // its third of it.
+    ElideButtonText(button);
     button->setCheckable(true);
     button->setChecked(checked);
     // A side window that this version does not have yet.
